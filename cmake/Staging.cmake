@@ -1,0 +1,37 @@
+# Stages a runnable game directory in the build tree: grumbit, a copy of data/, the font and the
+# generated pictures and sounds. The settings archive is copied only when missing, so a player's
+# saved keys survive rebuilds.
+
+file(GLOB_RECURSE GRUMBIT_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+set(GRUMBIT_FONT_SOURCE /usr/share/fonts/truetype/freefont/FreeSansBold.ttf CACHE FILEPATH
+    "Bold sans TrueType font staged as fonts/FreeUniversal-Bold.ttf")
+
+add_custom_command(
+  OUTPUT ${GRUMBIT_GAME_DIR}/.data-staged
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/data -DDEST=${GRUMBIT_GAME_DIR}
+          -DFONT=${GRUMBIT_FONT_SOURCE} -P ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${GRUMBIT_GAME_DIR}/.data-staged
+  DEPENDS ${GRUMBIT_DATA_FILES} ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
+  COMMENT "Staging game data in ${GRUMBIT_GAME_DIR}")
+
+add_custom_target(stage_data ALL DEPENDS ${GRUMBIT_GAME_DIR}/.data-staged)
+
+add_custom_target(stage_binary ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:grumbit> ${GRUMBIT_GAME_DIR}/grumbit
+  DEPENDS grumbit stage_data)
+
+# Data generators in tools/: every tools/*.cpp is a program that takes the game directory as its
+# argument and writes its files there.
+file(GLOB GRUMBIT_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
+foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
+  get_filename_component(tool_name ${tool_source} NAME_WE)
+  add_executable(${tool_name} ${tool_source})
+  target_link_libraries(${tool_name} PRIVATE grumbit_lib)
+  add_custom_command(
+    OUTPUT ${GRUMBIT_GAME_DIR}/.${tool_name}-done
+    COMMAND ${tool_name} ${GRUMBIT_GAME_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${GRUMBIT_GAME_DIR}/.${tool_name}-done
+    DEPENDS ${tool_name} stage_data
+    COMMENT "Generating data with ${tool_name}")
+  add_custom_target(run_${tool_name} ALL DEPENDS ${GRUMBIT_GAME_DIR}/.${tool_name}-done)
+endforeach()

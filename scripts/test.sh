@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs what is missing, builds Grumbit 3D and runs every test: unit, GL and end-to-end tests
+# under Xvfb, then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+JOBS=$(nproc)
+"$ROOT/scripts/install-deps.sh"
+
+# A display of our own unless one is given: GL and end-to-end tests need a real window.
+XVFB_PID=""
+cleanup() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi; }
+trap cleanup EXIT INT TERM
+if [ -z "${DISPLAY:-}" ]; then
+    DISPLAY_NUMBER=91
+    while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
+        DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
+    done
+    Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$DISPLAY_NUMBER"
+    for _ in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
+        sleep 0.1
+    done
+fi
+export ALSOFT_DRIVERS=null
+
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ROOT/build" -j "$JOBS"
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+
+# Sanitizers: the unit tests (no window) once more in a second build directory.
+cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUMBIT_SANITIZE=ON \
+      -DGRUMBIT_BENCH=OFF >/dev/null
+cmake --build "$ROOT/build-asan" -j "$JOBS"
+(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS" -L unit)

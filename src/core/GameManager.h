@@ -1,0 +1,57 @@
+// The spine of the game: window, game thread, frame loop, input dispatch and the state many parts share.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+namespace boost { class thread; }
+
+namespace vex::game {
+
+class GameDirector;
+
+class GameManager {
+public:
+    static GameManager& instance();
+    virtual ~GameManager();
+
+    // Main thread: starts the game thread and returns at once; waitForEnd joins it.
+    void start();
+    void waitForEnd();
+    // Any context (signal handler included): asks the loop to end after the current pass.
+    void stop();
+
+    void setDirector(std::unique_ptr<GameDirector> newDirector);
+    GameDirector* getDirector() const { return director.get(); }
+
+    // Binding caches: make the GL call only when the value differs from the cached one.
+    void useProgram(unsigned int program);
+    void bindArrayBuffer(unsigned int buffer);
+    void bindElementBuffer(unsigned int buffer);
+
+    int eatablesLeft = 30;
+    float lastTime = 0.0f;
+    bool initialized = false;
+    std::atomic<bool> running{false};
+    bool inMenu = true;
+    bool menuRequested = true;
+    bool frustumCulling = true;
+    bool useVBO = true;
+    unsigned int currentProgram = 0;
+    unsigned int currentArrayBuffer = 0;
+    unsigned int currentElementBuffer = 0;
+    unsigned int shadowmapProgram = 0;
+    unsigned int outlineProgram = 0;
+
+private:
+    GameManager() = default;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    void run();
+
+    std::unique_ptr<boost::thread> gameThread;
+    std::unique_ptr<GameDirector> director;
+};
+
+} // namespace vex::game

@@ -1,0 +1,81 @@
+#include "platform/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace vex {
+namespace {
+
+const char* tagOf(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug: return "[DEBUG]     ";
+    case LogLevel::Info: return "[INFO]      ";
+    case LogLevel::Error: return "[ERROR]     ";
+    case LogLevel::Emergency: return "[EMERGENCY] ";
+    }
+    return "[INFO]      ";
+}
+
+// One fwrite per line keeps lines of the two threads from mixing.
+void writeLine(const char* tag, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line(tag ? tag : "");
+    if (length > 0) {
+        size_t start = line.size();
+        line.resize(start + static_cast<size_t>(length) + 1);
+        std::vsnprintf(line.data() + start, static_cast<size_t>(length) + 1, format, args);
+        line.resize(start + static_cast<size_t>(length));
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+[[noreturn]] void quit(int exitCode) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+}
+
+} // namespace
+
+void log(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(tagOf(level), format, args);
+    va_end(args);
+}
+
+#define VEX_LOG_AT(name, level)                  \
+    void name(const char* format, ...) {         \
+        va_list args;                            \
+        va_start(args, format);                  \
+        writeLine(tagOf(level), format, args);   \
+        va_end(args);                            \
+    }
+VEX_LOG_AT(logDebug, LogLevel::Debug)
+VEX_LOG_AT(logInfo, LogLevel::Info)
+VEX_LOG_AT(logError, LogLevel::Error)
+VEX_LOG_AT(logEmergency, LogLevel::Emergency)
+#undef VEX_LOG_AT
+
+void fatal(int exitCode, LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(tagOf(level), format, args);
+    va_end(args);
+    quit(exitCode);
+}
+
+void fatalUntagged(int exitCode, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(nullptr, format, args);
+    va_end(args);
+    quit(exitCode);
+}
+
+} // namespace vex

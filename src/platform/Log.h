@@ -1,0 +1,28 @@
+// Diagnostic lines for the whole game: a level tag in a 12-character field, then the message.
+#pragma once
+
+namespace vex {
+
+enum class LogLevel { Debug, Info, Error, Emergency };
+
+// Exit codes of the game.
+constexpr int kExitNormal = 0;
+constexpr int kExitScanner = 1;     // unmatched character in a scene or OBJ file; the help option
+constexpr int kExitLevelObject = 13; // an object of the level cannot be built
+constexpr int kExitFatal = 14;       // window, GL, configuration, shader, image, sound, ALUT, FreeType, physics
+
+// Writes the tag and the printf-style message (which carries its own line end) to stderr as one write.
+void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logEmergency(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes the tagged message, flushes both standard streams and ends the process at once with exitCode
+// (no static destructors run, so nothing races the other thread).
+[[noreturn]] void fatal(int exitCode, LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// The same without a tag: the scanners' "ERROR  unmatched '%s'.\n".
+[[noreturn]] void fatalUntagged(int exitCode, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+} // namespace vex

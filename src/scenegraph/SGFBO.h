@@ -1,0 +1,100 @@
+// The renderer's back end: off-screen targets, the toon pass, the menu pass, the overlay and the text.
+// Not a scene-graph node; a process-wide singleton. Creating it touches no GL.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vex::scenegraph {
+
+struct TextEntry {
+    std::string text;
+    float x = 0.0f;          // centre x of the first glyph (normalised device coordinates)
+    float y = 0.0f;          // centre y of the glyphs
+    float lifetime = 0.0f;   // seconds left; negative: permanent
+    float charWidth = 0.0f;  // half-width of a glyph cell
+    float charHeight = 0.0f; // half-height of a glyph cell
+    bool autoLine = false;   // belongs to the scrolling message column
+    float r = 0.0f, g = 0.0f, b = 0.0f;
+};
+
+class SGFBO {
+public:
+    static SGFBO& instance();
+    virtual ~SGFBO();
+    // Ages the texts by dt seconds and scrolls the message column.
+    virtual void update(float dt);
+
+    // Looks up the ten frame-buffer and mipmap entry points; right after the context exists.
+    void loadEntryPoints();
+    void initFrameBuffer();
+    void initShadowMap();
+    void initDepthBuffer();
+    void initText();
+    void initMenu();
+
+    void beginShadowPass();
+    void endShadowPass();
+    void beginDepthPass();
+    void endDepthPass();
+    void beginColorPass();
+    void endColorPass();
+    // Toon pass, texts, overlay, swap (with event polling).
+    void presentFrame();
+    // Menu background, texts, swap (with event polling).
+    void presentMenu();
+    void release();
+
+    void addText(const std::string& text, float x, float y, float lifetime, float r, float g, float b, float divisor);
+    void addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor);
+    void clearTexts();
+    void drawTexts();
+
+    // Entry points (loaded by loadEntryPoints).
+    using GenerateMipmapFn = void (*)(unsigned int target);
+    using GenFn = void (*)(int n, unsigned int* ids);
+    using BindFn = void (*)(unsigned int target, unsigned int id);
+    using RenderbufferStorageFn = void (*)(unsigned int target, unsigned int format, int width, int height);
+    using FramebufferTexture2DFn = void (*)(unsigned int target, unsigned int attachment, unsigned int texTarget,
+                                            unsigned int texture, int level);
+    using FramebufferRenderbufferFn = void (*)(unsigned int target, unsigned int attachment,
+                                               unsigned int rbTarget, unsigned int renderbuffer);
+    using DeleteFn = void (*)(int n, const unsigned int* ids);
+
+    GenerateMipmapFn glGenerateMipmap = nullptr;
+    GenFn glGenFramebuffers = nullptr;
+    BindFn glBindFramebuffer = nullptr;
+    GenFn glGenRenderbuffers = nullptr;
+    BindFn glBindRenderbuffer = nullptr;
+    RenderbufferStorageFn glRenderbufferStorage = nullptr;
+    FramebufferTexture2DFn glFramebufferTexture2D = nullptr;
+    FramebufferRenderbufferFn glFramebufferRenderbuffer = nullptr;
+    DeleteFn glDeleteRenderbuffers = nullptr;
+    DeleteFn glDeleteFramebuffers = nullptr;
+
+    int width = 0;
+    int height = 0;
+    unsigned int frameBuffer = 0, depthRenderBuffer = 0, colorTexture = 0;
+    unsigned int toonProgram = 0, overlayTexture = 0, fontProgram = 0, menuProgram = 0, menuTexture = 0,
+                 overlayProgram = 0;
+    int fboTexLocation = -1, fboDepthTexLocation = -1, menuTexLocation = -1, zNearLocation = -1,
+        zFarLocation = -1, textTexLocation = -1, positionLocation = -1, colorLocation = -1,
+        textureLocation = -1;
+    unsigned int quadVertexBuffer = 0, quadIndexBuffer = 0;
+    int toonVertex = -1, toonTextureVertex = -1, fontVertex = -1, fontTextureVertex = -1, menuVertex = -1,
+        menuTextureVertex = -1, overlayVertex = -1, overlayTextureVertex = -1;
+    unsigned int shadowTexture = 0, shadowFrameBuffer = 0;
+    unsigned int depthFrameBuffer = 0, depthTexture = 0;
+    unsigned int glyphTextures[43] = {};
+    int glyphWidth = 0, glyphHeight = 0;
+    bool wireframe = false;
+    float nextLineY = 0.0f;
+    std::vector<TextEntry> texts;
+
+private:
+    SGFBO();
+    SGFBO(const SGFBO&) = delete;
+    SGFBO& operator=(const SGFBO&) = delete;
+};
+
+} // namespace vex::scenegraph
