@@ -16,17 +16,17 @@ SGFBO::SGFBO() { logInfo("FBO renderer created\n"); }
 SGFBO::~SGFBO() { logInfo("FBO renderer destroyed\n"); }
 
 void SGFBO::loadEntryPoints() {
-    glGenerateMipmap = reinterpret_cast<GenerateMipmapFn>(glfwGetProcAddress("glGenerateMipmap"));
-    glGenFramebuffers = reinterpret_cast<GenFn>(glfwGetProcAddress("glGenFramebuffers"));
-    glBindFramebuffer = reinterpret_cast<BindFn>(glfwGetProcAddress("glBindFramebuffer"));
-    glGenRenderbuffers = reinterpret_cast<GenFn>(glfwGetProcAddress("glGenRenderbuffers"));
-    glBindRenderbuffer = reinterpret_cast<BindFn>(glfwGetProcAddress("glBindRenderbuffer"));
-    glRenderbufferStorage = reinterpret_cast<RenderbufferStorageFn>(glfwGetProcAddress("glRenderbufferStorage"));
-    glFramebufferTexture2D = reinterpret_cast<FramebufferTexture2DFn>(glfwGetProcAddress("glFramebufferTexture2D"));
-    glFramebufferRenderbuffer =
+    generateMipmap = reinterpret_cast<GenerateMipmapFn>(glfwGetProcAddress("glGenerateMipmap"));
+    genFramebuffers = reinterpret_cast<GenFn>(glfwGetProcAddress("glGenFramebuffers"));
+    bindFramebuffer = reinterpret_cast<BindFn>(glfwGetProcAddress("glBindFramebuffer"));
+    genRenderbuffers = reinterpret_cast<GenFn>(glfwGetProcAddress("glGenRenderbuffers"));
+    bindRenderbuffer = reinterpret_cast<BindFn>(glfwGetProcAddress("glBindRenderbuffer"));
+    renderbufferStorage = reinterpret_cast<RenderbufferStorageFn>(glfwGetProcAddress("glRenderbufferStorage"));
+    framebufferTexture2D = reinterpret_cast<FramebufferTexture2DFn>(glfwGetProcAddress("glFramebufferTexture2D"));
+    framebufferRenderbuffer =
         reinterpret_cast<FramebufferRenderbufferFn>(glfwGetProcAddress("glFramebufferRenderbuffer"));
-    glDeleteRenderbuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteRenderbuffers"));
-    glDeleteFramebuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteFramebuffers"));
+    deleteRenderbuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteRenderbuffers"));
+    deleteFramebuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteFramebuffers"));
 }
 
 void SGFBO::update(float) {}

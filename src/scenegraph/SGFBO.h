@@ -50,7 +50,8 @@ public:
     void clearTexts();
     void drawTexts();
 
-    // Entry points (loaded by loadEntryPoints).
+    // Entry points of glGenerateMipmap, glGenFramebuffers, ... (loaded by loadEntryPoints); named without
+    // the gl prefix, which GLEW claims as macros.
     using GenerateMipmapFn = void (*)(unsigned int target);
     using GenFn = void (*)(int n, unsigned int* ids);
     using BindFn = void (*)(unsigned int target, unsigned int id);
@@ -61,16 +62,16 @@ public:
                                                unsigned int rbTarget, unsigned int renderbuffer);
     using DeleteFn = void (*)(int n, const unsigned int* ids);
 
-    GenerateMipmapFn glGenerateMipmap = nullptr;
-    GenFn glGenFramebuffers = nullptr;
-    BindFn glBindFramebuffer = nullptr;
-    GenFn glGenRenderbuffers = nullptr;
-    BindFn glBindRenderbuffer = nullptr;
-    RenderbufferStorageFn glRenderbufferStorage = nullptr;
-    FramebufferTexture2DFn glFramebufferTexture2D = nullptr;
-    FramebufferRenderbufferFn glFramebufferRenderbuffer = nullptr;
-    DeleteFn glDeleteRenderbuffers = nullptr;
-    DeleteFn glDeleteFramebuffers = nullptr;
+    GenerateMipmapFn generateMipmap = nullptr;
+    GenFn genFramebuffers = nullptr;
+    BindFn bindFramebuffer = nullptr;
+    GenFn genRenderbuffers = nullptr;
+    BindFn bindRenderbuffer = nullptr;
+    RenderbufferStorageFn renderbufferStorage = nullptr;
+    FramebufferTexture2DFn framebufferTexture2D = nullptr;
+    FramebufferRenderbufferFn framebufferRenderbuffer = nullptr;
+    DeleteFn deleteRenderbuffers = nullptr;
+    DeleteFn deleteFramebuffers = nullptr;
 
     int width = 0;
     int height = 0;

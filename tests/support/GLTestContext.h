@@ -1,0 +1,20 @@
+// A hidden GLFW window with a current OpenGL 3.3 compatibility context, one per test process.
+// Suites that need it end in GLTest and derive from GLTest (it checks glGetError() after each case).
+#pragma once
+
+#include <gtest/gtest.h>
+
+struct GLFWwindow;
+
+namespace vex::testing {
+
+// Creates the window on first use (needs DISPLAY, for example Xvfb); fails the test if it cannot.
+GLFWwindow* glTestWindow(int width = 320, int height = 240);
+
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace vex::testing
