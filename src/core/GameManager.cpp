@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -174,6 +175,7 @@ void GameManager::cleanup() {
         window = nullptr;
     }
     glfwTerminate();
+    sound::SoundManager::cleanup();
 }
 
 // The window keeps the configured size: a resize from outside is undone.
