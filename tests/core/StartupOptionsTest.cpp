@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "settings/SettingsManager.h"
 #include "support/ExactMessage.h"
-#include "support/ScratchDirectory.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 using vex::game::StartupOptions;
-using vex::testing::ScratchDirectory;
+using vex::testing::ScopedWorkDir;
 
 // The game's argument vector: the program name, then args (which must outlive it).
 std::vector<const char*> commandLine(const std::vector<std::string>& args) {
@@ -41,7 +41,7 @@ class StartupOptionsParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(StartupOptionsParse, ReadsCommandLineOverConfigFile) {
     const ParseCase& row = GetParam();
-    ScratchDirectory scratch(true);
+    ScopedWorkDir scratch;
     if (row.configText) scratch.write("cfg/grumbit.cfg", row.configText);
     scratch.write("other.cfg", "width=640\nsettings=other.xml\n");
     StartupOptions options;
@@ -87,7 +87,7 @@ class StartupOptionsFatal : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(StartupOptionsFatal, StopsWithCode14AndTheMessage) {
     const FatalCase& row = GetParam();
-    ScratchDirectory scratch(true);
+    ScopedWorkDir scratch;
     if (row.configText) scratch.write("cfg/grumbit.cfg", row.configText);
     auto argv = commandLine(row.args);
     std::ostringstream help;
@@ -131,7 +131,7 @@ constexpr const char* kHelpText =
 
 TEST(StartupHelp, PrintsTheHelpTextAndReturns1WithoutReadingTheConfigFile) {
     // No cfg/grumbit.cfg here: reading it would stop the process with code 14.
-    ScratchDirectory scratch(true);
+    ScopedWorkDir scratch;
     const std::vector<std::vector<std::string>> commandLines{{"--help"}, {"--width", "800", "--help"}};
     for (const std::vector<std::string>& args : commandLines) {
         SCOPED_TRACE(args.size());
@@ -143,7 +143,7 @@ TEST(StartupHelp, PrintsTheHelpTextAndReturns1WithoutReadingTheConfigFile) {
 }
 
 TEST(StartupOptionsApply, CommandLineValuesOverrideTheLoadedSettings) {
-    ScratchDirectory scratch(true);
+    ScopedWorkDir scratch;
     scratch.write("cfg/grumbit.cfg", "width=800\nfullscreen=yes\n");
     auto& settings = vex::settings::SettingsManager::instance();
     settings.setInt("width", 1024);

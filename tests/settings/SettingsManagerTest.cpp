@@ -2,12 +2,14 @@
 #include "platform/Log.h"
 #include "settings/SettingsManager.h"
 #include "support/ExactMessage.h"
-#include "support/ScratchDirectory.h"
+#include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -18,7 +20,7 @@
 namespace {
 
 using vex::settings::SettingsManager;
-using vex::testing::ScratchDirectory;
+using vex::testing::ScopedWorkDir;
 
 const char* const kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
@@ -35,6 +37,13 @@ std::string pair(const std::string& key, const std::string& value) {
     return "<key>" + key + "</key>\n<value>" + value + "</value>\n";
 }
 
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
 const std::vector<int> kNineKeys{87, 83, 65, 68, 32, 289, 293, 69, 81};
 
 const char* const kFooter = "</boost_serialization>\n\n";
@@ -49,7 +58,7 @@ protected:
         SettingsManager::cleanup();
     }
 
-    ScratchDirectory scratch;
+    ScopedWorkDir scratch;
     SettingsManager& settings = SettingsManager::instance();
     std::string archive = (scratch.path() / "settings.xml").string();
 };
@@ -67,7 +76,7 @@ TEST_F(SettingsManagerTest, RoundTripWritesBothMapsInAscendingKeyOrder) {
 
     std::string copy = (scratch.path() / "copy.xml").string();
     ASSERT_TRUE(settings.save(copy));
-    EXPECT_EQ(ScratchDirectory::read(copy),
+    EXPECT_EQ(readFile(copy),
               std::string(kHeader) + keysElement({90, 88, 67, 86, 32, 70, 71, 72, 74}) + "<count>2</count>\n" +
                   pair("alpha", "first") + pair("zeta", "last &amp; &lt;least&gt;") + "<count>3</count>\n" +
                   pair("height", "-1") + pair("show mouse", "0") + pair("width", "1280") +
@@ -76,7 +85,7 @@ TEST_F(SettingsManagerTest, RoundTripWritesBothMapsInAscendingKeyOrder) {
 }
 
 TEST_F(SettingsManagerTest, ShippedDefaultArchiveIsWhatSaveWrites) {
-    std::string shipped = ScratchDirectory::read(GRUMBIT_SOURCE_DIR "/data/cfg/settings.xml");
+    std::string shipped = readFile(GRUMBIT_SOURCE_DIR "/data/cfg/settings.xml");
     scratch.write("settings.xml", shipped);
     ASSERT_TRUE(settings.load(archive));
     for (int key = 0; key < SettingsManager::KeyCount; ++key) EXPECT_EQ(settings.keys[key], kNineKeys[key]);
@@ -86,7 +95,7 @@ TEST_F(SettingsManagerTest, ShippedDefaultArchiveIsWhatSaveWrites) {
         EXPECT_EQ(settings.getInt(name), SettingsManager::defaultInt(name));
     }
     ASSERT_TRUE(settings.save(archive));
-    EXPECT_EQ(ScratchDirectory::read(archive), shipped);
+    EXPECT_EQ(readFile(archive), shipped);
 }
 
 TEST_F(SettingsManagerTest, KeyCountAboveNineIsRejectedAndTheFileKept) {
@@ -96,7 +105,7 @@ TEST_F(SettingsManagerTest, KeyCountAboveNineIsRejectedAndTheFileKept) {
     EXPECT_EXIT(settings.load(archive), ::testing::ExitedWithCode(vex::kExitFatal),
                 vex::testing::exactMessage("[DEBUG]     Loading settings from " + archive + "\n" +
                                            "[EMERGENCY] Error reading settings file " + archive + "\n"));
-    EXPECT_EQ(ScratchDirectory::read(archive), text);
+    EXPECT_EQ(readFile(archive), text);
 }
 
 TEST_F(SettingsManagerTest, KeyCountBelowNineLoadsOnlyThoseKeys) {
@@ -129,7 +138,7 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
         EXPECT_EXIT(settings.load(archive), ::testing::ExitedWithCode(vex::kExitFatal),
                     vex::testing::exactMessage("[DEBUG]     Loading settings from " + archive + "\n" + row.log +
                                                "[EMERGENCY] Error reading settings file " + archive + "\n"));
-        EXPECT_EQ(ScratchDirectory::read(archive), row.text);
+        EXPECT_EQ(readFile(archive), row.text);
     }
 }
 
@@ -153,7 +162,7 @@ TEST_F(SettingsManagerTest, ValueSetOverALoadedOneIsWrittenBack) {
     settings.setInt("width", 1600);
     settings.keys[0] = 'I';
     SettingsManager::cleanup();
-    EXPECT_EQ(ScratchDirectory::read(archive), std::string(kHeader) +
+    EXPECT_EQ(readFile(archive), std::string(kHeader) +
                                                    keysElement({73, 83, 65, 68, 32, 289, 293, 69, 81}) +
                                                    "<count>0</count>\n<count>2</count>\n" + pair("height", "768") +
                                                    pair("width", "1600") + kFooter);
@@ -194,11 +203,11 @@ int saveWithFileSizeLimit(const std::string& archive, bool dieOnLimit) {
 TEST_F(SettingsManagerTest, SaveKilledHalfwayLeavesThePreviousArchive) {
     settings.setInt("width", 1024);
     ASSERT_TRUE(settings.save(archive));
-    std::string before = ScratchDirectory::read(archive);
+    std::string before = readFile(archive);
     int status = saveWithFileSizeLimit(archive, true);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(ScratchDirectory::read(archive), before);
+    EXPECT_EQ(readFile(archive), before);
     // The child did get as far as writing: the cut-off copy is the temporary one.
     EXPECT_EQ(std::filesystem::file_size(archive + ".tmp"), 64u);
 }
@@ -206,17 +215,17 @@ TEST_F(SettingsManagerTest, SaveKilledHalfwayLeavesThePreviousArchive) {
 TEST_F(SettingsManagerTest, SaveOntoAFullDiskFailsAndLeavesThePreviousArchive) {
     settings.setInt("width", 1024);
     ASSERT_TRUE(settings.save(archive));
-    std::string before = ScratchDirectory::read(archive);
+    std::string before = readFile(archive);
     int status = saveWithFileSizeLimit(archive, false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "save reported success";
-    EXPECT_EQ(ScratchDirectory::read(archive), before);
+    EXPECT_EQ(readFile(archive), before);
     EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
 }
 
 TEST(SettingsManagerLifecycle, CleanupWithoutAManagerDoesNothingAndWithoutAFileWritesNothing) {
     SettingsManager::cleanup();
-    ScratchDirectory scratch(true);
+    ScopedWorkDir scratch;
     SettingsManager::instance().setInt("width", 800);
     SettingsManager::cleanup();
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
