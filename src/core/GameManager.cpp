@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include "core/GameDirector.h"
+#include "loader/ShaderLoader.h"
+#include "loader/TextureLoader.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
@@ -121,6 +123,9 @@ void GameManager::initGame() {
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
+    loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
+    shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
+    outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
 }
 
 void GameManager::openWindow() {
@@ -169,6 +174,8 @@ void GameManager::openWindow() {
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
     if (director) director->cleanup();
+    loader::ShaderLoader::instance().releaseAll();
+    loader::TextureLoader::instance().deleteAll();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
         glfwDestroyWindow(window);
