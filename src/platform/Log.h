@@ -18,6 +18,9 @@ void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logEmergency(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The same for a fixed message from a signal handler: formats nothing, allocates nothing, one write(2).
+void logSignalSafe(LogLevel level, const char* message);
+
 // Writes the tagged message, flushes both standard streams and ends the process at once with exitCode
 // (no static destructors run, so nothing races the other thread).
 [[noreturn]] void fatal(int exitCode, LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
