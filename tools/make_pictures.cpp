@@ -1,6 +1,8 @@
 // Draws the menu screens and the level overlay: make_pictures <gameDir> writes <gameDir>/images/
 // loadBG, menuBG, helpBG, creditsBG, winBG (opaque) and cake (mostly transparent vignette), all PNG.
 // Text uses the staged font <gameDir>/fonts/FreeUniversal-Bold.ttf.
+#include "settings/SettingsManager.h"
+
 #include <FreeImage.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -419,6 +421,8 @@ Canvas page(TextPainter& text, const char* heading, Colour top, Colour bottom) {
     return canvas;
 }
 
+using Settings = vex::settings::SettingsManager;
+
 // GLFW 2 key code as a player reads it.
 std::string keyName(int code) {
     if (code == 32) return "SPACE";
@@ -445,8 +449,12 @@ Canvas helpScreen(TextPainter& text) {
         std::string key, action;
     };
     const std::vector<Row> left = {
-        {keyName('W'), "crawl forward"}, {keyName('S'), "crawl backward"}, {keyName('A'), "turn left"},
-        {keyName('D'), "turn right"},    {"MOUSE", "look up and down"},   {"ESC", "back to the menu"},
+        {keyName(Settings::kDefaultKeys[Settings::Forward]), "crawl forward"},
+        {keyName(Settings::kDefaultKeys[Settings::Backward]), "crawl backward"},
+        {keyName(Settings::kDefaultKeys[Settings::TurnLeft]), "turn left"},
+        {keyName(Settings::kDefaultKeys[Settings::TurnRight]), "turn right"},
+        {"MOUSE", "look up and down"},
+        {"ESC", "back to the menu"},
     };
     const std::vector<Row> right = {
         {"F1", "list of F keys"},       {"F2", "frame rate"}, {"F3", "wireframe"},

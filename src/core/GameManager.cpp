@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/GameDirector.h"
+#include "core/MenuGameDirector.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
@@ -76,13 +77,11 @@ void GameManager::run() {
         inMenu = menuRequested;
         frameUpdate();
         if (inMenu) {
-            // Until the menu is drawn, a menu frame is the clear colour.
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            platform::swapBuffers();
+            SGFBO::instance().presentMenu();
         } else {
             shadowStage();
             sceneStage();
-            platform::swapBuffers();
+            SGFBO::instance().presentFrame();
         }
     }
     logInfo("Wait for cleanup...\n");
@@ -95,18 +94,28 @@ void GameManager::frameUpdate() {
     float dt = now - lastTime;
     lastTime = now;
     SGFBO::instance().update(dt);
-    if (inMenu) return;
+    if (inMenu) {
+        MenuGameDirector::instance().frame();
+        return;
+    }
     if (director) director->update(dt);
 }
 
 void GameManager::shadowStage() {
+    SGFBO& renderer = SGFBO::instance();
+    renderer.beginShadowPass();
     if (director) director->drawShadowPass();
+    renderer.endShadowPass();
 }
 
 void GameManager::sceneStage() {
-    if (!director) return;
-    director->drawDepthPass();
-    director->drawColorPass();
+    SGFBO& renderer = SGFBO::instance();
+    renderer.beginDepthPass();
+    if (director) director->drawDepthPass();
+    renderer.endDepthPass();
+    renderer.beginColorPass();
+    if (director) director->drawColorPass();
+    renderer.endColorPass();
 }
 
 void GameManager::initGame() {
@@ -115,12 +124,20 @@ void GameManager::initGame() {
     glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
     if (SettingsManager::instance().getInt("show mouse") == 0)
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    SGFBO& renderer = SGFBO::instance();
+    renderer.initFrameBuffer();
+    renderer.initShadowMap();
+    renderer.initDepthBuffer();
+    renderer.initText();
+    renderer.initMenu();
     inMenu = true;
     menuRequested = true;
+    MenuGameDirector::instance().loadImages();
     if (director) director->init();
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
+    MenuGameDirector::instance().showMenu();
 }
 
 void GameManager::openWindow() {
@@ -169,6 +186,7 @@ void GameManager::openWindow() {
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
     if (director) director->cleanup();
+    SGFBO::instance().release();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
         glfwDestroyWindow(window);
@@ -196,14 +214,18 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     int code = platform::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
     GameManager& manager = instance();
-    if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(code, action, 1);
+    if (manager.inMenu)
+        MenuGameDirector::instance().handleInput(code, action, 1);
+    else if (manager.director)
+        manager.director->handleInput(code, action, 1);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
     GameManager& manager = instance();
-    if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(button, action, 2);
+    if (manager.inMenu)
+        MenuGameDirector::instance().handleInput(button, action, 2);
+    else if (manager.director)
+        manager.director->handleInput(button, action, 2);
 }
 
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
