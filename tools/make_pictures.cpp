@@ -401,13 +401,13 @@ Canvas menuScreen(TextPainter& text) {
         canvas.ellipse(x + 55 * s, y + 12 * s, 48 * s, 24 * s, Colour{1, 1, 1}, 0.85f);
     }
     drawHills(canvas, 590);
-    // The item column (about x 333..563, y 173..576) stays plain sky.
+    // The items cover about x 333..870 and y 173..607; the creature and the berries keep out of it.
     text.draw(canvas, "GRUMBIT 3D", kWidth / 2.0f, 140, titleStyle(112), 0.5f);
-    drawCreature(canvas, 640, 700, 1.0f, false);
-    drawBerry(canvas, 90, 655, 26, Colour{0.9f, 0.15f, 0.25f});
-    drawBerry(canvas, 170, 690, 18, Colour{0.55f, 0.25f, 0.85f});
-    drawBerry(canvas, 250, 668, 13, Colour{1.0f, 0.55f, 0.1f});
-    drawBerry(canvas, 60, 720, 11, Colour{0.2f, 0.45f, 0.95f});
+    drawCreature(canvas, 72, 712, 0.82f, false);
+    drawBerry(canvas, 930, 680, 26, Colour{0.9f, 0.15f, 0.25f});
+    drawBerry(canvas, 860, 720, 18, Colour{0.55f, 0.25f, 0.85f});
+    drawBerry(canvas, 985, 730, 13, Colour{1.0f, 0.55f, 0.1f});
+    drawBerry(canvas, 790, 745, 11, Colour{0.2f, 0.45f, 0.95f});
     return canvas;
 }
 

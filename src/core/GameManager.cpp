@@ -2,6 +2,8 @@
 
 #include "core/GameDirector.h"
 #include "core/MenuGameDirector.h"
+#include "loader/ShaderLoader.h"
+#include "loader/TextureLoader.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
@@ -137,6 +139,9 @@ void GameManager::initGame() {
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
+    loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
+    shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
+    outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
     MenuGameDirector::instance().showMenu();
 }
 
@@ -186,6 +191,8 @@ void GameManager::openWindow() {
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
     if (director) director->cleanup();
+    loader::ShaderLoader::instance().releaseAll();
+    loader::TextureLoader::instance().deleteAll();
     SGFBO::instance().release();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
