@@ -8,7 +8,9 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
 #include "platform/Log.h"
+#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
+#include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -142,6 +144,11 @@ void GameManager::initGame() {
     loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
     shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
     outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
+    scenegraph::SGCamera::instance().registerProgram(outlineProgram);
+    for (scenegraph::SGPointLight* light : scenegraph::SGPointLight::registry()) {
+        light->addProgram(shadowmapProgram);
+        light->updateTransformation();
+    }
     MenuGameDirector::instance().showMenu();
 }
 

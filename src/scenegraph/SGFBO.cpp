@@ -5,6 +5,8 @@
 #include "loader/TextureLoader.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"
 
 #include <GL/glew.h>
@@ -307,8 +309,8 @@ void SGFBO::presentFrame() {
         glUniform1i(fboDepthTexLocation, 1);
     }
     if (zNearLocation >= 0) {
-        glUniform1f(zNearLocation, 0.1f);
-        glUniform1f(zFarLocation, 100.0f);
+        glUniform1f(zNearLocation, SGCamera::instance().getNear());
+        glUniform1f(zFarLocation, SGCamera::instance().getFar());
     }
     drawQuad(toonVertex, toonTextureVertex);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -413,6 +415,10 @@ void SGFBO::drawTexts() {
 
 void SGFBO::selectProgram(unsigned int program) {
     GameManager::instance().useProgram(program);
+    if (program == 0) return;
+    SGCamera::instance().bindMatrices(program);
+    SGPointLight::setLightUniformsAll(program);
+    SGPointLight::setLightTransformationAll(program);
 }
 
 void SGFBO::bindQuad() {

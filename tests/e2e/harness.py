@@ -38,6 +38,7 @@ standard error is printed. Every wait has a timeout and raises AssertionError wh
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -137,12 +138,16 @@ class Game:
         self.process = None
         self.window = None
         self.returncode = None
-        self._start_xvfb()
         self._stdout = open(os.path.join(self.root, "stdout.txt"), "w")
         self._stderr = open(os.path.join(self.root, "stderr.txt"), "w")
-        self.process = subprocess.Popen(["./grumbit", *self.args], cwd=self.dir,
-                                        env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
-                                        stdout=self._stdout, stderr=self._stderr)
+        try:
+            self._start_xvfb()
+            self.process = subprocess.Popen(["./grumbit", *self.args], cwd=self.dir,
+                                            env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
+                                            stdout=self._stdout, stderr=self._stderr)
+        except BaseException:
+            self.close()
+            raise
 
     # --- life cycle -----------------------------------------------------------------------
 
@@ -154,15 +159,15 @@ class Game:
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                os.close(read_end)
-                raise AssertionError("Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
+        try:
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise AssertionError("Xvfb did not report a display within 20 s")
+                number += chunk
+        finally:
+            os.close(read_end)
         self.display = ":" + number.decode().strip()
 
     def __enter__(self):
