@@ -17,6 +17,7 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
         png = game.screenshot("menu.png")            # whole screen, saved in the game's temp dir
         game.pixel(png, 10, 10)                      # (r, g, b) of one pixel, 0..255
         png = game.wait_pixel(10, 10, (0, 0, 255))   # screenshots until that pixel has that colour
+        png = game.wait_picture(check)               # screenshots until check(png) gives (True, _)
         code = game.terminate()                      # SIGTERM, then the exit code (timeout: fails)
         game.stderr(); game.stdout()                 # everything written so far
         game.expect_log_order(["Stopping...", "Cleanup...", "Ended..."])
@@ -382,14 +383,23 @@ class Game:
 
     def wait_pixel(self, x, y, colour, timeout=20, tolerance=8, name="wait.png"):
         """Takes screenshots until pixel (x, y) is within tolerance of colour; returns the picture."""
+        def matches(png):
+            seen = self.pixel(png, x, y)
+            return all(abs(a - b) <= tolerance for a, b in zip(seen, colour)), \
+                "pixel (%d, %d) is %s, not %s" % (x, y, seen, colour)
+        return self.wait_picture(matches, timeout, name)
+
+    def wait_picture(self, check, timeout=20, name="wait.png"):
+        """Takes screenshots until check(png) returns (True, _); check returns (ok, what it saw).
+        Returns the picture."""
         deadline = time.monotonic() + timeout
         while True:
             png = self.screenshot(name)
-            seen = self.pixel(png, x, y)
-            if all(abs(a - b) <= tolerance for a, b in zip(seen, colour)):
+            ok, seen = check(png)
+            if ok:
                 return png
             if time.monotonic() > deadline:
-                raise AssertionError("pixel (%d, %d) is %s, not %s, after %s s" % (x, y, seen, colour, timeout))
+                raise AssertionError("%s after %s s" % (seen, timeout))
             if not self.running():
                 raise AssertionError("the game ended (code %s)" % self.process.returncode)
             time.sleep(0.1)

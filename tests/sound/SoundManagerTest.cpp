@@ -22,7 +22,10 @@ namespace {
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { fs::copy(fs::path(GRUMBIT_GAME_DIR) / "sounds", work.path() / "sounds", fs::copy_options::skip_existing); }
+    void SetUp() override {
+        fs::copy(fs::path(GRUMBIT_GAME_DIR) / "sounds", work.path() / "sounds",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+    }
 
     // Points OpenAL Soft at its wave writer, which mixes in real time into the given file.
     fs::path captureInto(const std::string& name) {
