@@ -1,11 +1,15 @@
 #include "core/GameManager.h"
 
 #include "core/GameDirector.h"
+#include "loader/ShaderLoader.h"
+#include "loader/TextureLoader.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
 #include "platform/Log.h"
+#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
+#include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -121,6 +125,14 @@ void GameManager::initGame() {
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
+    loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
+    shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
+    outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
+    scenegraph::SGCamera::instance().registerProgram(outlineProgram);
+    for (scenegraph::SGPointLight* light : scenegraph::SGPointLight::registry()) {
+        light->addProgram(shadowmapProgram);
+        light->updateTransformation();
+    }
 }
 
 void GameManager::openWindow() {
@@ -169,6 +181,8 @@ void GameManager::openWindow() {
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
     if (director) director->cleanup();
+    loader::ShaderLoader::instance().releaseAll();
+    loader::TextureLoader::instance().deleteAll();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
         glfwDestroyWindow(window);

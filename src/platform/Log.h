@@ -7,7 +7,8 @@ enum class LogLevel { Debug, Info, Error, Emergency };
 
 // Exit codes of the game.
 constexpr int kExitNormal = 0;
-constexpr int kExitScanner = 1;     // unmatched character in a scene or OBJ file; the help option
+constexpr int kExitScanner = 1;     // unmatched character in a scene or OBJ file
+constexpr int kExitHelp = 1;        // the help text was shown
 constexpr int kExitLevelObject = 13; // an object of the level cannot be built
 constexpr int kExitFatal = 14;       // window, GL, configuration, shader, image, sound, ALUT, FreeType, physics
 

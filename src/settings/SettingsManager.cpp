@@ -142,9 +142,9 @@ bool SettingsManager::load(const std::string& file) {
         archive >> boost::serialization::make_nvp("keys", keys);
         loadMap(archive, strings);
         loadMap(archive, ints);
-    } catch (const std::exception& exception) {
-        fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s: %s\n", file.c_str(),
-              exception.what());
+    } catch (const std::exception&) {
+        // The library's text for a bad stream carries a stale errno; the file name is what the player needs.
+        fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
     }
     return true;
 }
