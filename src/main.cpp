@@ -1,6 +1,6 @@
-// Entry point: options, settings, the game thread.
-#include "core/GameManager.h"
+// Entry point of Grumbit 3D.
+#include "core/Launcher.h"
 
-int main() {
-    return 0;
-}
+#include <iostream>
+
+int main(int argc, char** argv) { return vex::game::Launcher::run(argc, argv, std::cout); }

@@ -1,12 +1,29 @@
 #include "core/GameManager.h"
 
 #include "core/GameDirector.h"
+#include "core/MenuGameDirector.h"
+#include "loader/MaterialLoader.h"
+#include "loader/ModelLoader.h"
+#include "loader/ShaderLoader.h"
+#include "loader/TextureLoader.h"
+#include "platform/Input.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyTranslation.h"
 #include "platform/Log.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGFBO.h"
+#include "scenegraph/SGPointLight.h"
+#include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <boost/thread/thread.hpp>
 
 namespace vex::game {
+
+using scenegraph::SGFBO;
+using settings::SettingsManager;
 
 GameManager& GameManager::instance() {
     static GameManager* manager = new GameManager();
@@ -17,8 +34,26 @@ GameManager::~GameManager() = default;
 
 void GameManager::setDirector(std::unique_ptr<GameDirector> newDirector) { director = std::move(newDirector); }
 
+void GameManager::start() {
+    logInfo("Starting gameloop...\n");
+    initialized = false;
+    running = true;
+    gameThread = std::make_unique<boost::thread>([this] { run(); });
+}
+
+void GameManager::waitForEnd() {
+    logInfo("Waiting for end...\n");
+    if (gameThread && gameThread->joinable()) gameThread->join();
+    logInfo("Ended...\n");
+}
+
 void GameManager::stop() {
     logInfo("Stopping...\n");
+    running = false;
+}
+
+void GameManager::stopFromSignal() {
+    logSignalSafe(LogLevel::Info, "Stopping...\n");
     running = false;
 }
 
@@ -38,6 +73,184 @@ void GameManager::bindElementBuffer(unsigned int buffer) {
     if (buffer == currentElementBuffer) return;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
     currentElementBuffer = buffer;
+}
+
+void GameManager::run() {
+    logInfo("Initializing...\n");
+    initGame();
+    initialized = true;
+    while (running) {
+        inMenu = menuRequested;
+        frameUpdate();
+        if (inMenu) {
+            SGFBO::instance().presentMenu();
+        } else {
+            shadowStage();
+            sceneStage();
+            SGFBO::instance().presentFrame();
+        }
+    }
+    logInfo("Wait for cleanup...\n");
+    logInfo("Do cleanup...\n");
+    cleanup();
+}
+
+void GameManager::frameUpdate() {
+    float now = static_cast<float>(platform::time());
+    float dt = now - lastTime;
+    lastTime = now;
+    SGFBO::instance().update(dt);
+    if (inMenu) {
+        MenuGameDirector::instance().frame();
+        return;
+    }
+    if (director) director->update(dt);
+}
+
+void GameManager::shadowStage() {
+    SGFBO& renderer = SGFBO::instance();
+    renderer.beginShadowPass();
+    if (director) director->drawShadowPass();
+    renderer.endShadowPass();
+}
+
+void GameManager::sceneStage() {
+    SGFBO& renderer = SGFBO::instance();
+    renderer.beginDepthPass();
+    if (director) director->drawDepthPass();
+    renderer.endDepthPass();
+    renderer.beginColorPass();
+    if (director) director->drawColorPass();
+    renderer.endColorPass();
+}
+
+void GameManager::initGame() {
+    logInfo("Initializing game...\n");
+    openWindow();
+    glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+    if (SettingsManager::instance().getInt("show mouse") == 0)
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    SGFBO& renderer = SGFBO::instance();
+    renderer.initFrameBuffer();
+    renderer.initShadowMap();
+    renderer.initDepthBuffer();
+    renderer.initText();
+    renderer.initMenu();
+    inMenu = true;
+    menuRequested = true;
+    MenuGameDirector::instance().loadImages();
+    if (director) director->init();
+    glfwSetKeyCallback(window, onKey);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetScrollCallback(window, onScroll);
+    loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
+    shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
+    outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
+    scenegraph::SGCamera::instance().registerProgram(outlineProgram);
+    for (scenegraph::SGPointLight* light : scenegraph::SGPointLight::registry()) {
+        light->addProgram(shadowmapProgram);
+        light->updateTransformation();
+    }
+    MenuGameDirector::instance().showMenu();
+}
+
+void GameManager::openWindow() {
+    if (glfwInit() != GLFW_TRUE) fatal(kExitFatal, LogLevel::Emergency, "GLFW couldn't be initialized\n");
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
+    glfwWindowHint(GLFW_RED_BITS, 8);
+    glfwWindowHint(GLFW_GREEN_BITS, 8);
+    glfwWindowHint(GLFW_BLUE_BITS, 8);
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    const SettingsManager& settings = SettingsManager::instance();
+    GLFWmonitor* monitor = settings.getInt("fullscreen") != 0 ? glfwGetPrimaryMonitor() : nullptr;
+    window = glfwCreateWindow(settings.getInt("width"), settings.getInt("height"), "Grumbit 3D", monitor, nullptr);
+    if (!window) fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
+    glfwMakeContextCurrent(window);
+    glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetWindowCloseCallback(window, onWindowClose);
+
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) fatal(kExitFatal, LogLevel::Emergency, "GLEW couldn't be initialized\n");
+    // glewInit may leave an error behind on some drivers; it is not ours.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (glewIsSupported("GL_VERSION_3_3"))
+        logInfo("Opengl 3.3 supported\n");
+    else if (glewIsSupported("GL_VERSION_3_0"))
+        logInfo("Opengl 3.0 supported, not sure if it works\n");
+    else
+        fatal(kExitFatal, LogLevel::Emergency, "Now we have an opengl problem!\n");
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    SGFBO::instance().loadEntryPoints();
+}
+
+void GameManager::cleanup() {
+    logInfo("Cleanup...\n");
+    if (director) director->cleanup();
+    loader::ModelLoader::instance().deleteModels();
+    loader::ShaderLoader::instance().releaseAll();
+    loader::TextureLoader::instance().deleteAll();
+    loader::MaterialLoader::instance().deleteMaterials();
+    SGFBO::instance().release();
+    if (window) {
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+        glfwDestroyWindow(window);
+        window = nullptr;
+    }
+    glfwTerminate();
+    sound::SoundManager::cleanup();
+}
+
+// The window keeps the configured size: a resize from outside is undone.
+void GameManager::onWindowSize(GLFWwindow* window, int, int) {
+    const SettingsManager& settings = SettingsManager::instance();
+    glfwSetWindowSize(window, settings.getInt("width"), settings.getInt("height"));
+}
+
+// The loop ends after this pass; clean-up closes the window, GLFW must not.
+void GameManager::onWindowClose(GLFWwindow* window) {
+    instance().stop();
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+}
+
+void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
+    // GLFW 2 sent no repeats, and the game knows only GLFW 2 codes.
+    if (action == GLFW_REPEAT) return;
+    int code = platform::KeyTranslation::toGlfw2(key);
+    if (code == keys::Unknown) return;
+    GameManager& manager = instance();
+    if (manager.inMenu)
+        MenuGameDirector::instance().handleInput(code, action, 1);
+    else if (manager.director)
+        manager.director->handleInput(code, action, 1);
+}
+
+void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
+    GameManager& manager = instance();
+    if (manager.inMenu)
+        MenuGameDirector::instance().handleInput(button, action, 2);
+    else if (manager.director)
+        manager.director->handleInput(button, action, 2);
+}
+
+void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
+    GameManager& manager = instance();
+    manager.wheelPosition += yOffset;
+    if (manager.inMenu) return;
+    if (manager.director) manager.director->handleInput(0, static_cast<int>(manager.wheelPosition), 3);
 }
 
 } // namespace vex::game

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace boost { class thread; }
+struct GLFWwindow;
 
 namespace vex::game {
 
@@ -18,8 +19,10 @@ public:
     // Main thread: starts the game thread and returns at once; waitForEnd joins it.
     void start();
     void waitForEnd();
-    // Any context (signal handler included): asks the loop to end after the current pass.
+    // Any context: asks the loop to end after the current pass.
     void stop();
+    // The same from a signal handler: only async-signal-safe calls (a raw write, the atomic flag).
+    void stopFromSignal();
 
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
@@ -48,10 +51,28 @@ private:
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
+    // Game thread: initialisation, the frame loop, clean-up.
     void run();
+    void initGame();
+    void openWindow();
+    void frameUpdate();
+    void shadowStage();
+    void sceneStage();
+    void cleanup();
+
+    static void onWindowSize(GLFWwindow* window, int width, int height);
+    static void onWindowClose(GLFWwindow* window);
+    static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onScroll(GLFWwindow* window, double xOffset, double yOffset);
 
     std::unique_ptr<boost::thread> gameThread;
     std::unique_ptr<GameDirector> director;
+    GLFWwindow* window = nullptr;
+    // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
+    double wheelPosition = 0.0;
 };
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler clears running");
 
 } // namespace vex::game

@@ -1,9 +1,13 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 namespace vex {
 namespace {
@@ -61,6 +65,16 @@ VEX_LOG_AT(logInfo, LogLevel::Info)
 VEX_LOG_AT(logError, LogLevel::Error)
 VEX_LOG_AT(logEmergency, LogLevel::Emergency)
 #undef VEX_LOG_AT
+
+void logSignalSafe(LogLevel level, const char* message) {
+    char line[256];
+    size_t tagLength = std::strlen(tagOf(level));
+    size_t messageLength = std::min(std::strlen(message), sizeof line - tagLength);
+    std::memcpy(line, tagOf(level), tagLength);
+    std::memcpy(line + tagLength, message, messageLength);
+    ssize_t written = ::write(STDERR_FILENO, line, tagLength + messageLength);
+    (void)written;
+}
 
 void fatal(int exitCode, LogLevel level, const char* format, ...) {
     va_list args;

@@ -7,7 +7,8 @@ enum class LogLevel { Debug, Info, Error, Emergency };
 
 // Exit codes of the game.
 constexpr int kExitNormal = 0;
-constexpr int kExitScanner = 1;     // unmatched character in a scene or OBJ file; the help option
+constexpr int kExitScanner = 1;     // unmatched character in a scene or OBJ file
+constexpr int kExitHelp = 1;        // the help text was shown
 constexpr int kExitLevelObject = 13; // an object of the level cannot be built
 constexpr int kExitFatal = 14;       // window, GL, configuration, shader, image, sound, ALUT, FreeType, physics
 
@@ -17,6 +18,9 @@ void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logEmergency(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same for a fixed message from a signal handler: formats nothing, allocates nothing, one write(2).
+void logSignalSafe(LogLevel level, const char* message);
 
 // Writes the tagged message, flushes both standard streams and ends the process at once with exitCode
 // (no static destructors run, so nothing races the other thread).

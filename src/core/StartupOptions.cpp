@@ -1,0 +1,95 @@
+#include "core/StartupOptions.h"
+
+#include "platform/Log.h"
+#include "settings/SettingsManager.h"
+
+#include <boost/program_options.hpp>
+
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace po = boost::program_options;
+
+namespace vex::game {
+namespace {
+
+// A window width or height. The library's own unsigned reading wraps "-5" around to 4294967291; a
+// size is a plain decimal number that fits the int setting it ends up in.
+struct WindowSize {
+    unsigned value = 0;
+};
+
+void validate(boost::any& result, const std::vector<std::string>& tokens, WindowSize*, int) {
+    po::validators::check_first_occurrence(result);
+    const std::string& token = po::validators::get_single_string(tokens);
+    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos || token.size() > 10)
+        throw po::invalid_option_value(token);
+    unsigned long long size = std::stoull(token);
+    if (size > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        throw po::invalid_option_value(token);
+    result = WindowSize{static_cast<unsigned>(size)};
+}
+
+po::options_description describeOptions() {
+    po::options_description description("Allowed Parameters");
+    description.add_options()
+        ("help", "Get this help message.")
+        ("configfile", po::value<std::string>()->default_value("cfg/grumbit.cfg"), "Config file.")
+        ("settings", po::value<std::string>(), "Game settings.")
+        ("width", po::value<WindowSize>(), "Window width.")
+        ("height", po::value<WindowSize>(), "Window height.")
+        ("fullscreen", po::value<bool>(), "Fullscreen.");
+    return description;
+}
+
+template <class T>
+std::optional<T> valueOf(const po::variables_map& values, const char* name) {
+    if (!values.count(name)) return std::nullopt;
+    return values[name].as<T>();
+}
+
+std::optional<unsigned> sizeOf(const po::variables_map& values, const char* name) {
+    if (!values.count(name)) return std::nullopt;
+    return values[name].as<WindowSize>().value;
+}
+
+} // namespace
+
+StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[], std::ostream& helpOut) {
+    const po::options_description description = describeOptions();
+    po::variables_map values;
+    // Every error of the options library, not only a bad value, stops the start in the same way.
+    try {
+        po::store(po::parse_command_line(argc, argv, description), values);
+    } catch (const po::error&) {
+        fatal(kExitFatal, LogLevel::Emergency, "Error reading arguments\n");
+    }
+    if (values.count("help")) {
+        helpOut << description << "\n";
+        return Outcome::HelpShown;
+    }
+    configFile = values["configfile"].as<std::string>();
+    std::ifstream file(configFile);
+    if (!file) fatal(kExitFatal, LogLevel::Emergency, "Error opening config file %s\n", configFile.c_str());
+    try {
+        po::store(po::parse_config_file(file, description), values);
+        po::notify(values);
+    } catch (const po::error&) {
+        fatal(kExitFatal, LogLevel::Emergency, "Error reading config file\n");
+    }
+    settingsFile = valueOf<std::string>(values, "settings");
+    width = sizeOf(values, "width");
+    height = sizeOf(values, "height");
+    fullscreen = valueOf<bool>(values, "fullscreen");
+    return Outcome::Run;
+}
+
+void StartupOptions::applyTo(settings::SettingsManager& settings) const {
+    if (width) settings.setInt("width", static_cast<int>(*width));
+    if (height) settings.setInt("height", static_cast<int>(*height));
+    if (fullscreen) settings.setInt("fullscreen", *fullscreen ? 1 : 0);
+}
+
+} // namespace vex::game

@@ -1,0 +1,133 @@
+#include "loader/TextureLoader.h"
+
+#include "platform/Log.h"
+#include "scenegraph/SGFBO.h"
+
+#include <FreeImage.h>
+#include <GL/glew.h>
+
+namespace vex::loader {
+
+namespace {
+
+enum class PixelLayout { Bgr, Bgra, Grey };
+
+// Reads the image at path converted to the layout the upload declares, so the upload never reads past
+// the pixels (a 24-bit file taken as BGRA would). Ends the game when the file cannot be used.
+FIBITMAP* readImage(const std::string& path, PixelLayout layout) {
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN) fatal(kExitFatal, LogLevel::Emergency, "Format of image '%s' not recognised.\n", path.c_str());
+    FIBITMAP* loaded = FreeImage_FIFSupportsReading(format) ? FreeImage_Load(format, path.c_str(), 0) : nullptr;
+    if (!loaded) fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
+
+    FIBITMAP* converted = layout == PixelLayout::Bgra  ? FreeImage_ConvertTo32Bits(loaded)
+                          : layout == PixelLayout::Bgr ? FreeImage_ConvertTo24Bits(loaded)
+                                                       : FreeImage_ConvertToGreyscale(loaded);
+    FreeImage_Unload(loaded);
+    // Only pixel types without an 8-bit form (float, complex) fail to convert: unusable, like a bad file.
+    if (!converted) fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
+    if (!FreeImage_GetBits(converted) || FreeImage_GetWidth(converted) == 0 || FreeImage_GetHeight(converted) == 0)
+        fatal(kExitFatal, LogLevel::Emergency, "Image '%s' has size 0.\n", path.c_str());
+    return converted;
+}
+
+// FreeImage pads every row to 4 bytes; the upload must unpack with the same alignment.
+class RowAlignment {
+public:
+    RowAlignment() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    ~RowAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous); }
+
+private:
+    GLint previous = 4;
+};
+
+} // namespace
+
+TextureLoader& TextureLoader::instance() {
+    static TextureLoader* loader = new TextureLoader();
+    return *loader;
+}
+
+unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, const std::string& name,
+                                      const std::string& extension) {
+    const std::string path = "./images/" + name + "." + extension;
+    if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
+    logInfo("Loading %s\n", path.c_str());
+    FIBITMAP* image = readImage(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr);
+
+    GLuint texture = 0;
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    {
+        RowAlignment alignment;
+        // FreeImage rows go up unchanged, bottom row first: texture row 0 is the image's bottom.
+        glTexImage2D(GL_TEXTURE_2D, 0, storeAlpha ? GL_COMPRESSED_RGBA : GL_COMPRESSED_RGB,
+                     static_cast<GLsizei>(FreeImage_GetWidth(image)), static_cast<GLsizei>(FreeImage_GetHeight(image)),
+                     0, sourceHasAlpha ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE, FreeImage_GetBits(image));
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
+    scenegraph::SGFBO::instance().generateMipmap(GL_TEXTURE_2D);
+
+    textures[path] = texture;
+    FreeImage_Unload(image);
+    return texture;
+}
+
+unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string& extension) {
+    const std::string path = "./images/" + name + "." + extension;
+    if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
+    logInfo("Loading %s\n", path.c_str());
+    FIBITMAP* image = readImage(path, PixelLayout::Grey);
+
+    GLuint texture = 0;
+    glEnable(GL_TEXTURE_1D);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_1D, texture);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // The first width bytes of an 8-bit bitmap are its bottom row.
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_COMPRESSED_ALPHA, static_cast<GLsizei>(FreeImage_GetWidth(image)), 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, FreeImage_GetBits(image));
+    scenegraph::SGFBO::instance().generateMipmap(GL_TEXTURE_1D);
+
+    textures[path] = texture;
+    ramps.insert(texture);
+    FreeImage_Unload(image);
+    return texture;
+}
+
+void TextureLoader::setSampling(unsigned char mode) {
+    GLint minFilter = 0, magFilter = 0;
+    switch (mode) {
+    case 0: minFilter = GL_NEAREST, magFilter = GL_NEAREST; break;
+    case 4: minFilter = GL_LINEAR, magFilter = GL_LINEAR; break;
+    case 1:
+    case 5: minFilter = GL_NEAREST_MIPMAP_NEAREST, magFilter = GL_NEAREST; break;
+    case 2:
+    case 6: minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR; break;
+    default: break;
+    }
+    for (const auto& [path, texture] : textures) {
+        if (ramps.count(texture)) continue;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (minFilter == 0) continue;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void TextureLoader::deleteAll() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (const auto& [path, texture] : textures) glDeleteTextures(1, &texture);
+}
+
+} // namespace vex::loader

@@ -1,0 +1,34 @@
+#include "platform/Input.h"
+
+#include "platform/KeyTranslation.h"
+
+#include <GLFW/glfw3.h>
+
+namespace vex::platform {
+
+bool isKeyDown(int glfw2Key) {
+    GLFWwindow* window = glfwGetCurrentContext();
+    int key = KeyTranslation::toGlfw3(glfw2Key);
+    if (!window || key == GLFW_KEY_UNKNOWN) return false;
+    return glfwGetKey(window, key) == GLFW_PRESS;
+}
+
+void getMousePos(int& x, int& y) {
+    x = 0;
+    y = 0;
+    GLFWwindow* window = glfwGetCurrentContext();
+    if (!window) return;
+    double cursorX = 0.0, cursorY = 0.0;
+    glfwGetCursorPos(window, &cursorX, &cursorY);
+    x = static_cast<int>(cursorX);
+    y = static_cast<int>(cursorY);
+}
+
+void swapBuffers() {
+    if (GLFWwindow* window = glfwGetCurrentContext()) glfwSwapBuffers(window);
+    glfwPollEvents();
+}
+
+double time() { return glfwGetTime(); }
+
+} // namespace vex::platform

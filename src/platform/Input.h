@@ -1,0 +1,16 @@
+// Keyboard, cursor, timer and buffer swap of the game window, in GLFW 2 terms (key codes of vex::keys).
+// All of these act on the window whose context is current on the calling thread (the game thread).
+#pragma once
+
+namespace vex::platform {
+
+// Whether the key with the GLFW 2 code is held down now; false for codes without a key or without a window.
+bool isKeyDown(int glfw2Key);
+// Cursor position in window pixels from the top left, truncated to int; (0, 0) without a window.
+void getMousePos(int& x, int& y);
+// Shows the frame and then handles pending window events, so the input callbacks run here.
+void swapBuffers();
+// Seconds since the window system was initialised.
+double time();
+
+} // namespace vex::platform

@@ -1,0 +1,18 @@
+#include "scenegraph/SGSkybox.h"
+
+#include "platform/Log.h"
+
+namespace vex::scenegraph {
+
+SGSkybox& SGSkybox::instance() {
+    static SGSkybox* sky = new SGSkybox();
+    return *sky;
+}
+
+SGSkybox::SGSkybox() { logInfo("Skybox created\n"); }
+
+SGSkybox::~SGSkybox() { logInfo("Skybox destroyed\n"); }
+
+void SGSkybox::printType() { logDebug("SG_Skybox\n"); }
+
+} // namespace vex::scenegraph

@@ -1,0 +1,180 @@
+#include "settings/SettingsManager.h"
+
+#include "platform/KeyCodes.h"
+#include "platform/Log.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/xml_iarchive.hpp>
+#include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vex::settings {
+namespace {
+
+std::unique_ptr<SettingsManager>& current() {
+    static std::unique_ptr<SettingsManager> manager;
+    return manager;
+}
+
+struct DefaultInt {
+    const char* name;
+    int value;
+};
+constexpr DefaultInt kDefaultInts[] = {
+    {"fullscreen", 0}, {"height", 768}, {"invert mouse", 0}, {"show mouse", 1}, {"width", 1024},
+};
+
+// The archive's top level after the header: keys, then the string map, then the int map, each map as a
+// count followed by key/value pairs in the map's (ascending) order.
+template <class Archive, class Map>
+void saveMap(Archive& archive, const Map& map) {
+    int count = static_cast<int>(map.size());
+    archive << boost::serialization::make_nvp("count", count);
+    logInfo("Maplen: %d\n", count);
+    for (const auto& [key, value] : map) {
+        archive << boost::serialization::make_nvp("key", key);
+        archive << boost::serialization::make_nvp("value", value);
+        if constexpr (std::is_same_v<typename Map::mapped_type, int>)
+            logInfo("Save [%s] = %d\n", key.c_str(), value);
+        else
+            logInfo("Save [%s] = %s\n", key.c_str(), value.c_str());
+    }
+}
+
+template <class Archive, class Map>
+void loadMap(Archive& archive, Map& map) {
+    int count = 0;
+    archive >> boost::serialization::make_nvp("count", count);
+    logInfo("Maplen: %d\n", count);
+    for (int i = 0; i < count; ++i) {
+        std::string key;
+        typename Map::mapped_type value{};
+        archive >> boost::serialization::make_nvp("key", key);
+        archive >> boost::serialization::make_nvp("value", value);
+        if constexpr (std::is_same_v<typename Map::mapped_type, int>)
+            logInfo("Load [%s] = %d\n", key.c_str(), value);
+        else
+            logInfo("Load [%s] = %s\n", key.c_str(), value.c_str());
+        map[key] = value;
+    }
+}
+
+// Forces the written bytes to the disk before the rename makes them the archive.
+bool syncFile(const std::string& path) {
+    int descriptor = ::open(path.c_str(), O_RDONLY);
+    if (descriptor < 0) return false;
+    bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+const int SettingsManager::kDefaultKeys[KeyCount] = {
+    'W', 'S', 'A', 'D', keys::Space, keys::LeftCtrl, keys::Tab, 'E', 'Q',
+};
+
+SettingsManager& SettingsManager::instance() {
+    if (!current()) {
+        logDebug("Instantiate settings manager\n");
+        current().reset(new SettingsManager());
+    }
+    return *current();
+}
+
+SettingsManager::SettingsManager() {
+    logDebug("Create new Settings\n");
+    std::copy(std::begin(kDefaultKeys), std::end(kDefaultKeys), keys);
+}
+
+SettingsManager::~SettingsManager() {
+    logDebug("Closing settings...\n");
+    if (!fileName.empty()) save(fileName);
+}
+
+void SettingsManager::cleanup() {
+    if (!current()) return;
+    logDebug("Cleanup settings manager\n");
+    if (!current()->fileName.empty()) current()->save(current()->fileName);
+    current().reset();
+}
+
+int SettingsManager::defaultInt(const std::string& name) {
+    for (const DefaultInt& entry : kDefaultInts)
+        if (name == entry.name) return entry.value;
+    return 0;
+}
+
+void SettingsManager::storeDefaults() {
+    for (const DefaultInt& entry : kDefaultInts) ints.emplace(entry.name, entry.value);
+}
+
+int SettingsManager::getInt(const std::string& name) const {
+    auto found = ints.find(name);
+    return found != ints.end() ? found->second : defaultInt(name);
+}
+
+void SettingsManager::setInt(const std::string& name, int value) { ints[name] = value; }
+
+bool SettingsManager::load(const std::string& file) {
+    logDebug("Loading settings from %s\n", file.c_str());
+    fileName = file;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        logInfo("No settings in %s yet, starting from the defaults\n", file.c_str());
+        storeDefaults();
+        return false;
+    }
+    std::ifstream stream(file);
+    if (!stream) fatal(kExitFatal, LogLevel::Emergency, "Error opening settings file %s\n", file.c_str());
+    try {
+        boost::archive::xml_iarchive archive(stream);
+        archive >> boost::serialization::make_nvp("keys", keys);
+        loadMap(archive, strings);
+        loadMap(archive, ints);
+    } catch (const std::exception&) {
+        // The library's text for a bad stream carries a stale errno; the file name is what the player needs.
+        fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
+    }
+    return true;
+}
+
+bool SettingsManager::save(const std::string& file) const {
+    logDebug("Saving settings to %s\n", file.c_str());
+    // Same directory as the archive, so the rename below replaces it in one step.
+    const std::string temporary = file + ".tmp";
+    bool written = false;
+    {
+        std::ofstream stream(temporary, std::ios::trunc);
+        if (stream) {
+            try {
+                {
+                    boost::archive::xml_oarchive archive(stream);
+                    archive << boost::serialization::make_nvp("keys", keys);
+                    saveMap(archive, strings);
+                    saveMap(archive, ints);
+                } // the archive's destructor writes the closing tag
+                stream.flush();
+                written = stream.good();
+            } catch (const std::exception& exception) {
+                logError("Error writing settings file %s: %s\n", temporary.c_str(), exception.what());
+            }
+        }
+    }
+    if (written && syncFile(temporary) && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
+    logError("Couldn't save settings to %s, the previous file is kept\n", file.c_str());
+    std::remove(temporary.c_str());
+    return false;
+}
+
+} // namespace vex::settings

@@ -1,0 +1,51 @@
+// The player's settings for the whole process: named ints and strings and the nine control keys,
+// kept in a Boost XML archive that is read at start and written back at the end.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vex::settings {
+
+class SettingsManager {
+public:
+    // Indices into keys.
+    enum Key { Forward, Backward, TurnLeft, TurnRight, Jump, Fire, Spectate, Up, Down, KeyCount };
+
+    static SettingsManager& instance();
+    // Saves to the file the settings came from (if any) and destroys the manager; safe without one.
+    static void cleanup();
+    virtual ~SettingsManager();
+
+    // Reads the archive over the current values and remembers the file for saving. Returns false when
+    // the file does not exist (a first run: the defaults stay and are written at the end). An archive
+    // that exists but cannot be read or parsed is fatal (EMERGENCY line naming the file, code 14).
+    bool load(const std::string& file);
+    // Writes the archive through a temporary file in the same directory that replaces the old one only
+    // once it is complete; on failure logs an ERROR, keeps the old archive and returns false.
+    bool save(const std::string& file) const;
+
+    // The value stored under name, or its default (defaultInt) when the archive had none.
+    int getInt(const std::string& name) const;
+    void setInt(const std::string& name, int value);
+
+    // What a setting reads as when no archive provides it: width 1024, height 768, fullscreen 0,
+    // show mouse 1, invert mouse 0, anything else 0.
+    static int defaultInt(const std::string& name);
+    // W, S, A, D, space, left Ctrl, Tab, E, Q (GLFW 2 codes), by Key index.
+    static const int kDefaultKeys[KeyCount];
+
+    std::map<std::string, std::string> strings;
+    std::map<std::string, int> ints;
+    std::string fileName;
+    int keys[KeyCount];
+
+private:
+    SettingsManager();
+    SettingsManager(const SettingsManager&) = delete;
+    SettingsManager& operator=(const SettingsManager&) = delete;
+
+    void storeDefaults();
+};
+
+} // namespace vex::settings

@@ -1,0 +1,163 @@
+// Command line and configuration file: what they set, which wins, and how bad input stops the start.
+#include "core/Launcher.h"
+#include "core/StartupOptions.h"
+#include "platform/Log.h"
+#include "settings/SettingsManager.h"
+#include "support/ExactMessage.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vex::game::StartupOptions;
+using vex::testing::ScopedWorkDir;
+
+// The game's argument vector: the program name, then args (which must outlive it).
+std::vector<const char*> commandLine(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"grumbit"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    return argv;
+}
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* configText; // written to cfg/grumbit.cfg; nullptr: no such file
+    std::optional<std::string> settings;
+    std::optional<unsigned> width;
+    std::optional<unsigned> height;
+    std::optional<bool> fullscreen;
+};
+
+void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
+
+class StartupOptionsParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(StartupOptionsParse, ReadsCommandLineOverConfigFile) {
+    const ParseCase& row = GetParam();
+    ScopedWorkDir scratch;
+    if (row.configText) scratch.write("cfg/grumbit.cfg", row.configText);
+    scratch.write("other.cfg", "width=640\nsettings=other.xml\n");
+    StartupOptions options;
+    std::ostringstream help;
+    auto argv = commandLine(row.args);
+    ASSERT_EQ(options.parse(static_cast<int>(argv.size()), argv.data(), help), StartupOptions::Outcome::Run);
+    EXPECT_EQ(help.str(), "");
+    EXPECT_EQ(options.settingsFile, row.settings);
+    EXPECT_EQ(options.width, row.width);
+    EXPECT_EQ(options.height, row.height);
+    EXPECT_EQ(options.fullscreen, row.fullscreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsParse, ::testing::Values(
+    ParseCase{"fileOnly", {}, "settings=cfg/settings.xml\nwidth=800\nheight=600\n", "cfg/settings.xml", 800u, 600u,
+              std::nullopt},
+    ParseCase{"commandLineWins", {"--width", "1280", "--settings", "mine.xml"},
+              "settings=cfg/settings.xml\nwidth=800\nheight=600\n", "mine.xml", 1280u, 600u, std::nullopt},
+    ParseCase{"equalsForm", {"--height=720"}, "height=600\n", std::nullopt, std::nullopt, 720u, std::nullopt},
+    ParseCase{"otherConfigFile", {"--configfile", "other.cfg"}, nullptr, "other.xml", 640u, std::nullopt,
+              std::nullopt},
+    ParseCase{"commentsAndBlankLines", {}, "# window\n\nwidth=1024 # wide\n", std::nullopt, 1024u, std::nullopt,
+              std::nullopt},
+    ParseCase{"fullscreenYesOnCommandLine", {"--fullscreen", "yes"}, "fullscreen=0\n", std::nullopt,
+              std::nullopt, std::nullopt, true},
+    ParseCase{"fullscreenOffInFile", {}, "fullscreen=off\n", std::nullopt, std::nullopt, std::nullopt, false},
+    ParseCase{"fullscreenTrueFalse", {"--fullscreen=false"}, "fullscreen=true\n", std::nullopt, std::nullopt,
+              std::nullopt, false},
+    ParseCase{"largestSize", {"--width", "2147483647"}, "", std::nullopt, 2147483647u, std::nullopt,
+              std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FatalCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* configText; // nullptr: no configuration file
+    const char* message;
+};
+
+void PrintTo(const FatalCase& row, std::ostream* out) { *out << row.name; }
+
+class StartupOptionsFatal : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(StartupOptionsFatal, StopsWithCode14AndTheMessage) {
+    const FatalCase& row = GetParam();
+    ScopedWorkDir scratch;
+    if (row.configText) scratch.write("cfg/grumbit.cfg", row.configText);
+    auto argv = commandLine(row.args);
+    std::ostringstream help;
+    StartupOptions options;
+    EXPECT_EXIT(options.parse(static_cast<int>(argv.size()), argv.data(), help),
+                ::testing::ExitedWithCode(vex::kExitFatal), vex::testing::exactMessage(row.message));
+}
+
+constexpr const char* kArguments = "[EMERGENCY] Error reading arguments\n";
+constexpr const char* kConfig = "[EMERGENCY] Error reading config file\n";
+constexpr const char* kGoodConfig = "width=800\n";
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
+    FatalCase{"nonNumericWidth", {"--width", "abc"}, kGoodConfig, kArguments},
+    FatalCase{"negativeWidth", {"--width", "-5"}, kGoodConfig, kArguments},
+    FatalCase{"widthBeyondInt", {"--height", "2147483648"}, kGoodConfig, kArguments},
+    FatalCase{"trailingLetters", {"--width", "800px"}, kGoodConfig, kArguments},
+    FatalCase{"unknownOption", {"--speed", "3"}, kGoodConfig, kArguments},
+    FatalCase{"missingValue", {"--width"}, kGoodConfig, kArguments},
+    FatalCase{"notABoolean", {"--fullscreen", "maybe"}, kGoodConfig, kArguments},
+    FatalCase{"nonNumericWidthInFile", {}, "width=abc\n", kConfig},
+    FatalCase{"negativeHeightInFile", {}, "height=-1\n", kConfig},
+    FatalCase{"unknownNameInFile", {}, "speed=3\n", kConfig},
+    FatalCase{"lineWithoutEquals", {}, "width\n", kConfig},
+    FatalCase{"notABooleanInFile", {}, "fullscreen=maybe\n", kConfig},
+    FatalCase{"missingDefaultConfigFile", {}, nullptr, "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"},
+    FatalCase{"missingNamedConfigFile", {"--configfile", "nowhere.cfg"}, kGoodConfig,
+              "[EMERGENCY] Error opening config file nowhere.cfg\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Boost's own rendering of the description, pinned so a change of an option's name or text shows.
+constexpr const char* kHelpText =
+    "Allowed Parameters:\n"
+    "  --help                              Get this help message.\n"
+    "  --configfile arg (=cfg/grumbit.cfg) Config file.\n"
+    "  --settings arg                      Game settings.\n"
+    "  --width arg                         Window width.\n"
+    "  --height arg                        Window height.\n"
+    "  --fullscreen arg                    Fullscreen.\n"
+    "\n";
+
+TEST(StartupHelp, PrintsTheHelpTextAndReturns1WithoutReadingTheConfigFile) {
+    // No cfg/grumbit.cfg here: reading it would stop the process with code 14.
+    ScopedWorkDir scratch;
+    const std::vector<std::vector<std::string>> commandLines{{"--help"}, {"--width", "800", "--help"}};
+    for (const std::vector<std::string>& args : commandLines) {
+        SCOPED_TRACE(args.size());
+        auto argv = commandLine(args);
+        std::ostringstream help;
+        EXPECT_EQ(vex::game::Launcher::run(static_cast<int>(argv.size()), argv.data(), help), vex::kExitHelp);
+        EXPECT_EQ(help.str(), kHelpText);
+    }
+}
+
+TEST(StartupOptionsApply, CommandLineValuesOverrideTheLoadedSettings) {
+    ScopedWorkDir scratch;
+    scratch.write("cfg/grumbit.cfg", "width=800\nfullscreen=yes\n");
+    auto& settings = vex::settings::SettingsManager::instance();
+    settings.setInt("width", 1024);
+    settings.setInt("height", 768);
+    settings.setInt("fullscreen", 0);
+    StartupOptions options;
+    std::ostringstream help;
+    const std::vector<std::string> args{"--width", "1600"};
+    auto argv = commandLine(args);
+    ASSERT_EQ(options.parse(static_cast<int>(argv.size()), argv.data(), help), StartupOptions::Outcome::Run);
+    options.applyTo(settings);
+    EXPECT_EQ(settings.getInt("width"), 1600);
+    EXPECT_EQ(settings.getInt("height"), 768);
+    EXPECT_EQ(settings.getInt("fullscreen"), 1);
+}
+
+} // namespace

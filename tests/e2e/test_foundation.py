@@ -1,0 +1,98 @@
+"""Start-up, window and shut-down of the real game: options, the window's size, the stop paths and
+what the settings archive holds afterwards."""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Game, parse_settings, run_game  # noqa: E402
+
+HELP_TEXT = (
+    "Allowed Parameters:\n"
+    "  --help                              Get this help message.\n"
+    "  --configfile arg (=cfg/grumbit.cfg) Config file.\n"
+    "  --settings arg                      Game settings.\n"
+    "  --width arg                         Window width.\n"
+    "  --height arg                        Window height.\n"
+    "  --fullscreen arg                    Fullscreen.\n"
+    "\n")
+
+# The game thread's lines around a stop request, then the main thread's last one.
+SHUTDOWN_ORDER = ["Initializing...", "Initializing game...", "Opengl 3.3 supported", "Exiting...",
+                  "Stopping...", "Wait for cleanup...", "Do cleanup...", "Cleanup...", "Ended...",
+                  "Cleanup settings manager"]
+
+
+# What a first run writes: W S A D space, left Ctrl, Tab, E, Q, and the window and mouse defaults.
+DEFAULTS = ([87, 83, 65, 68, 32, 289, 293, 69, 81], {},
+            {"fullscreen": 0, "height": 768, "invert mouse": 0, "show mouse": 1, "width": 1024})
+
+
+class StartWithoutWindow(unittest.TestCase):
+    def test_help_prints_the_options_and_returns_1(self):
+        code, out, err = run_game(["--help"], remove=["cfg/grumbit.cfg"])
+        self.assertEqual((code, out, err), (1, HELP_TEXT, ""))
+
+    def test_start_up_errors_stop_with_code_14(self):
+        rows = [
+            ("no config file", [], {}, ["cfg/grumbit.cfg"],
+             "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"),
+            ("bad width", ["--width", "wide"], {}, [], "[EMERGENCY] Error reading arguments\n"),
+            ("bad config line", [], {"cfg/grumbit.cfg": "settings=cfg/settings.xml\nwidth=wide\n"}, [],
+             "[EMERGENCY] Error reading config file\n"),
+        ]
+        for name, args, files, remove, message in rows:
+            with self.subTest(name):
+                code, out, err = run_game(args, files=files, remove=remove)
+                self.assertEqual((code, out, err), (14, "", message))
+
+    def test_unreadable_archive_stops_with_code_14(self):
+        code, _, err = run_game([], files={"cfg/settings.xml": "<keys>broken"})
+        self.assertEqual(code, 14)
+        self.assertTrue(err.endswith("[EMERGENCY] Error reading settings file cfg/settings.xml\n"), err)
+
+
+class RunningGame(unittest.TestCase):
+    def test_window_keeps_its_size_and_sigterm_saves_the_command_line_width(self):
+        files = {"cfg/grumbit.cfg": "settings=cfg/settings.xml\nwidth=640\nheight=600\n"}
+        with Game(args=["--width", "800"], files=files) as game:
+            game.wait_window()
+            self.assertEqual(game.window_size(), (800, 600))
+            # The menu fills the window up to its bottom-right corner and no further.
+            shot = game.wait_picture(lambda png: (game.pixel(png, 799, 599) != (0, 0, 0), "no picture yet"))
+            self.assertEqual(game.pixel(shot, 801, 601), (0, 0, 0), "the window is 800 x 600")
+
+            game.resize(500, 400)
+            self.assertEqual(game.wait_window_size(800, 600), (800, 600))
+
+            self.assertEqual(game.terminate(), 0)
+            game.expect_log_order(SHUTDOWN_ORDER)
+            keys, _, ints = parse_settings(game.read("cfg/settings.xml"))
+            self.assertEqual((ints["width"], ints["height"]), (800, 600))
+            self.assertEqual(len(keys), 9)
+
+    def test_first_run_writes_the_default_archive_and_sigint_ends_it(self):
+        with Game(remove=["cfg/settings.xml"]) as game:
+            game.wait_window()
+            self.assertEqual(game.window_size(), (1024, 768))
+            game.wait_log("Initializing game...")
+            game.process.send_signal(signal.SIGINT)
+            self.assertEqual(game.wait_exit(), 0)
+            game.expect_log_order(SHUTDOWN_ORDER)
+            self.assertEqual(parse_settings(game.read("cfg/settings.xml")), DEFAULTS)
+
+    def test_close_button_ends_the_game_normally(self):
+        with Game() as game:
+            game.wait_window()
+            game.wait_log("Initializing game...")
+            game.close_window()
+            self.assertEqual(game.wait_exit(), 0)
+            game.expect_log_order(["Initializing game...", "Stopping...", "Wait for cleanup...",
+                                   "Cleanup...", "Ended..."])
+            self.assertNotIn("Exiting...", game.stderr())
+
+
+if __name__ == "__main__":
+    unittest.main()

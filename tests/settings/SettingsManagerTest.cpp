@@ -1,0 +1,235 @@
+// The settings archive: its exact layout, what loading keeps, and that a save never destroys the old file.
+#include "platform/Log.h"
+#include "settings/SettingsManager.h"
+#include "support/ExactMessage.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using vex::settings::SettingsManager;
+using vex::testing::ScopedWorkDir;
+
+const char* const kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+    "<!DOCTYPE boost_serialization>\n"
+    "<boost_serialization signature=\"serialization::archive\" version=\"18\">\n";
+
+std::string keysElement(const std::vector<int>& codes) {
+    std::string text = "<keys>\n\t<count>" + std::to_string(codes.size()) + "</count>\n";
+    for (int code : codes) text += "\t<item>" + std::to_string(code) + "</item>\n";
+    return text + "</keys>\n";
+}
+
+std::string pair(const std::string& key, const std::string& value) {
+    return "<key>" + key + "</key>\n<value>" + value + "</value>\n";
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+const std::vector<int> kNineKeys{87, 83, 65, 68, 32, 289, 293, 69, 81};
+
+const char* const kFooter = "</boost_serialization>\n\n";
+
+class SettingsManagerTest : public ::testing::Test {
+protected:
+    // Death tests fork right here, so the child works on this test's files and the parent can check them.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+    // The next test in this process starts without a manager; nothing is written on the way out.
+    void TearDown() override {
+        SettingsManager::instance().fileName.clear();
+        SettingsManager::cleanup();
+    }
+
+    ScopedWorkDir scratch;
+    SettingsManager& settings = SettingsManager::instance();
+    std::string archive = (scratch.path() / "settings.xml").string();
+};
+
+TEST_F(SettingsManagerTest, RoundTripWritesBothMapsInAscendingKeyOrder) {
+    scratch.write("settings.xml",
+                  std::string(kHeader) + keysElement({90, 88, 67, 86, 32, 70, 71, 72, 74}) + "<count>2</count>\n" +
+                      pair("zeta", "last &amp; &lt;least&gt;") + pair("alpha", "first") + "<count>3</count>\n" +
+                      pair("width", "1280") + pair("show mouse", "0") + pair("height", "-1") +
+                      kFooter);
+    ASSERT_TRUE(settings.load(archive));
+    EXPECT_EQ(settings.fileName, archive);
+    EXPECT_EQ(settings.strings.at("zeta"), "last & <least>");
+    EXPECT_EQ(settings.getInt("height"), -1);
+
+    std::string copy = (scratch.path() / "copy.xml").string();
+    ASSERT_TRUE(settings.save(copy));
+    EXPECT_EQ(readFile(copy),
+              std::string(kHeader) + keysElement({90, 88, 67, 86, 32, 70, 71, 72, 74}) + "<count>2</count>\n" +
+                  pair("alpha", "first") + pair("zeta", "last &amp; &lt;least&gt;") + "<count>3</count>\n" +
+                  pair("height", "-1") + pair("show mouse", "0") + pair("width", "1280") +
+                  kFooter);
+    EXPECT_FALSE(std::filesystem::exists(copy + ".tmp"));
+}
+
+TEST_F(SettingsManagerTest, ShippedDefaultArchiveIsWhatSaveWrites) {
+    std::string shipped = readFile(GRUMBIT_SOURCE_DIR "/data/cfg/settings.xml");
+    scratch.write("settings.xml", shipped);
+    ASSERT_TRUE(settings.load(archive));
+    for (int key = 0; key < SettingsManager::KeyCount; ++key) EXPECT_EQ(settings.keys[key], kNineKeys[key]);
+    for (const char* name : {"width", "height", "fullscreen", "show mouse", "invert mouse"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(settings.ints.count(name), 1u);
+        EXPECT_EQ(settings.getInt(name), SettingsManager::defaultInt(name));
+    }
+    ASSERT_TRUE(settings.save(archive));
+    EXPECT_EQ(readFile(archive), shipped);
+}
+
+TEST_F(SettingsManagerTest, KeyCountAboveNineIsRejectedAndTheFileKept) {
+    std::string text = std::string(kHeader) + keysElement({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) +
+                       "<count>0</count>\n<count>0</count>\n</boost_serialization>\n";
+    scratch.write("settings.xml", text);
+    EXPECT_EXIT(settings.load(archive), ::testing::ExitedWithCode(vex::kExitFatal),
+                vex::testing::exactMessage("[DEBUG]     Loading settings from " + archive + "\n" +
+                                           "[EMERGENCY] Error reading settings file " + archive + "\n"));
+    EXPECT_EQ(readFile(archive), text);
+}
+
+TEST_F(SettingsManagerTest, KeyCountBelowNineLoadsOnlyThoseKeys) {
+    scratch.write("settings.xml", std::string(kHeader) + keysElement({1, 2, 3, 4, 5, 6, 7, 8}) +
+                                      "<count>0</count>\n<count>0</count>\n</boost_serialization>\n");
+    ASSERT_TRUE(settings.load(archive));
+    for (int key = 0; key < 8; ++key) EXPECT_EQ(settings.keys[key], key + 1);
+    EXPECT_EQ(settings.keys[8], SettingsManager::kDefaultKeys[8]);
+}
+
+TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string log; // what loading logs before it fails
+    };
+    const Row rows[] = {
+        {"empty", "", ""},
+        {"notXml", "width=800\n", ""},
+        {"truncated", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" + pair("a", "b"),
+         "[INFO]      Maplen: 2\n[INFO]      Load [a] = b\n"},
+        {"wrongElement", std::string(kHeader) + "<buttons>\n</buttons>\n", ""},
+        {"textForANumber", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
+                               pair("width", "wide") + kFooter,
+         "[INFO]      Maplen: 0\n[INFO]      Maplen: 1\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        scratch.write("settings.xml", row.text);
+        EXPECT_EXIT(settings.load(archive), ::testing::ExitedWithCode(vex::kExitFatal),
+                    vex::testing::exactMessage("[DEBUG]     Loading settings from " + archive + "\n" + row.log +
+                                               "[EMERGENCY] Error reading settings file " + archive + "\n"));
+        EXPECT_EQ(readFile(archive), row.text);
+    }
+}
+
+TEST_F(SettingsManagerTest, MissingArchiveStartsFromDefaultsAndIsWrittenAtCleanup) {
+    EXPECT_FALSE(settings.load(archive));
+    EXPECT_EQ(settings.getInt("width"), 1024);
+    settings.setInt("width", 800);
+    SettingsManager::cleanup();
+    SettingsManager& reloaded = SettingsManager::instance();
+    ASSERT_TRUE(reloaded.load(archive));
+    EXPECT_EQ(reloaded.getInt("width"), 800);
+    EXPECT_EQ(reloaded.ints.size(), 5u);
+    EXPECT_EQ(reloaded.keys[0], 'W');
+}
+
+TEST_F(SettingsManagerTest, ValueSetOverALoadedOneIsWrittenBack) {
+    scratch.write("settings.xml", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n" +
+                                      "<count>2</count>\n" + pair("height", "768") + pair("width", "1024") +
+                                      kFooter);
+    ASSERT_TRUE(settings.load(archive));
+    settings.setInt("width", 1600);
+    settings.keys[0] = 'I';
+    SettingsManager::cleanup();
+    EXPECT_EQ(readFile(archive), std::string(kHeader) +
+                                                   keysElement({73, 83, 65, 68, 32, 289, 293, 69, 81}) +
+                                                   "<count>0</count>\n<count>2</count>\n" + pair("height", "768") +
+                                                   pair("width", "1600") + kFooter);
+}
+
+TEST_F(SettingsManagerTest, NamesTheArchiveLacksReadAsDefaults) {
+    struct Row {
+        const char* name;
+        int value;
+    };
+    for (const Row& row : {Row{"width", 1024}, Row{"height", 768}, Row{"fullscreen", 0}, Row{"show mouse", 1},
+                           Row{"invert mouse", 0}, Row{"anything else", 0}}) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(settings.getInt(row.name), row.value);
+    }
+    EXPECT_TRUE(settings.ints.empty());
+}
+
+// Saves in a child process whose files may not grow beyond a few bytes, like a disk that fills up
+// halfway through; stderr goes to /dev/null, which the limit does not cover.
+int saveWithFileSizeLimit(const std::string& archive, bool dieOnLimit) {
+    pid_t child = fork();
+    if (child == 0) {
+        int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDERR_FILENO);
+        std::signal(SIGXFSZ, dieOnLimit ? SIG_DFL : SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        SettingsManager& settings = SettingsManager::instance();
+        settings.setInt("width", 1600);
+        _exit(settings.save(archive) ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(SettingsManagerTest, SaveKilledHalfwayLeavesThePreviousArchive) {
+    settings.setInt("width", 1024);
+    ASSERT_TRUE(settings.save(archive));
+    std::string before = readFile(archive);
+    int status = saveWithFileSizeLimit(archive, true);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readFile(archive), before);
+    // The child did get as far as writing: the cut-off copy is the temporary one.
+    EXPECT_EQ(std::filesystem::file_size(archive + ".tmp"), 64u);
+}
+
+TEST_F(SettingsManagerTest, SaveOntoAFullDiskFailsAndLeavesThePreviousArchive) {
+    settings.setInt("width", 1024);
+    ASSERT_TRUE(settings.save(archive));
+    std::string before = readFile(archive);
+    int status = saveWithFileSizeLimit(archive, false);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "save reported success";
+    EXPECT_EQ(readFile(archive), before);
+    EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
+}
+
+TEST(SettingsManagerLifecycle, CleanupWithoutAManagerDoesNothingAndWithoutAFileWritesNothing) {
+    SettingsManager::cleanup();
+    ScopedWorkDir scratch;
+    SettingsManager::instance().setInt("width", 800);
+    SettingsManager::cleanup();
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+    EXPECT_EQ(SettingsManager::instance().getInt("width"), 1024);
+}
+
+} // namespace

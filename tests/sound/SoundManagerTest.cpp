@@ -1,0 +1,160 @@
+// Sounds by name on the real OpenAL Soft: buffers and sources, looping, the fatal paths and clean-up.
+// Each test runs in its own process, in a fresh folder holding a copy of the staged sounds.
+#include "sound/SoundManager.h"
+#include "support/ScopedWorkDir.h"
+
+#include <AL/al.h>
+#include <AL/alut.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using vex::sound::SoundManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(GRUMBIT_GAME_DIR) / "sounds", work.path() / "sounds",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+    }
+
+    // Points OpenAL Soft at its wave writer, which mixes in real time into the given file.
+    fs::path captureInto(const std::string& name) {
+        fs::path wav = work.path() / name;
+        work.write("alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n[wave]\nfile=" +
+                                      wav.string() + "\n");
+        ::unsetenv("ALSOFT_DRIVERS");
+        ::setenv("ALSOFT_CONF", (work.path() / "alsoft.conf").c_str(), 1);
+        return wav;
+    }
+
+    vex::testing::ScopedWorkDir work;
+};
+
+// Largest absolute 16-bit sample in the data chunk of a WAV file.
+int peakOf(const fs::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t data = bytes.find("data", 12);
+    if (data == std::string::npos || data + 8 > bytes.size()) return -1;
+    int peak = 0;
+    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
+        int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
+} // namespace
+
+TEST_F(SoundManagerTest, LoadingANameTwiceKeepsTheFirstSound) {
+    SoundManager& sounds = SoundManager::instance();
+    sounds.loadSound("eating", "eat.wav");
+    unsigned int firstSource = sounds.getSources().at("eating");
+    sounds.loadSound("eating", "eat.wav");
+    sounds.loadSound("eating", "grow.wav");
+    EXPECT_EQ(sounds.getBuffers().size(), 1u);
+    ASSERT_EQ(sounds.getSources().size(), 1u);
+    EXPECT_EQ(sounds.getSources().at("eating"), firstSource);
+    ALint buffer = 0;
+    alGetSourcei(firstSource, AL_BUFFER, &buffer);
+    EXPECT_EQ(static_cast<unsigned int>(buffer), sounds.getBuffers()[0]);
+
+    sounds.loadSound("growing", "grow.wav");
+    EXPECT_EQ(sounds.getBuffers().size(), 2u);
+    EXPECT_EQ(sounds.getSources().size(), 2u);
+}
+
+TEST_F(SoundManagerTest, PlaySetsLoopingAfterStartingAndStopStops) {
+    SoundManager& sounds = SoundManager::instance();
+    sounds.loadSound("background", "background.wav");
+    unsigned int source = sounds.getSources().at("background");
+    ALint looping = -1, state = 0;
+
+    sounds.play("background", true);
+    alGetSourcei(source, AL_LOOPING, &looping);
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(looping, AL_TRUE);
+    EXPECT_EQ(state, AL_PLAYING);
+
+    sounds.play("background", false);
+    alGetSourcei(source, AL_LOOPING, &looping);
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(looping, AL_FALSE);
+    EXPECT_EQ(state, AL_PLAYING);
+
+    sounds.stop("background");
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_STOPPED);
+
+    sounds.play("nothing-by-that-name", true);
+    sounds.stop("nothing-by-that-name");
+    EXPECT_EQ(sounds.getSources().size(), 1u);
+}
+
+TEST_F(SoundManagerTest, MissingFileEndsWithItsPath) {
+    EXPECT_EXIT(SoundManager::instance().loadSound("eating", "missing.wav"), ::testing::ExitedWithCode(14),
+                "^\\[EMERGENCY\\] Couldn't load sound \\./sounds/missing\\.wav\n$");
+}
+
+TEST_F(SoundManagerTest, CleanupWithoutSoundsDoesNothing) {
+    testing::internal::CaptureStderr();
+    SoundManager::cleanup(); // no manager yet: must not create one
+    SoundManager& sounds = SoundManager::instance();
+    SoundManager::cleanup(); // a manager without sounds: stays, and so does ALUT
+    EXPECT_EQ(&SoundManager::instance(), &sounds);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ALuint probe = alutCreateBufferHelloWorld();
+    EXPECT_NE(probe, AL_NONE) << "ALUT was shut down";
+    alDeleteBuffers(1, &probe);
+}
+
+TEST_F(SoundManagerTest, CleanupReleasesEverythingAndEndsTheManager) {
+    SoundManager::instance().loadSound("eating", "eat.wav");
+    SoundManager::instance().loadSound("growing", "grow.wav");
+    SoundManager::instance().play("eating", true);
+    testing::internal::CaptureStderr();
+    SoundManager::cleanup();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[INFO]      Cleaning audio sources\n[INFO]      Cleaning audio buffers\n");
+    EXPECT_EQ(alutCreateBufferHelloWorld(), static_cast<ALuint>(AL_NONE)) << "ALUT still initialised";
+
+    SoundManager& fresh = SoundManager::instance(); // initialises ALUT again
+    EXPECT_TRUE(fresh.getSources().empty());
+    EXPECT_TRUE(fresh.getBuffers().empty());
+    fresh.loadSound("eating", "eat.wav");
+    EXPECT_EQ(fresh.getBuffers().size(), 1u);
+}
+
+// What reaches the device: the chomp puts sound into the captured output; a loaded but silent
+// manager leaves it silent but for dither (so the check can tell the two apart).
+class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
+    const bool playEating = GetParam();
+    fs::path wav = captureInto("out.wav");
+    SoundManager& sounds = SoundManager::instance();
+    sounds.loadSound("eating", "eat.wav");
+    if (playEating) sounds.play("eating", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SoundManager::cleanup(); // closes the device, which completes the file
+    ASSERT_TRUE(fs::exists(wav));
+    int peak = peakOf(wav);
+    ASSERT_GE(peak, 0) << "no data chunk";
+    if (playEating)
+        EXPECT_GT(peak, 2000);
+    else
+        EXPECT_LT(peak, 50); // the mixer's dither only
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, SoundOutputTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Played" : "Silent"; });

@@ -1,0 +1,414 @@
+// Writes the models of level1 into <gameDir>/models/: the meadow with its hills and pond, trees,
+// rocks, flowers, mushrooms, fences, the far hills and the sky dome, with one shared material library.
+// Models carry normals, so their triangles are written clockwise as seen from outside (the model
+// reader turns them round); the sky is seen from inside and written the other way.
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/vec3.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glm::vec3;
+constexpr float kPi = glm::pi<float>();
+
+struct Material {
+    const char* name;
+    vec3 kd;
+    const char* program;
+};
+
+// Saturated cartoon colours; every level material draws with the toon program except the sky.
+const Material kMaterials[] = {
+    {"lv_grass", {0.32f, 0.78f, 0.22f}, "toon"},
+    {"lv_grass_light", {0.55f, 0.88f, 0.28f}, "toon"},
+    {"lv_sand", {0.95f, 0.84f, 0.52f}, "toon"},
+    {"lv_water", {0.25f, 0.62f, 0.95f}, "toon"},
+    {"lv_bark", {0.55f, 0.33f, 0.16f}, "toon"},
+    {"lv_leaves", {0.18f, 0.66f, 0.20f}, "toon"},
+    {"lv_leaves_light", {0.45f, 0.80f, 0.18f}, "toon"},
+    {"lv_rock", {0.62f, 0.62f, 0.68f}, "toon"},
+    {"lv_moss", {0.40f, 0.62f, 0.30f}, "toon"},
+    {"lv_petal_red", {0.96f, 0.24f, 0.30f}, "toon"},
+    {"lv_petal_pink", {0.98f, 0.52f, 0.78f}, "toon"},
+    {"lv_petal_blue", {0.40f, 0.52f, 0.98f}, "toon"},
+    {"lv_petal_white", {0.97f, 0.97f, 0.95f}, "toon"},
+    {"lv_petal_yellow", {1.00f, 0.85f, 0.15f}, "toon"},
+    {"lv_stem", {0.22f, 0.58f, 0.16f}, "toon"},
+    {"lv_cap_red", {0.90f, 0.14f, 0.12f}, "toon"},
+    {"lv_stalk", {0.96f, 0.92f, 0.80f}, "toon"},
+    {"lv_fence", {0.82f, 0.60f, 0.36f}, "toon"},
+    {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon"},
+    {"lv_body", {1.00f, 0.55f, 0.10f}, "toon"},
+    {"lv_eye", {1.00f, 1.00f, 1.00f}, "toon"},
+    {"lv_pupil", {0.05f, 0.05f, 0.08f}, "toon"},
+    {"lv_sky", {1.0f, 1.0f, 1.0f}, "sky"},
+};
+
+// A triangle soup with per-vertex normals, grouped by material when written.
+struct Mesh {
+    std::vector<vec3> positions;
+    std::vector<vec3> normals;
+    struct Triangle {
+        int a, b, c; // counter-clockwise as seen from the side the normals point to
+        std::string material;
+    };
+    std::vector<Triangle> triangles;
+
+    int add(vec3 position, vec3 normal) {
+        positions.push_back(position);
+        normals.push_back(glm::normalize(normal));
+        return static_cast<int>(positions.size()) - 1;
+    }
+    void triangle(int a, int b, int c, const std::string& material) { triangles.push_back({a, b, c, material}); }
+    void quad(int a, int b, int c, int d, const std::string& material) {
+        triangle(a, b, c, material);
+        triangle(a, c, d, material);
+    }
+};
+
+// Small deterministic noise for irregular shapes.
+float hashNoise(float x, float y, float z) {
+    float s = std::sin(x * 12.9898f + y * 78.233f + z * 37.719f) * 43758.5453f;
+    return s - std::floor(s);
+}
+
+// An ellipsoid around centre; bumpiness moves vertices along the normal for rocks and crowns.
+void ellipsoid(Mesh& mesh, vec3 centre, vec3 radii, int rings, int segments, const std::string& material,
+               float bumpiness = 0.0f, float flattenBelow = -1.0f) {
+    int first = static_cast<int>(mesh.positions.size());
+    for (int ring = 0; ring <= rings; ++ring) {
+        float theta = kPi * static_cast<float>(ring) / static_cast<float>(rings); // 0 at the top
+        for (int segment = 0; segment <= segments; ++segment) {
+            float phi = 2.0f * kPi * static_cast<float>(segment % segments) / static_cast<float>(segments);
+            vec3 unit(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
+            float bump = 1.0f;
+            if (bumpiness > 0.0f && ring > 0 && ring < rings)
+                bump += bumpiness * (hashNoise(unit.x * 3.0f + centre.x, unit.y * 3.0f + centre.y, unit.z * 3.0f) - 0.5f);
+            vec3 offset = unit * radii * bump;
+            if (offset.z < flattenBelow * radii.z) offset.z = flattenBelow * radii.z;
+            mesh.add(centre + offset, unit / radii);
+        }
+    }
+    int row = segments + 1;
+    for (int ring = 0; ring < rings; ++ring)
+        for (int segment = 0; segment < segments; ++segment) {
+            int a = first + ring * row + segment, b = a + 1, c = a + row + 1, d = a + row;
+            if (ring > 0) mesh.triangle(a, d, b, material);
+            if (ring < rings - 1) mesh.triangle(b, d, c, material);
+        }
+}
+
+// A closed tapered tube from base to top along z (radius r0 at the base, r1 at the top).
+void cylinder(Mesh& mesh, vec3 base, float height, float r0, float r1, int segments, const std::string& material,
+              bool capTop = true) {
+    int first = static_cast<int>(mesh.positions.size());
+    float slope = (r0 - r1) / height;
+    for (int segment = 0; segment <= segments; ++segment) {
+        float phi = 2.0f * kPi * static_cast<float>(segment % segments) / static_cast<float>(segments);
+        vec3 radial(std::cos(phi), std::sin(phi), 0.0f);
+        vec3 normal = radial + vec3(0, 0, slope);
+        mesh.add(base + radial * r0, normal);
+        mesh.add(base + radial * r1 + vec3(0, 0, height), normal);
+    }
+    for (int segment = 0; segment < segments; ++segment) {
+        int a = first + 2 * segment;
+        mesh.quad(a, a + 2, a + 3, a + 1, material);
+    }
+    if (!capTop || r1 <= 0.0f) return;
+    int centre = mesh.add(base + vec3(0, 0, height), vec3(0, 0, 1));
+    int ring = static_cast<int>(mesh.positions.size());
+    for (int segment = 0; segment < segments; ++segment) {
+        float phi = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+        mesh.add(base + vec3(std::cos(phi) * r1, std::sin(phi) * r1, height), vec3(0, 0, 1));
+    }
+    for (int segment = 0; segment < segments; ++segment)
+        mesh.triangle(centre, ring + segment, ring + (segment + 1) % segments, material);
+}
+
+// An axis-aligned box with flat faces.
+void box(Mesh& mesh, vec3 low, vec3 high, const std::string& material) {
+    const vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const vec3& n : normals) {
+        // Two axes spanning the face, ordered so that u × v = n.
+        vec3 u = std::abs(n.z) > 0.5f ? vec3(1, 0, 0) : vec3(0, 0, 1);
+        vec3 v = glm::cross(n, u);
+        vec3 centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
+        vec3 c = centre + n * half;
+        vec3 du = u * half, dv = v * half;
+        int a = mesh.add(c - du - dv, n), b = mesh.add(c + du - dv, n), d = mesh.add(c + du + dv, n),
+            e = mesh.add(c - du + dv, n);
+        mesh.quad(a, b, d, e, material);
+    }
+}
+
+// Ground height of the meadow: two round hills, a terrace with a ramp, a hollow for the pond, a faint
+// ripple, and a rim that rises steeply at the border. Slopes of the playing area stay below 30 degrees.
+float smoothstep(float edge0, float edge1, float x) {
+    float t = std::fmin(std::fmax((x - edge0) / (edge1 - edge0), 0.0f), 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float groundHeight(float x, float y) {
+    auto bump = [&](float cx, float cy, float height, float spread) {
+        float d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        return height * std::exp(-d2 / (2.0f * spread * spread));
+    };
+    float h = bump(1.9f, 1.6f, 0.38f, 0.62f) + bump(-2.1f, -1.7f, 0.26f, 0.55f) - bump(1.6f, -1.7f, 0.09f, 0.45f);
+    // Terrace in the north-west: a flat top at 0.18 reached by gentle ramps.
+    float terraceDistance = std::hypot((x + 1.9f) * 0.8f, y - 2.0f);
+    h += 0.18f * (1.0f - smoothstep(0.55f, 1.25f, terraceDistance));
+    h += 0.012f * std::sin(x * 3.1f) * std::cos(y * 2.7f);
+    float border = std::fmax(std::fabs(x), std::fabs(y));
+    h += 0.9f * smoothstep(3.55f, 4.4f, border);
+    return h;
+}
+
+vec3 groundNormal(float x, float y) {
+    const float e = 0.01f;
+    float dx = groundHeight(x + e, y) - groundHeight(x - e, y);
+    float dy = groundHeight(x, y + e) - groundHeight(x, y - e);
+    return glm::normalize(vec3(-dx, -dy, 2.0f * e));
+}
+
+// The winding sand path across the meadow.
+float pathDistance(float x, float y) { return std::fabs(y - (0.55f * std::sin(x * 0.9f) - 0.2f)); }
+
+void meadow(Mesh& mesh) {
+    const int cells = 56;
+    const float extent = 4.4f;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            float x = -extent + 2.0f * extent * static_cast<float>(i) / cells;
+            float y = -extent + 2.0f * extent * static_cast<float>(j) / cells;
+            mesh.add(vec3(x, y, groundHeight(x, y)), groundNormal(x, y));
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 2, d = a + cells + 1;
+            vec3 centre = (mesh.positions[a] + mesh.positions[c]) * 0.5f;
+            std::string material = "lv_grass";
+            if (centre.z > 0.16f && centre.z < 0.6f) material = "lv_grass_light";
+            if (pathDistance(centre.x, centre.y) < 0.16f && std::fmax(std::fabs(centre.x), std::fabs(centre.y)) < 3.5f &&
+                centre.z < 0.1f)
+                material = "lv_sand";
+            mesh.quad(a, b, c, d, material);
+        }
+}
+
+void pond(Mesh& mesh) {
+    // A flat disc of water in the hollow, just above its lowest point.
+    const int segments = 32;
+    vec3 centre(1.6f, -1.7f, -0.045f);
+    int middle = mesh.add(centre, vec3(0, 0, 1));
+    int ring = static_cast<int>(mesh.positions.size());
+    for (int s = 0; s < segments; ++s) {
+        float phi = 2.0f * kPi * static_cast<float>(s) / segments;
+        float wobble = 1.0f + 0.08f * std::sin(phi * 3.0f);
+        mesh.add(centre + vec3(std::cos(phi) * 0.62f * wobble, std::sin(phi) * 0.5f * wobble, 0.0f), vec3(0, 0, 1));
+    }
+    for (int s = 0; s < segments; ++s) mesh.triangle(middle, ring + s, ring + (s + 1) % segments, "lv_water");
+}
+
+void tree(Mesh& mesh, float height, bool light) {
+    std::string leaves = light ? "lv_leaves_light" : "lv_leaves";
+    cylinder(mesh, vec3(0, 0, -0.05f), height * 0.55f + 0.05f, 0.06f * height, 0.035f * height, 10, "lv_bark", false);
+    float crown = height * 0.32f;
+    ellipsoid(mesh, vec3(0, 0, height * 0.66f), vec3(crown, crown, crown * 0.9f), 10, 16, leaves, 0.18f);
+    ellipsoid(mesh, vec3(crown * 0.55f, crown * 0.2f, height * 0.55f), vec3(crown * 0.7f), 8, 12, leaves, 0.2f);
+    ellipsoid(mesh, vec3(-crown * 0.45f, -crown * 0.35f, height * 0.58f), vec3(crown * 0.65f), 8, 12, leaves, 0.2f);
+    ellipsoid(mesh, vec3(0.0f, crown * 0.1f, height * 0.9f), vec3(crown * 0.6f), 8, 12, leaves, 0.2f);
+}
+
+void pine(Mesh& mesh, float height) {
+    cylinder(mesh, vec3(0, 0, -0.05f), height * 0.3f + 0.05f, 0.045f * height, 0.035f * height, 8, "lv_bark", false);
+    for (int tier = 0; tier < 3; ++tier) {
+        float base = height * (0.22f + 0.22f * static_cast<float>(tier));
+        float radius = height * (0.3f - 0.07f * static_cast<float>(tier));
+        cylinder(mesh, vec3(0, 0, base), height * 0.38f, radius, 0.0f, 14, "lv_leaves");
+        ellipsoid(mesh, vec3(0, 0, base), vec3(radius, radius, radius * 0.15f), 4, 14, "lv_leaves");
+    }
+}
+
+void rock(Mesh& mesh, vec3 radii, float seed, bool mossy) {
+    ellipsoid(mesh, vec3(seed * 0.001f, 0, radii.z * 0.35f), radii, 8, 12, "lv_rock", 0.45f, -0.55f);
+    if (mossy)
+        ellipsoid(mesh, vec3(0, 0, radii.z * 1.12f), vec3(radii.x * 0.55f, radii.y * 0.55f, radii.z * 0.18f), 4, 10,
+                  "lv_moss");
+}
+
+void flower(Mesh& mesh, vec3 at, float height, const std::string& petals) {
+    cylinder(mesh, at + vec3(0, 0, -0.02f), height + 0.02f, 0.006f, 0.005f, 6, "lv_stem", false);
+    ellipsoid(mesh, at + vec3(0.012f, 0, height * 0.45f), vec3(0.022f, 0.008f, 0.01f), 2, 5, "lv_stem");
+    vec3 head = at + vec3(0, 0, height);
+    for (int p = 0; p < 5; ++p) {
+        float phi = 2.0f * kPi * static_cast<float>(p) / 5.0f;
+        vec3 direction(std::cos(phi), std::sin(phi), 0.0f);
+        ellipsoid(mesh, head + direction * 0.022f, vec3(0.02f, 0.02f, 0.006f), 2, 6, petals);
+    }
+    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.013f, 0.013f, 0.009f), 4, 8, "lv_petal_yellow");
+}
+
+void flowerPatch(Mesh& mesh, const std::string& petals, const std::string& others, float seed) {
+    for (int i = 0; i < 9; ++i) {
+        float angle = static_cast<float>(i) * 2.4f + seed;
+        float radius = 0.05f + 0.035f * static_cast<float>(i);
+        vec3 at(std::cos(angle) * radius, std::sin(angle) * radius, 0.0f);
+        float height = 0.09f + 0.06f * hashNoise(seed, static_cast<float>(i), 1.0f);
+        flower(mesh, at, height, i % 3 == 2 ? others : petals);
+    }
+}
+
+void mushroom(Mesh& mesh, float height) {
+    cylinder(mesh, vec3(0, 0, -0.02f), height * 0.7f + 0.02f, height * 0.16f, height * 0.12f, 10, "lv_stalk");
+    ellipsoid(mesh, vec3(0, 0, height * 0.68f), vec3(height * 0.5f, height * 0.5f, height * 0.38f), 8, 16, "lv_cap_red",
+              0.0f, -0.1f);
+    for (int spot = 0; spot < 6; ++spot) {
+        float phi = 2.0f * kPi * static_cast<float>(spot) / 6.0f + 0.3f;
+        float tilt = spot % 2 ? 0.55f : 0.9f;
+        vec3 unit(std::sin(tilt) * std::cos(phi), std::sin(tilt) * std::sin(phi), std::cos(tilt));
+        vec3 on = vec3(0, 0, height * 0.68f) + unit * vec3(height * 0.5f, height * 0.5f, height * 0.38f);
+        ellipsoid(mesh, on, vec3(height * 0.07f), 3, 6, "lv_stalk");
+    }
+}
+
+// A fence section one unit long along x: three posts and two rails.
+void fence(Mesh& mesh) {
+    for (int post = 0; post < 3; ++post) {
+        float x = -0.5f + 0.5f * static_cast<float>(post);
+        box(mesh, vec3(x - 0.02f, -0.02f, -0.05f), vec3(x + 0.02f, 0.02f, 0.2f), "lv_fence");
+        cylinder(mesh, vec3(x, 0, 0.2f), 0.03f, 0.028f, 0.0f, 4, "lv_fence");
+    }
+    box(mesh, vec3(-0.52f, -0.012f, 0.06f), vec3(0.52f, 0.012f, 0.09f), "lv_fence");
+    box(mesh, vec3(-0.52f, -0.012f, 0.14f), vec3(0.52f, 0.012f, 0.17f), "lv_fence");
+}
+
+// A ring of rolling hills far beyond the meadow, so the horizon is green rather than empty.
+void farHills(Mesh& mesh) {
+    const int segments = 72, rows = 4;
+    const float inner = 5.0f, outer = 40.0f;
+    for (int r = 0; r <= rows; ++r)
+        for (int s = 0; s <= segments; ++s) {
+            float t = static_cast<float>(r) / rows;
+            float radius = inner + (outer - inner) * t * t;
+            float phi = 2.0f * kPi * static_cast<float>(s % segments) / segments;
+            float swell = (0.5f + 0.5f * std::sin(phi * 5.0f) * std::cos(phi * 3.0f + 1.0f)) * std::sin(t * kPi);
+            float z = 0.85f + swell * 4.0f * t - 0.2f * (1.0f - t);
+            mesh.add(vec3(std::cos(phi) * radius, std::sin(phi) * radius, z), vec3(0, 0, 1));
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int s = 0; s < segments; ++s) {
+            int a = r * (segments + 1) + s, b = a + 1, c = a + segments + 2, d = a + segments + 1;
+            mesh.quad(a, b, c, d, "lv_far_hills");
+        }
+    // Normals from the faces around each vertex.
+    std::vector<vec3> sums(mesh.positions.size(), vec3(0.0f));
+    for (const auto& t : mesh.triangles) {
+        vec3 n = glm::cross(mesh.positions[t.b] - mesh.positions[t.a], mesh.positions[t.c] - mesh.positions[t.a]);
+        sums[t.a] += n, sums[t.b] += n, sums[t.c] += n;
+    }
+    for (size_t i = 0; i < sums.size(); ++i) mesh.normals[i] = glm::normalize(sums[i]);
+}
+
+// A round creature looking along +x, its feet at the origin: a stand-in until the creature has its own.
+void creature(Mesh& mesh) {
+    ellipsoid(mesh, vec3(0, 0, 0.05f), vec3(0.05f, 0.05f, 0.048f), 10, 16, "lv_body");
+    for (float side : {-1.0f, 1.0f}) {
+        ellipsoid(mesh, vec3(0.038f, side * 0.018f, 0.068f), vec3(0.014f), 6, 10, "lv_eye");
+        ellipsoid(mesh, vec3(0.05f, side * 0.018f, 0.069f), vec3(0.006f), 4, 8, "lv_pupil");
+        ellipsoid(mesh, vec3(0.0f, side * 0.03f, 0.004f), vec3(0.02f, 0.014f, 0.008f), 4, 8, "lv_body");
+    }
+}
+
+// The sky dome, seen from inside: its triangles face the centre.
+void skyDome(Mesh& mesh) {
+    ellipsoid(mesh, vec3(0.0f), vec3(60.0f), 16, 32, "lv_sky");
+    for (auto& t : mesh.triangles) std::swap(t.b, t.c);
+    for (auto& n : mesh.normals) n = -n;
+}
+
+bool writeModel(const std::filesystem::path& directory, const std::string& name, const Mesh& mesh) {
+    std::ofstream out(directory / (name + ".obj"));
+    out << "# " << name << ": generated by make_level_models\n";
+    out << "mtllib level.mtl\n";
+    char line[160];
+    for (const vec3& p : mesh.positions) {
+        std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\n", p.x, p.y, p.z);
+        out << line;
+    }
+    for (const vec3& n : mesh.normals) {
+        std::snprintf(line, sizeof line, "vn %.4f %.4f %.4f\n", n.x, n.y, n.z);
+        out << line;
+    }
+    std::map<std::string, std::vector<const Mesh::Triangle*>> byMaterial;
+    for (const auto& t : mesh.triangles) byMaterial[t.material].push_back(&t);
+    for (const auto& [material, triangles] : byMaterial) {
+        out << "usemtl " << material << "\n";
+        for (const Mesh::Triangle* t : triangles) {
+            // Clockwise as seen from the front: the reader turns triangles with normals round.
+            std::snprintf(line, sizeof line, "f %d//%d %d//%d %d//%d\n", t->a + 1, t->a + 1, t->c + 1, t->c + 1,
+                          t->b + 1, t->b + 1);
+            out << line;
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+bool writeMaterials(const std::filesystem::path& directory) {
+    std::ofstream out(directory / "level.mtl");
+    out << "# Materials of level1: generated by make_level_models\n";
+    for (const Material& m : kMaterials) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "newmtl %s\nKa %.3f %.3f %.3f\nKd %.3f %.3f %.3f\nKs 0.300 0.300 0.300\nNs 24\nd 1\nillum 2\n"
+                      "shader (%s)\n\n",
+                      m.name, m.kd.x * 0.45f, m.kd.y * 0.45f, m.kd.z * 0.45f, m.kd.x, m.kd.y, m.kd.z, m.program);
+        out << line;
+    }
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_level_models <gameDir>\n";
+        return 2;
+    }
+    std::filesystem::path models = std::filesystem::path(argv[1]) / "models";
+    std::filesystem::create_directories(models);
+
+    std::map<std::string, Mesh> meshes;
+    meadow(meshes["meadow"]);
+    pond(meshes["pond"]);
+    tree(meshes["oak"], 1.1f, false);
+    tree(meshes["oak_small"], 0.75f, true);
+    pine(meshes["pine"], 1.3f);
+    rock(meshes["boulder"], vec3(0.32f, 0.26f, 0.22f), 1.0f, true);
+    rock(meshes["rock"], vec3(0.16f, 0.13f, 0.11f), 2.0f, false);
+    rock(meshes["pebble_pile"], vec3(0.09f, 0.07f, 0.06f), 3.0f, false);
+    flowerPatch(meshes["flowers_red"], "lv_petal_red", "lv_petal_white", 0.3f);
+    flowerPatch(meshes["flowers_pink"], "lv_petal_pink", "lv_petal_yellow", 1.7f);
+    flowerPatch(meshes["flowers_blue"], "lv_petal_blue", "lv_petal_white", 2.9f);
+    mushroom(meshes["toadstool"], 0.22f);
+    fence(meshes["fence"]);
+    farHills(meshes["far_hills"]);
+    skyDome(meshes["sky"]);
+    creature(meshes["creature"]);
+
+    bool ok = writeMaterials(models);
+    for (const auto& [name, mesh] : meshes) ok = writeModel(models, name, mesh) && ok;
+    if (!ok) {
+        std::cerr << "make_level_models: cannot write into " << models << "\n";
+        return 1;
+    }
+    return 0;
+}
