@@ -28,7 +28,7 @@ struct Material {
 
 // Saturated cartoon colours; every level material draws with the toon program except the sky.
 const Material kMaterials[] = {
-    {"lv_grass", {0.32f, 0.78f, 0.22f}, "toon"},
+    {"lv_grass", {0.30f, 0.72f, 0.20f}, "toon"},
     {"lv_grass_light", {0.55f, 0.88f, 0.28f}, "toon"},
     {"lv_sand", {0.95f, 0.84f, 0.52f}, "toon"},
     {"lv_water", {0.25f, 0.62f, 0.95f}, "toon"},
@@ -252,9 +252,9 @@ void flower(Mesh& mesh, vec3 at, float height, const std::string& petals) {
     for (int p = 0; p < 5; ++p) {
         float phi = 2.0f * kPi * static_cast<float>(p) / 5.0f;
         vec3 direction(std::cos(phi), std::sin(phi), 0.0f);
-        ellipsoid(mesh, head + direction * 0.022f, vec3(0.02f, 0.02f, 0.006f), 2, 6, petals);
+        ellipsoid(mesh, head + direction * 0.03f, vec3(0.028f, 0.022f, 0.007f), 2, 6, petals);
     }
-    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.013f, 0.013f, 0.009f), 4, 8, "lv_petal_yellow");
+    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.017f, 0.017f, 0.011f), 4, 8, "lv_petal_yellow");
 }
 
 void flowerPatch(Mesh& mesh, const std::string& petals, const std::string& others, float seed) {
