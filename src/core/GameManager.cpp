@@ -7,7 +7,9 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
 #include "platform/Log.h"
+#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
+#include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -126,6 +128,11 @@ void GameManager::initGame() {
     loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
     shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
     outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
+    scenegraph::SGCamera::instance().registerProgram(outlineProgram);
+    for (scenegraph::SGPointLight* light : scenegraph::SGPointLight::registry()) {
+        light->addProgram(shadowmapProgram);
+        light->updateTransformation();
+    }
 }
 
 void GameManager::openWindow() {

@@ -1,0 +1,130 @@
+#include "scenegraph/SGCamera.h"
+
+#include "platform/Log.h"
+
+#include <GL/glew.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/vec4.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace vex::scenegraph {
+
+namespace {
+// Clip-space slack, so a box lying exactly on a plane counts as inside.
+constexpr float kClipMargin = 0.0001f;
+} // namespace
+
+SGCamera& SGCamera::instance() {
+    static SGCamera* camera = new SGCamera();
+    return *camera;
+}
+
+SGCamera::SGCamera() { logInfo("Camera created\n"); }
+
+SGCamera::~SGCamera() {
+    logInfo("Camera destroyed\n");
+    delete child;
+}
+
+void SGCamera::setProjection(glm::mat4 matrix) {
+    projection = matrix;
+    dirty = true;
+}
+
+void SGCamera::setView(glm::mat4 matrix) {
+    view = matrix;
+    dirty = true;
+}
+
+void SGCamera::setViewVolume(float halfAngle, float nearDistance, float farDistance, float aspectRatio) {
+    halfViewAngle = halfAngle;
+    nearPlane = nearDistance;
+    farPlane = farDistance;
+    aspect = aspectRatio;
+    dirty = true;
+}
+
+void SGCamera::setChild(SGObject* newChild) {
+    if (newChild == child) return;
+    delete child;
+    child = newChild;
+}
+
+void SGCamera::registerProgram(unsigned program) {
+    if (uniforms.count(program)) return;
+    ShaderCameraMatrix locations;
+    locations.extrinsic = glGetUniformLocation(program, "extrinsic");
+    locations.camera = glGetUniformLocation(program, "camera");
+    locations.orthogonal = glGetUniformLocation(program, "orthogonal");
+    if (locations.extrinsic != -1 || locations.camera != -1 || locations.orthogonal != -1)
+        uniforms[program] = locations;
+}
+
+void SGCamera::bindMatrices(unsigned program) {
+    auto entry = uniforms.find(program);
+    if (entry == uniforms.end()) return;
+    const ShaderCameraMatrix& locations = entry->second;
+    if (locations.extrinsic != -1) glUniformMatrix4fv(locations.extrinsic, 1, GL_FALSE, glm::value_ptr(view));
+    if (locations.camera != -1) glUniformMatrix4fv(locations.camera, 1, GL_FALSE, glm::value_ptr(cameraMatrix));
+    if (locations.orthogonal != -1)
+        glUniformMatrix4fv(locations.orthogonal, 1, GL_FALSE, glm::value_ptr(orthogonal));
+}
+
+void SGCamera::recompute() {
+    cameraMatrix = projection * view;
+    sphereCentre = glm::vec3(view * glm::vec4(0.0f, (nearPlane + farPlane) * 0.5f, 0.0f, 1.0f));
+    const float h = std::tan(halfViewAngle) * farPlane;
+    sphereRadius = glm::length(glm::vec3(aspect * h, farPlane, h) - sphereCentre);
+    dirty = false;
+}
+
+bool SGCamera::isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const {
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0, 1.0f);
+        if (glm::length(glm::vec3(corner) - sphereCentre) > sphereRadius) return false;
+        const glm::vec4 clip = cameraMatrix * corner;
+        const float w = clip.w + kClipMargin;
+        outside[0] += clip.x > w;
+        outside[1] += clip.x < -w;
+        outside[2] += clip.y > w;
+        outside[3] += clip.y < -w;
+        outside[4] += clip.z > w;
+        outside[5] += clip.z < -w;
+    }
+    for (int count : outside) {
+        if (count == 8) return false;
+    }
+    return true;
+}
+
+void SGCamera::init() {
+    // The programs of every material take the camera matrices.
+    std::vector<unsigned> programs;
+    for (unsigned program : programs) registerProgram(program);
+    child->updateTransformation();
+    child->init();
+}
+
+void SGCamera::updateTransformation() {
+    child->setParentTransformation(world);
+    child->updateTransformation();
+}
+
+void SGCamera::update(float seconds) { child->update(seconds); }
+
+void SGCamera::draw(int pass) {
+    if (dirty) recompute();
+    child->draw(pass);
+}
+
+void SGCamera::drawGeometry() { child->drawGeometry(); }
+
+void SGCamera::cleanup() { child->cleanup(); }
+
+void SGCamera::printType() { logDebug("SG_Camera\n"); }
+
+} // namespace vex::scenegraph

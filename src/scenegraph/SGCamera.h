@@ -1,0 +1,89 @@
+// The one camera: projection and view, the matrices it hands to shader programs, the view-volume test
+// the mesh renderer culls with, and the top of the level's graph (its single child).
+#pragma once
+
+#include "scenegraph/SGObject.h"
+
+#include <glm/vec3.hpp>
+
+#include <map>
+
+namespace vex::scenegraph {
+
+// Where a program takes the camera matrices; -1 for a uniform the program lacks.
+struct ShaderCameraMatrix {
+    int extrinsic = -1;  // view
+    int camera = -1;     // projection × view
+    int orthogonal = -1; // identity
+};
+
+class SGCamera : public SGObject {
+public:
+    // Created on first use; lives until the process ends. Creating it touches no GL.
+    static SGCamera& instance();
+    // Deletes the child.
+    ~SGCamera() override;
+
+    void setProjection(glm::mat4 matrix);
+    void setView(glm::mat4 matrix);
+    // Half the vertical field of view in radians, the clipping distances, width / height.
+    void setViewVolume(float halfAngle, float nearPlane, float farPlane, float aspect);
+    float getNear() const { return nearPlane; }
+    float getFar() const { return farPlane; }
+    const glm::mat4& getProjection() const { return projection; }
+    const glm::mat4& getView() const { return view; }
+    // projection × view as of the last draw.
+    const glm::mat4& getCameraMatrix() const { return cameraMatrix; }
+    bool isDirty() const { return dirty; }
+    const glm::vec3& getSphereCentre() const { return sphereCentre; }
+    float getSphereRadius() const { return sphereRadius; }
+
+    // Takes ownership of the level's top node; a previous child is deleted first.
+    void setChild(SGObject* newChild);
+    SGObject* getChild() const { return child; }
+
+    // Records where the program takes "extrinsic", "camera" and "orthogonal"; a program with none of them,
+    // or one already recorded, is left out.
+    void registerProgram(unsigned program);
+    const std::map<unsigned, ShaderCameraMatrix>& getUniforms() const { return uniforms; }
+    // Uploads the matrices to a registered program, which the caller has made current.
+    void bindMatrices(unsigned program);
+
+    // Whether the world-space box (minimum then maximum corner) may be seen, judged with the matrices of
+    // the last draw: false when a corner leaves the view-volume sphere or all corners lie outside one
+    // clip plane.
+    bool isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const;
+
+    // The node operations go to the child, which must have been set.
+    void init() override;
+    void updateTransformation() override;
+    void update(float seconds) override;
+    // Recomputes the camera matrix and the sphere after a change, then draws the child.
+    void draw(int pass) override;
+    void drawGeometry() override;
+    void cleanup() override;
+    void printType() override;
+
+private:
+    SGCamera();
+    SGCamera(const SGCamera&) = delete;
+    SGCamera& operator=(const SGCamera&) = delete;
+
+    void recompute();
+
+    float halfViewAngle = 0.0f;
+    float nearPlane = 0.0f;
+    float farPlane = 0.0f;
+    float aspect = 0.0f;
+    SGObject* child = nullptr;
+    std::map<unsigned, ShaderCameraMatrix> uniforms;
+    bool dirty = true;
+    glm::mat4 orthogonal{1.0f};
+    glm::mat4 cameraMatrix{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 view{1.0f};
+    glm::vec3 sphereCentre{0.0f};
+    float sphereRadius = 0.0f;
+};
+
+} // namespace vex::scenegraph
