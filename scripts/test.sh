@@ -1,15 +1,18 @@
 #!/bin/sh
 # Installs what is missing, builds Grumbit 3D and runs every test: unit, GL and end-to-end tests
 # under Xvfb, then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Exits non-zero when anything fails. JOBS=N limits the parallel build and test jobs.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 "$ROOT/scripts/install-deps.sh"
 
-# A display of our own unless one is given: GL and end-to-end tests need a real window.
+# A display of our own unless one is given: the GL tests need a real window. (The end-to-end
+# scenarios start an Xvfb per game themselves.)
 XVFB_PID=""
 cleanup() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi; }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
     DISPLAY_NUMBER=91
     while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
@@ -22,15 +25,18 @@ if [ -z "${DISPLAY:-}" ]; then
         [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
         sleep 0.1
     done
+    [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
 fi
 export ALSOFT_DRIVERS=null
 
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS"
-(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300)
 
-# Sanitizers: the unit tests (no window) once more in a second build directory.
+# Sanitizers: only the window-free test programs, once more in a second build directory.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1
 cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUMBIT_SANITIZE=ON \
       -DGRUMBIT_BENCH=OFF >/dev/null
-cmake --build "$ROOT/build-asan" -j "$JOBS"
-(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS" -L unit)
+cmake --build "$ROOT/build-asan" -j "$JOBS" --target unit_tests
+(cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS" --timeout 300 -L unit)

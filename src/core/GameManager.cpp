@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/GameDirector.h"
+#include "core/MenuGameDirector.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
 #include "platform/Input.h"
@@ -80,13 +81,11 @@ void GameManager::run() {
         inMenu = menuRequested;
         frameUpdate();
         if (inMenu) {
-            // Until the menu is drawn, a menu frame is the clear colour.
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            platform::swapBuffers();
+            SGFBO::instance().presentMenu();
         } else {
             shadowStage();
             sceneStage();
-            platform::swapBuffers();
+            SGFBO::instance().presentFrame();
         }
     }
     logInfo("Wait for cleanup...\n");
@@ -99,18 +98,28 @@ void GameManager::frameUpdate() {
     float dt = now - lastTime;
     lastTime = now;
     SGFBO::instance().update(dt);
-    if (inMenu) return;
+    if (inMenu) {
+        MenuGameDirector::instance().frame();
+        return;
+    }
     if (director) director->update(dt);
 }
 
 void GameManager::shadowStage() {
+    SGFBO& renderer = SGFBO::instance();
+    renderer.beginShadowPass();
     if (director) director->drawShadowPass();
+    renderer.endShadowPass();
 }
 
 void GameManager::sceneStage() {
-    if (!director) return;
-    director->drawDepthPass();
-    director->drawColorPass();
+    SGFBO& renderer = SGFBO::instance();
+    renderer.beginDepthPass();
+    if (director) director->drawDepthPass();
+    renderer.endDepthPass();
+    renderer.beginColorPass();
+    if (director) director->drawColorPass();
+    renderer.endColorPass();
 }
 
 void GameManager::initGame() {
@@ -119,8 +128,15 @@ void GameManager::initGame() {
     glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
     if (SettingsManager::instance().getInt("show mouse") == 0)
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    SGFBO& renderer = SGFBO::instance();
+    renderer.initFrameBuffer();
+    renderer.initShadowMap();
+    renderer.initDepthBuffer();
+    renderer.initText();
+    renderer.initMenu();
     inMenu = true;
     menuRequested = true;
+    MenuGameDirector::instance().loadImages();
     if (director) director->init();
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
@@ -133,6 +149,7 @@ void GameManager::initGame() {
         light->addProgram(shadowmapProgram);
         light->updateTransformation();
     }
+    MenuGameDirector::instance().showMenu();
 }
 
 void GameManager::openWindow() {
@@ -183,6 +200,7 @@ void GameManager::cleanup() {
     if (director) director->cleanup();
     loader::ShaderLoader::instance().releaseAll();
     loader::TextureLoader::instance().deleteAll();
+    SGFBO::instance().release();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
         glfwDestroyWindow(window);
@@ -210,14 +228,18 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     int code = platform::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
     GameManager& manager = instance();
-    if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(code, action, 1);
+    if (manager.inMenu)
+        MenuGameDirector::instance().handleInput(code, action, 1);
+    else if (manager.director)
+        manager.director->handleInput(code, action, 1);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
     GameManager& manager = instance();
-    if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(button, action, 2);
+    if (manager.inMenu)
+        MenuGameDirector::instance().handleInput(button, action, 2);
+    else if (manager.director)
+        manager.director->handleInput(button, action, 2);
 }
 
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {

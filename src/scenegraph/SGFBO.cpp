@@ -1,10 +1,100 @@
 #include "scenegraph/SGFBO.h"
 
+#include "core/GameManager.h"
+#include "loader/ShaderLoader.h"
+#include "loader/TextureLoader.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGPointLight.h"
+#include "settings/SettingsManager.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cctype>
+#include <vector>
 
 namespace vex::scenegraph {
+
+namespace {
+
+using game::GameManager;
+
+// Full-window quad: four corner positions, then their texture coordinates.
+constexpr float kQuadVertices[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
+constexpr unsigned int kQuadIndices[4] = {0, 1, 2, 3};
+constexpr std::size_t kQuadPositionBytes = 32;
+constexpr int kQuadStride = 2 * sizeof(float);
+
+// Glyph advance in half-cell widths.
+constexpr float kGlyphAdvance = 1.5f;
+
+void setClampedLinear(int minification) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+unsigned int loadProgram(const char* name) { return loader::ShaderLoader::instance().getProgram(name, name, ""); }
+
+// Copies the rendered bitmap into the cell, centred and flipped so that row 0 is the bottom row.
+void placeGlyph(const FT_Bitmap& bitmap, int cell, std::vector<unsigned char>& sharp) {
+    std::fill(sharp.begin(), sharp.end(), 0);
+    const int columns = static_cast<int>(bitmap.width);
+    const int rows = static_cast<int>(bitmap.rows);
+    const int dx = (cell - columns) / 2;
+    const int dy = (cell - rows) / 2 + 1;
+    for (int i = 0; i < rows; ++i) {
+        const int row = cell - i - dy;
+        if (row < 0 || row >= cell) continue;
+        for (int j = 0; j < columns; ++j) {
+            const int column = dx + j;
+            if (column < 0 || column >= cell) continue;
+            sharp[row * cell + column] = bitmap.buffer[i * bitmap.pitch + j];
+        }
+    }
+}
+
+// Each soft pixel is the mean of the sharp 3 x 3 neighbourhood inside the cell.
+void soften(const std::vector<unsigned char>& sharp, int cell, std::vector<unsigned char>& soft) {
+    for (int row = 0; row < cell; ++row) {
+        for (int column = 0; column < cell; ++column) {
+            int sum = 0, count = 0;
+            for (int r = row - 1; r <= row + 1; ++r) {
+                for (int c = column - 1; c <= column + 1; ++c) {
+                    if (r < 0 || r >= cell || c < 0 || c >= cell) continue;
+                    sum += sharp[r * cell + c];
+                    ++count;
+                }
+            }
+            soft[row * cell + column] = static_cast<unsigned char>(sum / count);
+        }
+    }
+}
+
+void renderGlyph(FT_Face face, int code, int cell, std::vector<unsigned char>& sharp,
+                 std::vector<unsigned char>& soft) {
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
+        fatal(kExitFatal, LogLevel::Emergency, "FreeType load glyph problem!\n");
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
+        fatal(kExitFatal, LogLevel::Emergency, "FreeType render glyph problem!\n");
+    FT_Glyph glyph;
+    if (FT_Get_Glyph(face->glyph, &glyph)) fatal(kExitFatal, LogLevel::Emergency, "FreeType get glyph problem!\n");
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))
+        fatal(kExitFatal, LogLevel::Emergency, "FreeType conversion glyph problem!\n");
+    placeGlyph(reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap, cell, sharp);
+    soften(sharp, cell, soft);
+    FT_Done_Glyph(glyph);
+}
+
+} // namespace
 
 SGFBO& SGFBO::instance() {
     static SGFBO* renderer = new SGFBO();
@@ -29,6 +119,326 @@ void SGFBO::loadEntryPoints() {
     deleteFramebuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteFramebuffers"));
 }
 
-void SGFBO::update(float) {}
+void SGFBO::initFrameBuffer() {
+    auto& settings = settings::SettingsManager::instance();
+    height = settings.getInt("height");
+    width = settings.getInt("width");
+    textLayout.setScreenSize(width, height);
+
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    genFramebuffers(1, &frameBuffer);
+    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    genRenderbuffers(1, &depthRenderBuffer);
+    bindRenderbuffer(GL_RENDERBUFFER, depthRenderBuffer);
+    renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    bindRenderbuffer(GL_RENDERBUFFER, 0);
+    framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderBuffer);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    toonProgram = loadProgram("fboToonShader");
+    fboTexLocation = glGetUniformLocation(toonProgram, "fboTex");
+    fboDepthTexLocation = glGetUniformLocation(toonProgram, "fboDepthTex");
+    zNearLocation = glGetUniformLocation(toonProgram, "zNear");
+    zFarLocation = glGetUniformLocation(toonProgram, "zFar");
+
+    glGenBuffers(1, &quadVertexBuffer);
+    glGenBuffers(1, &quadIndexBuffer);
+    bindQuad();
+
+    overlayTexture = loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
+    overlayProgram = loadProgram("textureTransparent");
+    textureLocation = glGetUniformLocation(overlayProgram, "Texture");
+    overlayVertex = glGetAttribLocation(overlayProgram, "vertex");
+    overlayTextureVertex = glGetAttribLocation(overlayProgram, "textureVertex");
+
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadVertices), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, kQuadPositionBytes, kQuadVertices);
+    glBufferSubData(GL_ARRAY_BUFFER, kQuadPositionBytes, kQuadPositionBytes, kQuadVertices + 8);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kQuadIndices), kQuadIndices, GL_STATIC_DRAW);
+
+    toonVertex = glGetAttribLocation(toonProgram, "vertex");
+    toonTextureVertex = glGetAttribLocation(toonProgram, "textureVertex");
+}
+
+void SGFBO::initShadowMap() {
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    setClampedLinear(GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    genFramebuffers(1, &shadowFrameBuffer);
+    bindFramebuffer(GL_FRAMEBUFFER, shadowFrameBuffer);
+    framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SGFBO::initDepthBuffer() {
+    glGenTextures(1, &depthTexture);
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    setClampedLinear(GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    genFramebuffers(1, &depthFrameBuffer);
+    bindFramebuffer(GL_FRAMEBUFFER, depthFrameBuffer);
+    framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SGFBO::initText() {
+    const int cell = TextLayout::cellSize(width);
+    glyphWidth = glyphHeight = cell;
+
+    FT_Library library;
+    if (FT_Init_FreeType(&library)) fatal(kExitFatal, LogLevel::Emergency, "FreeType init problem!\n");
+    FT_Face face;
+    if (FT_New_Face(library, "./fonts/FreeUniversal-Bold.ttf", 0, &face))
+        fatal(kExitFatal, LogLevel::Emergency, "FreeType face problem!\n");
+    FT_Set_Pixel_Sizes(face, cell, cell);
+
+    std::vector<unsigned char> sharp(cell * cell), soft(cell * cell);
+    glEnable(GL_TEXTURE_2D);
+    glGenTextures(kGlyphCount, glyphTextures);
+    for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
+        renderGlyph(face, code, cell, sharp, soft);
+        glBindTexture(GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_ALPHA, cell, cell, 0, GL_ALPHA, GL_UNSIGNED_BYTE, soft.data());
+        setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
+        generateMipmap(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    fontProgram = loadProgram("fontShader");
+    textTexLocation = glGetUniformLocation(fontProgram, "textTex");
+    positionLocation = glGetUniformLocation(fontProgram, "position");
+    colorLocation = glGetUniformLocation(fontProgram, "color");
+    fontVertex = glGetAttribLocation(fontProgram, "vertex");
+    fontTextureVertex = glGetAttribLocation(fontProgram, "textureVertex");
+    textLayout.nextLineY = TextLayout::kFirstLineY;
+}
+
+void SGFBO::initMenu() {
+    menuProgram = loadProgram("menuShader");
+    menuTexLocation = glGetUniformLocation(menuProgram, "menuTex");
+    menuVertex = glGetAttribLocation(menuProgram, "vertex");
+    menuTextureVertex = glGetAttribLocation(menuProgram, "textureVertex");
+}
+
+void SGFBO::beginShadowPass() {
+    bindFramebuffer(GL_FRAMEBUFFER, shadowFrameBuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.1f, 4.0f);
+}
+
+void SGFBO::endShadowPass() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SGFBO::beginDepthPass() {
+    bindFramebuffer(GL_FRAMEBUFFER, depthFrameBuffer);
+    glViewport(0, 0, width, height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glCullFace(GL_BACK);
+    if (wireframe) glPolygonMode(GL_FRONT, GL_LINE);
+}
+
+void SGFBO::endDepthPass() { bindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+void SGFBO::beginColorPass() {
+    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    bindRenderbuffer(GL_RENDERBUFFER, depthRenderBuffer);
+    glViewport(0, 0, width, height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glCullFace(GL_BACK);
+    if (wireframe) {
+        glLineWidth(1.0f);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    }
+}
+
+void SGFBO::endColorPass() {
+    glPolygonMode(GL_FRONT, GL_FILL);
+    bindRenderbuffer(GL_RENDERBUFFER, 0);
+    bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SGFBO::presentFrame() {
+    glCullFace(GL_BACK);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    selectProgram(toonProgram);
+    bindQuad();
+    if (fboTexLocation >= 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTexture);
+        glUniform1i(fboTexLocation, 0);
+        generateMipmap(GL_TEXTURE_2D);
+    }
+    if (fboDepthTexLocation >= 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        glUniform1i(fboDepthTexLocation, 1);
+    }
+    if (zNearLocation >= 0) {
+        glUniform1f(zNearLocation, SGCamera::instance().getNear());
+        glUniform1f(zFarLocation, SGCamera::instance().getFar());
+    }
+    drawQuad(toonVertex, toonTextureVertex);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    drawTexts();
+
+    bindQuad();
+    selectProgram(overlayProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, overlayTexture);
+    glUniform1i(textureLocation, 0);
+    drawQuad(overlayVertex, overlayTextureVertex);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    platform::swapBuffers();
+}
+
+void SGFBO::presentMenu() {
+    glCullFace(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, width, height);
+
+    selectProgram(menuProgram);
+    bindQuad();
+    if (menuTexLocation >= 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, menuTexture);
+        glUniform1i(menuTexLocation, 0);
+    }
+    drawQuad(menuVertex, menuTextureVertex);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    drawTexts();
+    platform::swapBuffers();
+}
+
+void SGFBO::release() {
+    if (depthFrameBuffer) {
+        glDeleteTextures(1, &depthTexture);
+        bindFramebuffer(GL_FRAMEBUFFER, 0);
+        deleteFramebuffers(1, &depthFrameBuffer);
+    }
+    if (shadowFrameBuffer) {
+        bindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteTextures(1, &shadowTexture);
+        deleteFramebuffers(1, &shadowFrameBuffer);
+    }
+    if (quadVertexBuffer && quadIndexBuffer) {
+        GameManager::instance().bindArrayBuffer(0);
+        GameManager::instance().bindElementBuffer(0);
+        glDeleteBuffers(1, &quadVertexBuffer);
+        glDeleteBuffers(1, &quadIndexBuffer);
+    }
+    if (frameBuffer) {
+        glDeleteTextures(1, &colorTexture);
+        bindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindRenderbuffer(GL_RENDERBUFFER, 0);
+        deleteRenderbuffers(1, &depthRenderBuffer);
+        deleteFramebuffers(1, &frameBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(kGlyphCount, glyphTextures);
+}
+
+void SGFBO::update(float dt) { textLayout.update(dt); }
+
+void SGFBO::addText(const std::string& text, float x, float y, float lifetime, float r, float g, float b,
+                    float divisor) {
+    textLayout.addText(text, x, y, lifetime, r, g, b, divisor);
+}
+
+void SGFBO::addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor) {
+    textLayout.addMessage(text, lifetime, r, g, b, divisor);
+}
+
+void SGFBO::clearTexts() { textLayout.clear(glyphHeight); }
+
+void SGFBO::drawTexts() {
+    if (textLayout.texts.empty()) return;
+    bindQuad();
+    selectProgram(fontProgram);
+    for (const TextEntry& entry : textLayout.texts) {
+        if (colorLocation >= 0) glUniform3f(colorLocation, entry.r, entry.g, entry.b);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(textTexLocation, 0);
+        float pen = entry.x;
+        for (char character : entry.text) {
+            const int code = std::toupper(static_cast<unsigned char>(character));
+            if (code >= kFirstGlyph && code <= kLastGlyph) {
+                const glm::mat4 placement =
+                    glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(pen, entry.y, 0.0f)),
+                               glm::vec3(entry.charWidth, entry.charHeight, 1.0f));
+                glUniformMatrix4fv(positionLocation, 1, GL_FALSE, glm::value_ptr(placement));
+                glBindTexture(GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
+                drawQuad(fontVertex, fontTextureVertex);
+            }
+            pen += kGlyphAdvance * entry.charWidth;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SGFBO::selectProgram(unsigned int program) {
+    GameManager::instance().useProgram(program);
+    if (program == 0) return;
+    SGCamera::instance().bindMatrices(program);
+    SGPointLight::setLightUniformsAll(program);
+    SGPointLight::setLightTransformationAll(program);
+}
+
+void SGFBO::bindQuad() {
+    GameManager::instance().bindArrayBuffer(quadVertexBuffer);
+    GameManager::instance().bindElementBuffer(quadIndexBuffer);
+}
+
+void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {
+    if (vertexLocation >= 0) {
+        glEnableVertexAttribArray(vertexLocation);
+        glVertexAttribPointer(vertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride, nullptr);
+    }
+    if (textureVertexLocation >= 0) {
+        glEnableVertexAttribArray(textureVertexLocation);
+        glVertexAttribPointer(textureVertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride,
+                              reinterpret_cast<const void*>(kQuadPositionBytes));
+    }
+    glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
+    if (vertexLocation >= 0) glDisableVertexAttribArray(vertexLocation);
+    if (textureVertexLocation >= 0) glDisableVertexAttribArray(textureVertexLocation);
+}
 
 } // namespace vex::scenegraph

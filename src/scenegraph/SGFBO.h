@@ -2,24 +2,18 @@
 // Not a scene-graph node; a process-wide singleton. Creating it touches no GL.
 #pragma once
 
+#include "scenegraph/TextLayout.h"
+
 #include <string>
-#include <vector>
 
 namespace vex::scenegraph {
 
-struct TextEntry {
-    std::string text;
-    float x = 0.0f;          // centre x of the first glyph (normalised device coordinates)
-    float y = 0.0f;          // centre y of the glyphs
-    float lifetime = 0.0f;   // seconds left; negative: permanent
-    float charWidth = 0.0f;  // half-width of a glyph cell
-    float charHeight = 0.0f; // half-height of a glyph cell
-    bool autoLine = false;   // belongs to the scrolling message column
-    float r = 0.0f, g = 0.0f, b = 0.0f;
-};
-
 class SGFBO {
 public:
+    // Every glyph code from '0' to 'Z' has a texture.
+    static constexpr int kFirstGlyph = 48, kLastGlyph = 90, kGlyphCount = kLastGlyph - kFirstGlyph + 1;
+    static constexpr int kShadowMapSize = 2000;
+
     static SGFBO& instance();
     virtual ~SGFBO();
     // Ages the texts by dt seconds and scrolls the message column.
@@ -45,6 +39,7 @@ public:
     void presentMenu();
     void release();
 
+    // Texts: see TextLayout for the coordinates; drawn by the present operations until they expire.
     void addText(const std::string& text, float x, float y, float lifetime, float r, float g, float b, float divisor);
     void addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor);
     void clearTexts();
@@ -86,16 +81,22 @@ public:
         menuTextureVertex = -1, overlayVertex = -1, overlayTextureVertex = -1;
     unsigned int shadowTexture = 0, shadowFrameBuffer = 0;
     unsigned int depthFrameBuffer = 0, depthTexture = 0;
-    unsigned int glyphTextures[43] = {};
+    unsigned int glyphTextures[kGlyphCount] = {};
     int glyphWidth = 0, glyphHeight = 0;
     bool wireframe = false;
-    float nextLineY = 0.0f;
-    std::vector<TextEntry> texts;
+    // The text entries and the message column.
+    TextLayout textLayout;
 
 private:
     SGFBO();
     SGFBO(const SGFBO&) = delete;
     SGFBO& operator=(const SGFBO&) = delete;
+
+    // Makes a program current through the cache, then binds the camera and the lights to it.
+    void selectProgram(unsigned int program);
+    void bindQuad();
+    // Draws the full-window quad with the given attribute locations (negative: absent).
+    void drawQuad(int vertexLocation, int textureVertexLocation);
 };
 
 } // namespace vex::scenegraph

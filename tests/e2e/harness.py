@@ -17,6 +17,7 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
         png = game.screenshot("menu.png")            # whole screen, saved in the game's temp dir
         game.pixel(png, 10, 10)                      # (r, g, b) of one pixel, 0..255
         png = game.wait_pixel(10, 10, (0, 0, 255))   # screenshots until that pixel has that colour
+        png = game.wait_picture(check)               # screenshots until check(png) gives (True, _)
         code = game.terminate()                      # SIGTERM, then the exit code (timeout: fails)
         game.stderr(); game.stdout()                 # everything written so far
         game.expect_log_order(["Stopping...", "Cleanup...", "Ended..."])
@@ -37,6 +38,7 @@ standard error is printed. Every wait has a timeout and raises AssertionError wh
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -136,12 +138,16 @@ class Game:
         self.process = None
         self.window = None
         self.returncode = None
-        self._start_xvfb()
         self._stdout = open(os.path.join(self.root, "stdout.txt"), "w")
         self._stderr = open(os.path.join(self.root, "stderr.txt"), "w")
-        self.process = subprocess.Popen(["./grumbit", *self.args], cwd=self.dir,
-                                        env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
-                                        stdout=self._stdout, stderr=self._stderr)
+        try:
+            self._start_xvfb()
+            self.process = subprocess.Popen(["./grumbit", *self.args], cwd=self.dir,
+                                            env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
+                                            stdout=self._stdout, stderr=self._stderr)
+        except BaseException:
+            self.close()
+            raise
 
     # --- life cycle -----------------------------------------------------------------------
 
@@ -153,15 +159,15 @@ class Game:
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                os.close(read_end)
-                raise AssertionError("Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
+        try:
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise AssertionError("Xvfb did not report a display within 20 s")
+                number += chunk
+        finally:
+            os.close(read_end)
         self.display = ":" + number.decode().strip()
 
     def __enter__(self):
@@ -377,14 +383,23 @@ class Game:
 
     def wait_pixel(self, x, y, colour, timeout=20, tolerance=8, name="wait.png"):
         """Takes screenshots until pixel (x, y) is within tolerance of colour; returns the picture."""
+        def matches(png):
+            seen = self.pixel(png, x, y)
+            return all(abs(a - b) <= tolerance for a, b in zip(seen, colour)), \
+                "pixel (%d, %d) is %s, not %s" % (x, y, seen, colour)
+        return self.wait_picture(matches, timeout, name)
+
+    def wait_picture(self, check, timeout=20, name="wait.png"):
+        """Takes screenshots until check(png) returns (True, _); check returns (ok, what it saw).
+        Returns the picture."""
         deadline = time.monotonic() + timeout
         while True:
             png = self.screenshot(name)
-            seen = self.pixel(png, x, y)
-            if all(abs(a - b) <= tolerance for a, b in zip(seen, colour)):
+            ok, seen = check(png)
+            if ok:
                 return png
             if time.monotonic() > deadline:
-                raise AssertionError("pixel (%d, %d) is %s, not %s, after %s s" % (x, y, seen, colour, timeout))
+                raise AssertionError("%s after %s s" % (seen, timeout))
             if not self.running():
                 raise AssertionError("the game ended (code %s)" % self.process.returncode)
             time.sleep(0.1)

@@ -60,8 +60,9 @@ class RunningGame(unittest.TestCase):
         with Game(args=["--width", "800"], files=files) as game:
             game.wait_window()
             self.assertEqual(game.window_size(), (800, 600))
-            shot = game.wait_pixel(400, 300, (0, 0, 255), tolerance=0)
-            self.assertEqual(game.pixel(shot, 900, 700), (0, 0, 0), "the window is 800 x 600")
+            # The menu fills the window up to its bottom-right corner and no further.
+            shot = game.wait_picture(lambda png: (game.pixel(png, 799, 599) != (0, 0, 0), "no picture yet"))
+            self.assertEqual(game.pixel(shot, 801, 601), (0, 0, 0), "the window is 800 x 600")
 
             game.resize(500, 400)
             self.assertEqual(game.wait_window_size(800, 600), (800, 600))

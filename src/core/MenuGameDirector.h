@@ -1,0 +1,59 @@
+// The screens shown in menu frames: loading, main menu, help and credits pages, key capture and the
+// win screen. Each is a background picture drawn by the renderer with texts added anew every frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace vex::game {
+
+class MenuGameDirector {
+public:
+    // Bits of the state word: exactly one selected item, the page flag, or the win screen alone.
+    static constexpr std::uint16_t kPlay = 1, kHelp = 2, kSettings = 4, kCredits = 8, kExit = 16;
+    static constexpr std::uint16_t kPageShown = 64;
+    static constexpr std::uint16_t kWin = 128;
+
+    // Reads the cursor position in window pixels.
+    using CursorReader = std::function<void(int& x, int& y)>;
+
+    static MenuGameDirector& instance();
+    virtual ~MenuGameDirector() = default;
+
+    // Loads the five backgrounds; the first one is shown at once as the loading screen.
+    void loadImages();
+    void showMenu();
+    void showKeyCapture();
+    void showWin();
+    // One menu frame: hover selection and the texts of the current screen; before presentMenu.
+    void frame();
+    // device 1 keyboard (GLFW 2 key codes), 2 mouse button; action 1 press, 0 release.
+    void handleInput(int code, int action, int device);
+
+    // Replaces the cursor source (the window's cursor by default).
+    void setCursorReader(CursorReader reader) { readCursor = std::move(reader); }
+
+    int width;
+    int height;
+    float mouseX = 0.0f;
+    float mouseY = 0.0f;
+    std::uint16_t state = kPlay;
+    unsigned int loadBackground = 0, menuBackground = 0, helpBackground = 0, creditsBackground = 0,
+                 winBackground = 0;
+    bool itemsVisible = true;
+    std::int8_t captureIndex = 0;
+
+private:
+    MenuGameDirector();
+    MenuGameDirector(const MenuGameDirector&) = delete;
+    MenuGameDirector& operator=(const MenuGameDirector&) = delete;
+
+    void handleMenuKey(int code);
+    void captureKey(int code);
+    void activate();
+    void showPage(unsigned int background);
+
+    CursorReader readCursor;
+};
+
+} // namespace vex::game

@@ -1,0 +1,56 @@
+// Where the on-screen texts go: entries with lifetimes and the scrolling message column, in normalised
+// device coordinates (the window spans -1..1). Pure arithmetic; the renderer draws the entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vex::scenegraph {
+
+struct TextEntry {
+    std::string text;
+    float x = 0.0f;          // centre x of the first glyph
+    float y = 0.0f;          // centre y of the glyphs
+    float lifetime = 0.0f;   // seconds left; negative: permanent
+    float charWidth = 0.0f;  // half-width of a glyph cell
+    float charHeight = 0.0f; // half-height of a glyph cell
+    bool autoLine = false;   // belongs to the scrolling message column
+    float r = 0.0f, g = 0.0f, b = 0.0f;
+};
+
+class TextLayout {
+public:
+    // Centre y of the first line of the message column.
+    static constexpr float kFirstLineY = 0.956f;
+
+    // Glyph cell size in pixels for a window width: the largest power of two not above width / 12.
+    static int cellSize(int width);
+
+    // Window size in pixels; glyph cells are made square in pixels from its aspect.
+    void setScreenSize(int width, int height);
+
+    // x counts from the left edge and y down from the top edge, both 0..2; y exactly -1 appends the
+    // text to the message column. The cell is 2 / divisor wide. Lifetime in seconds, 0: this frame only.
+    void addText(const std::string& text, float x, float y, float lifetime, float r, float g, float b,
+                 float divisor);
+    // addText at the left edge of the message column.
+    void addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor);
+    // Ages the entries by dt seconds, removes expired ones and closes the gaps they leave in the column.
+    void update(float dt);
+    // Removes every entry; the column restarts one cell of glyphHeight pixels below the top.
+    void clear(int glyphHeight);
+
+    float nextLineY = 0.0f;
+    std::vector<TextEntry> texts;
+
+private:
+    // Line pitch of the message column in multiples of a half cell.
+    static constexpr float kLinePitch = 2.2f;
+    // Gap between the lowest remaining message and the next one.
+    static constexpr float kLineGap = 0.044f;
+
+    int screenWidth = 1;
+    int screenHeight = 1;
+};
+
+} // namespace vex::scenegraph

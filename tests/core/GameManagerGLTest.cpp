@@ -1,0 +1,118 @@
+// The game thread with a real window: the GL state it sets up, the order of a level frame's calls,
+// the frame times, and clean-up after a stop request.
+#include "core/GameDirector.h"
+#include "core/GameManager.h"
+#include "settings/SettingsManager.h"
+#include "support/ScopedWorkDir.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using vex::game::GameManager;
+
+// Records what the game thread asks of a director; ends the game after three level frames.
+class RecordingDirector : public vex::game::GameDirector {
+public:
+    struct GLState {
+        bool depthTest, cullFace, blend;
+        int depthFunc, frontFace, blendSource, blendDestination, profileMask;
+        float clearColour[4];
+        int viewport[4];
+    };
+
+    std::vector<std::string> calls;
+    std::vector<float> frameTimes;
+    GLState state{};
+
+    void init() override {
+        calls.push_back("init");
+        state.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        state.cullFace = glIsEnabled(GL_CULL_FACE);
+        state.blend = glIsEnabled(GL_BLEND);
+        glGetIntegerv(GL_DEPTH_FUNC, &state.depthFunc);
+        glGetIntegerv(GL_FRONT_FACE, &state.frontFace);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &state.blendSource);
+        glGetIntegerv(GL_BLEND_DST_RGB, &state.blendDestination);
+        glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &state.profileMask);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColour);
+        glGetIntegerv(GL_VIEWPORT, state.viewport);
+        GameManager::instance().menuRequested = false;
+    }
+    void update(float seconds) override {
+        calls.push_back("update");
+        frameTimes.push_back(seconds);
+    }
+    void drawShadowPass() override { calls.push_back("shadow"); }
+    void drawDepthPass() override { calls.push_back("depth"); }
+    void drawColorPass() override {
+        calls.push_back("color");
+        if (++levelFrames == 3) GameManager::instance().stop();
+    }
+    void cleanup() override { calls.push_back("cleanup"); }
+
+private:
+    int levelFrames = 0;
+};
+
+TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
+    // The game reads shaders and images relative to its working directory: a copy of the staged game.
+    vex::testing::ScopedWorkDir work;
+    std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive);
+    auto& settings = vex::settings::SettingsManager::instance();
+    settings.setInt("width", 320);
+    settings.setInt("height", 200);
+    settings.setInt("show mouse", 1);
+
+    auto owned = std::make_unique<RecordingDirector>();
+    RecordingDirector& director = *owned;
+    GameManager& game = GameManager::instance();
+    game.setDirector(std::move(owned));
+    game.start();
+    // Should the loop never reach three level frames, end it rather than hang the test.
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended) game.stop();
+    });
+    game.waitForEnd();
+    ended = true;
+    watchdog.join();
+
+    const std::vector<std::string> expected{"init",  "update", "shadow", "depth",  "color", "update",
+                                            "shadow", "depth", "color",  "update", "shadow", "depth",
+                                            "color", "cleanup"};
+    EXPECT_EQ(director.calls, expected);
+    EXPECT_FALSE(game.running);
+    EXPECT_TRUE(game.initialized);
+    EXPECT_NE(game.shadowmapProgram, 0u);
+    EXPECT_NE(game.outlineProgram, 0u);
+
+    ASSERT_EQ(director.frameTimes.size(), 3u);
+    for (float seconds : director.frameTimes) EXPECT_GT(seconds, 0.0f);
+    // The first frame time counts from the start of the timer, so the times add up to the last timer value.
+    EXPECT_NEAR(director.frameTimes[0] + director.frameTimes[1] + director.frameTimes[2], game.lastTime, 1e-4);
+
+    const RecordingDirector::GLState& state = director.state;
+    EXPECT_TRUE(state.depthTest);
+    EXPECT_TRUE(state.cullFace);
+    EXPECT_TRUE(state.blend);
+    EXPECT_EQ(state.depthFunc, GL_LEQUAL);
+    EXPECT_EQ(state.frontFace, GL_CCW);
+    EXPECT_EQ(state.blendSource, GL_SRC_ALPHA);
+    EXPECT_EQ(state.blendDestination, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_TRUE(state.profileMask & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT);
+    EXPECT_EQ(std::vector<float>(state.clearColour, state.clearColour + 4), (std::vector<float>{0, 0, 1, 0}));
+    EXPECT_EQ(state.viewport[2], 320);
+    EXPECT_EQ(state.viewport[3], 200);
+}
+
+} // namespace

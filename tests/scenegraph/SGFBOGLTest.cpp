@@ -1,0 +1,243 @@
+// The renderer against a real context: target sizes, polygon modes, glyph textures and text drawing.
+#include "scenegraph/SGFBO.h"
+#include "settings/SettingsManager.h"
+#include "support/GLTestContext.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using vex::scenegraph::SGFBO;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs in a temporary copy of the staged shaders, pictures and font.
+class SGFBOGLTest : public vex::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        dir = fs::temp_directory_path() / ("sgfbo-gl-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        for (const char* sub : {"shader", "images", "fonts"})
+            fs::copy(fs::path(GRUMBIT_GAME_DIR) / sub, dir / sub, fs::copy_options::recursive);
+        previous = fs::current_path();
+        fs::current_path(dir);
+        setWindowSize(800, 600);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+        GLTest::TearDown();
+    }
+    static void setWindowSize(int width, int height) {
+        auto& settings = vex::settings::SettingsManager::instance();
+        settings.setInt("width", width);
+        settings.setInt("height", height);
+    }
+    static int textureSize(unsigned int texture, GLenum which) {
+        int value = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, which, &value);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return value;
+    }
+    static GLenum framebufferStatus(unsigned int framebuffer) {
+        SGFBO::instance().bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        SGFBO::instance().bindFramebuffer(GL_FRAMEBUFFER, 0);
+        return status;
+    }
+    static std::vector<unsigned char> glyphAlpha(char character, int cell) {
+        std::vector<unsigned char> pixels(cell * cell);
+        glBindTexture(GL_TEXTURE_2D, SGFBO::instance().glyphTextures[character - SGFBO::kFirstGlyph]);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return pixels;
+    }
+
+    fs::path dir, previous;
+};
+
+} // namespace
+
+TEST_F(SGFBOGLTest, TargetsFollowTheWindowSizeWhileTheShadowMapStays2000) {
+    struct Row {
+        int width, height;
+    } rows[] = {{1920, 1080}, {640, 480}, {1280, 1024}};
+    SGFBO& fbo = SGFBO::instance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        fbo.initFrameBuffer();
+        fbo.initShadowMap();
+        fbo.initDepthBuffer();
+        EXPECT_EQ(fbo.width, row.width);
+        EXPECT_EQ(fbo.height, row.height);
+        EXPECT_EQ(textureSize(fbo.colorTexture, GL_TEXTURE_WIDTH), row.width);
+        EXPECT_EQ(textureSize(fbo.colorTexture, GL_TEXTURE_HEIGHT), row.height);
+        EXPECT_EQ(textureSize(fbo.depthTexture, GL_TEXTURE_WIDTH), row.width);
+        EXPECT_EQ(textureSize(fbo.depthTexture, GL_TEXTURE_HEIGHT), row.height);
+        int renderWidth = 0, renderHeight = 0;
+        fbo.bindRenderbuffer(GL_RENDERBUFFER, fbo.depthRenderBuffer);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &renderWidth);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &renderHeight);
+        fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        EXPECT_EQ(renderWidth, row.width);
+        EXPECT_EQ(renderHeight, row.height);
+        EXPECT_EQ(textureSize(fbo.shadowTexture, GL_TEXTURE_WIDTH), 2000);
+        EXPECT_EQ(textureSize(fbo.shadowTexture, GL_TEXTURE_HEIGHT), 2000);
+        EXPECT_EQ(framebufferStatus(fbo.frameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(framebufferStatus(fbo.shadowFrameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(framebufferStatus(fbo.depthFrameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        fbo.release();
+        EXPECT_FALSE(glIsTexture(fbo.colorTexture));
+        EXPECT_FALSE(glIsFramebuffer(fbo.frameBuffer));
+        EXPECT_FALSE(glIsBuffer(fbo.quadVertexBuffer));
+    }
+}
+
+TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    float vertices[16] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, fbo.quadVertexBuffer);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
+    const float expected[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(vertices[i], expected[i]) << i;
+    unsigned int indices[4] = {};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fbo.quadIndexBuffer);
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(indices), indices);
+    for (unsigned int i = 0; i < 4; ++i) EXPECT_EQ(indices[i], i);
+    EXPECT_GE(fbo.toonVertex, 0);
+    EXPECT_GE(fbo.overlayTextureVertex, 0);
+    EXPECT_GE(fbo.fboTexLocation, 0);
+    EXPECT_GE(fbo.zNearLocation, 0);
+}
+
+TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
+    struct Row {
+        bool wireframe;
+        GLint depthFront, colourFront, colourBack;
+    } rows[] = {{true, GL_LINE, GL_LINE, GL_LINE}, {false, GL_FILL, GL_FILL, GL_FILL}};
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initDepthBuffer();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.wireframe ? "wireframe" : "filled");
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        fbo.wireframe = row.wireframe;
+        GLint modes[2] = {};
+        fbo.beginDepthPass();
+        glGetIntegerv(GL_POLYGON_MODE, modes);
+        EXPECT_EQ(modes[0], row.depthFront);
+        EXPECT_EQ(modes[1], GL_FILL) << "the depth pass leaves back faces alone";
+        fbo.endDepthPass();
+        fbo.beginColorPass();
+        glGetIntegerv(GL_POLYGON_MODE, modes);
+        EXPECT_EQ(modes[0], row.colourFront);
+        EXPECT_EQ(modes[1], row.colourBack);
+        fbo.endColorPass();
+        glGetIntegerv(GL_POLYGON_MODE, modes);
+        EXPECT_EQ(modes[0], GL_FILL) << "front faces are filled again after the colour pass";
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+TEST_F(SGFBOGLTest, GlyphTexturesHaveTheCellSizeAndInkWhereTheGlyphIs) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initText();
+    const int cell = 64; // 800 / 12 = 66
+    EXPECT_EQ(fbo.glyphWidth, cell);
+    EXPECT_EQ(fbo.glyphHeight, cell);
+    for (int code = SGFBO::kFirstGlyph; code <= SGFBO::kLastGlyph; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(textureSize(fbo.glyphTextures[code - SGFBO::kFirstGlyph], GL_TEXTURE_WIDTH), cell);
+        EXPECT_EQ(textureSize(fbo.glyphTextures[code - SGFBO::kFirstGlyph], GL_TEXTURE_HEIGHT), cell);
+    }
+    // Row 0 is the bottom of the picture: the widest row of ink says where each glyph's bar is.
+    struct Row {
+        char glyph;
+        bool barAtBottom;
+    } rows[] = {{'L', true}, {'7', false}, {'T', false}, {'Z', true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.glyph);
+        const std::vector<unsigned char> alpha = glyphAlpha(row.glyph, cell);
+        int widestRow = -1, widest = 0, inkLeft = cell, inkRight = -1, inkBottom = cell, inkTop = -1;
+        for (int y = 0; y < cell; ++y) {
+            int inked = 0;
+            for (int x = 0; x < cell; ++x) {
+                if (alpha[y * cell + x] < 128) continue;
+                ++inked;
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                inkBottom = std::min(inkBottom, y);
+                inkTop = std::max(inkTop, y);
+            }
+            if (inked > widest) {
+                widest = inked;
+                widestRow = y;
+            }
+        }
+        ASSERT_GT(widest, cell / 4) << "the glyph has ink";
+        EXPECT_EQ(widestRow < cell / 2, row.barAtBottom) << "widest row " << widestRow;
+        EXPECT_NEAR((inkLeft + inkRight) / 2.0, cell / 2.0, 3.0) << "centred across";
+        EXPECT_NEAR((inkBottom + inkTop) / 2.0, cell / 2.0, 4.0) << "centred up and down";
+        EXPECT_EQ(alpha[0], 0) << "corners stay clear";
+        EXPECT_EQ(alpha[cell * cell - 1], 0);
+    }
+    fbo.release();
+}
+
+TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseAndLeavesGapsForSpaces) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initText();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Draws the text into the colour target and returns the ink per glyph slot: the pen advances by 1.5
+    // half-cells, so slot i spans 0.75 half-cells either side of the i-th pen position. The last value
+    // is the ink right of the third slot.
+    const float halfCell = 0.25f;
+    auto draw = [&](const char* text) {
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
+        glViewport(0, 0, fbo.width, fbo.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        fbo.clearTexts();
+        fbo.addText(text, 0.0f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f / halfCell);
+        fbo.drawTexts();
+        std::vector<unsigned char> pixels(fbo.width * fbo.height * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fbo.width, fbo.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        std::vector<long> ink(4, 0);
+        for (int y = 0; y < fbo.height; ++y) {
+            for (int x = 0; x < fbo.width; ++x) {
+                const float ndc = 2.0f * (x + 0.5f) / fbo.width - 1.0f;
+                const float slot = (ndc - (-1.0f + halfCell)) / (1.5f * halfCell) + 0.5f;
+                ink[std::clamp(static_cast<int>(std::floor(slot)), 0, 3)] += pixels[(y * fbo.width + x) * 3];
+            }
+        }
+        return ink;
+    };
+    const std::vector<long> upper = draw("A Z");
+    const std::vector<long> lower = draw("a z");
+    EXPECT_GT(upper[0], 0);
+    // Softened edges may reach a pixel into the neighbouring slot.
+    EXPECT_LT(upper[1], upper[0] / 100) << "the space draws nothing";
+    EXPECT_GT(upper[2], 0);
+    EXPECT_LT(upper[3], upper[2] / 100);
+    EXPECT_EQ(lower, upper) << "lower case draws the upper-case glyphs";
+    const std::vector<long> unknown = draw("#~");
+    EXPECT_EQ(unknown, std::vector<long>(4, 0)) << "characters without a glyph draw nothing";
+    fbo.release();
+}
