@@ -2,6 +2,8 @@
 
 #include "core/GameDirector.h"
 #include "core/MenuGameDirector.h"
+#include "loader/MaterialLoader.h"
+#include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
 #include "platform/Input.h"
@@ -198,8 +200,10 @@ void GameManager::openWindow() {
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
     if (director) director->cleanup();
+    loader::ModelLoader::instance().deleteModels();
     loader::ShaderLoader::instance().releaseAll();
     loader::TextureLoader::instance().deleteAll();
+    loader::MaterialLoader::instance().deleteMaterials();
     SGFBO::instance().release();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
