@@ -1,20 +1,13 @@
 #include "loader/SceneGraphBuilder.h"
 
-#if __has_include("loader/ModelLoader.h")
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#define GRUMBIT_HAS_MODELS 1
-#else
-#define GRUMBIT_HAS_MODELS 0
-#endif
 #include "loader/ShaderLoader.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGGroup.h"
-#if GRUMBIT_HAS_MODELS
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
-#endif
 #if __has_include("physics/SGActor.h")
 #include "physics/SGActor.h"
 #define GRUMBIT_HAS_ACTOR 1
@@ -49,14 +42,9 @@ void SceneGraphBuilder::sound(const std::string& base, const std::string& extens
 }
 
 SGObject* SceneGraphBuilder::mesh(const std::string& model, bool front) {
-#if !GRUMBIT_HAS_MODELS
-    (void)model, (void)front;
-    return new SGGroup();
-#else
     SGModel* loaded = ModelLoader::instance().load(model);
     if (front) loaded->markFront();
     return new SGMesh(loaded);
-#endif
 }
 
 SGObject* SceneGraphBuilder::collision(int kind, SGObject* mesh, std::optional<float> size) {
@@ -109,9 +97,7 @@ void SceneGraphBuilder::camera(const glm::mat4* projection, const glm::mat4* vie
         camera.setView(*view);
     }
     std::vector<unsigned> programs;
-#if GRUMBIT_HAS_MODELS
     MaterialLoader::instance().collectPrograms(programs);
-#endif
     for (unsigned program : programs) camera.registerProgram(program);
     camera.setChild(content);
     builtCamera = &camera;
