@@ -1,9 +1,9 @@
 // Writes the creature and the things it eats into <gameDir>/models/: OBJ files with normals
 // (clockwise as seen from outside, as the model reader expects) and one MTL library "meals" on the
-// toon shader. Meals are one unit across (their larger horizontal extent) with their base at z = 0,
-// so a level scales each by the size it should have. The creature's parts are written in the frame
-// the level's matrix [(1,0,0,0),(0,0,-1,0),(0,1,0,0),(x,y,z,1)] turns upright (model -y is up,
-// model +z is forward), so its turns about the model's -y axis are turns about the world's up axis.
+// toon shader. Meals are about one unit across (their larger horizontal extent) with their base at
+// z = 0, so a level scales each to roughly the size it should have. The creature's parts are written in
+// the frame the level's matrix [(1,0,0,0),(0,0,-1,0),(0,1,0,0),(x,y,z,1)] turns upright (model -y is
+// up, model +z is forward), so its turns about the model's -y axis are turns about the world's up axis.
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 

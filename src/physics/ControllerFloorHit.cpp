@@ -2,6 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
+#include "nx/NxActor.h"
+#include "nx/NxShape.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "platform/Log.h"

@@ -1,5 +1,7 @@
 #include "physics/SGActor.h"
 
+#include "nx/NxActor.h"
+#include "nx/NxController.h"
 #include "physics/SGCollisionModel.h"
 #include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
