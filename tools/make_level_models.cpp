@@ -47,9 +47,6 @@ const Material kMaterials[] = {
     {"lv_stalk", {0.96f, 0.92f, 0.80f}, "toon"},
     {"lv_fence", {0.82f, 0.60f, 0.36f}, "toon"},
     {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon"},
-    {"lv_body", {1.00f, 0.55f, 0.10f}, "toon"},
-    {"lv_eye", {1.00f, 1.00f, 1.00f}, "toon"},
-    {"lv_pupil", {0.05f, 0.05f, 0.08f}, "toon"},
     {"lv_sky", {1.0f, 1.0f, 1.0f}, "sky"},
 };
 
@@ -339,16 +336,6 @@ void farHills(Mesh& mesh) {
     for (size_t i = 0; i < sums.size(); ++i) mesh.normals[i] = glm::normalize(sums[i]);
 }
 
-// A round creature looking along +x, its feet at the origin: a stand-in until the creature has its own.
-void creature(Mesh& mesh) {
-    ellipsoid(mesh, vec3(0, 0, 0.05f), vec3(0.05f, 0.05f, 0.048f), 10, 16, "lv_body");
-    for (float side : {-1.0f, 1.0f}) {
-        ellipsoid(mesh, vec3(0.038f, side * 0.018f, 0.068f), vec3(0.014f), 6, 10, "lv_eye");
-        ellipsoid(mesh, vec3(0.05f, side * 0.018f, 0.069f), vec3(0.006f), 4, 8, "lv_pupil");
-        ellipsoid(mesh, vec3(0.0f, side * 0.03f, 0.004f), vec3(0.02f, 0.014f, 0.008f), 4, 8, "lv_body");
-    }
-}
-
 // The sky dome, seen from inside: its triangles face the centre.
 void skyDome(Mesh& mesh) {
     ellipsoid(mesh, vec3(0.0f), vec3(60.0f), 16, 32, "lv_sky");
@@ -424,7 +411,6 @@ int main(int argc, char** argv) {
     fence(meshes["fence"]);
     farHills(meshes["far_hills"]);
     skyDome(meshes["sky"]);
-    creature(meshes["creature"]);
 
     bool ok = writeMaterials(models);
     for (const auto& [name, mesh] : meshes) ok = writeModel(models, name, mesh) && ok;
