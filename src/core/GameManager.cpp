@@ -6,6 +6,7 @@
 #include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
+#include "physics/PhysicsManager.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
@@ -104,6 +105,7 @@ void GameManager::frameUpdate() {
         MenuGameDirector::instance().frame();
         return;
     }
+    PhysicsManager::instance().step(dt);
     if (director) director->update(dt);
 }
 
@@ -139,7 +141,9 @@ void GameManager::initGame() {
     inMenu = true;
     menuRequested = true;
     MenuGameDirector::instance().loadImages();
+    PhysicsManager::instance().init();
     if (director) director->init();
+    PhysicsManager::instance().closeCooking();
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
@@ -199,6 +203,7 @@ void GameManager::openWindow() {
 
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
+    PhysicsManager::instance().shutdown();
     if (director) director->cleanup();
     loader::ModelLoader::instance().deleteModels();
     loader::ShaderLoader::instance().releaseAll();
