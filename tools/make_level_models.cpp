@@ -240,10 +240,10 @@ void tree(Mesh& mesh, float height, bool light) {
     std::string leaves = light ? "lv_leaves_light" : "lv_leaves";
     cylinder(mesh, vec3(0, 0, -0.05f), height * 0.55f + 0.05f, 0.06f * height, 0.035f * height, 10, "lv_bark", false);
     float crown = height * 0.32f;
-    ellipsoid(mesh, vec3(0, 0, height * 0.66f), vec3(crown, crown, crown * 0.9f), 10, 16, leaves, 0.18f);
-    ellipsoid(mesh, vec3(crown * 0.55f, crown * 0.2f, height * 0.55f), vec3(crown * 0.7f), 8, 12, leaves, 0.2f);
-    ellipsoid(mesh, vec3(-crown * 0.45f, -crown * 0.35f, height * 0.58f), vec3(crown * 0.65f), 8, 12, leaves, 0.2f);
-    ellipsoid(mesh, vec3(0.0f, crown * 0.1f, height * 0.9f), vec3(crown * 0.6f), 8, 12, leaves, 0.2f);
+    ellipsoid(mesh, vec3(0, 0, height * 0.66f), vec3(crown, crown, crown * 0.9f), 8, 14, leaves, 0.18f);
+    ellipsoid(mesh, vec3(crown * 0.55f, crown * 0.2f, height * 0.55f), vec3(crown * 0.7f), 6, 10, leaves, 0.2f);
+    ellipsoid(mesh, vec3(-crown * 0.45f, -crown * 0.35f, height * 0.58f), vec3(crown * 0.65f), 6, 10, leaves, 0.2f);
+    ellipsoid(mesh, vec3(0.0f, crown * 0.1f, height * 0.9f), vec3(crown * 0.6f), 6, 10, leaves, 0.2f);
 }
 
 void pine(Mesh& mesh, float height) {
@@ -272,7 +272,7 @@ void flower(Mesh& mesh, vec3 at, float height, const std::string& petals) {
         vec3 direction(std::cos(phi), std::sin(phi), 0.0f);
         ellipsoid(mesh, head + direction * 0.03f, vec3(0.028f, 0.022f, 0.007f), 2, 6, petals);
     }
-    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.017f, 0.017f, 0.011f), 4, 8, "lv_petal_yellow");
+    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.017f, 0.017f, 0.011f), 3, 6, "lv_petal_yellow");
 }
 
 void flowerPatch(Mesh& mesh, const std::string& petals, const std::string& others, float seed) {
