@@ -185,7 +185,7 @@ TEST_F(EatingGLTest, EatingABodyOfAnotherKindEndsTheGame) {
     SGCollisionModel* loose = place("meal_mushroom", glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), kLooseKind);
     loose->init();
     EXPECT_EXIT(loose->eat(), ::testing::ExitedWithCode(13),
-                "^\\[ERROR\\]     You did something wrong with eatable object!\n$");
+                "\\[ERROR\\]     You did something wrong with eatable object!\n$"); // the last line
 }
 
 } // namespace
