@@ -28,7 +28,7 @@ struct Material {
 
 // Saturated cartoon colours; every level material draws with the toon program except the sky.
 const Material kMaterials[] = {
-    {"lv_grass", {0.32f, 0.78f, 0.22f}, "toon"},
+    {"lv_grass", {0.30f, 0.72f, 0.20f}, "toon"},
     {"lv_grass_light", {0.55f, 0.88f, 0.28f}, "toon"},
     {"lv_sand", {0.95f, 0.84f, 0.52f}, "toon"},
     {"lv_water", {0.25f, 0.62f, 0.95f}, "toon"},
@@ -179,8 +179,8 @@ vec3 groundNormal(float x, float y) {
     return glm::normalize(vec3(-dx, -dy, 2.0f * e));
 }
 
-// The winding sand path across the meadow.
-float pathDistance(float x, float y) { return std::fabs(y - (0.55f * std::sin(x * 0.9f) - 0.2f)); }
+// The winding sand path across the meadow, as y of its middle line at x.
+float pathMiddle(float x) { return 0.55f * std::sin(x * 0.9f) - 0.2f; }
 
 void meadow(Mesh& mesh) {
     const int cells = 56;
@@ -197,10 +197,31 @@ void meadow(Mesh& mesh) {
             vec3 centre = (mesh.positions[a] + mesh.positions[c]) * 0.5f;
             std::string material = "lv_grass";
             if (centre.z > 0.16f && centre.z < 0.6f) material = "lv_grass_light";
-            if (pathDistance(centre.x, centre.y) < 0.16f && std::fmax(std::fabs(centre.x), std::fabs(centre.y)) < 3.5f &&
-                centre.z < 0.1f)
-                material = "lv_sand";
             mesh.quad(a, b, c, d, material);
+        }
+}
+
+// A ribbon a few millimetres above the grass that follows the ground, with rounded ends.
+void sandPath(Mesh& mesh) {
+    const int steps = 90, across = 4;
+    const float start = -3.2f, end = 3.2f, halfWidth = 0.18f, lift = 0.004f;
+    for (int i = 0; i <= steps; ++i) {
+        float x = start + (end - start) * static_cast<float>(i) / steps;
+        float slope = 0.55f * 0.9f * std::cos(x * 0.9f);
+        vec3 side = glm::normalize(vec3(-slope, 1.0f, 0.0f));
+        float taper = std::sqrt(std::fmin(1.0f, std::fmin(x - start, end - x) / 0.15f));
+        for (int j = 0; j <= across; ++j) {
+            float t = (static_cast<float>(j) / across * 2.0f - 1.0f) * halfWidth * std::fmax(taper, 0.05f);
+            vec3 at = vec3(x, pathMiddle(x), 0.0f) + side * t;
+            at.z = groundHeight(at.x, at.y) + lift;
+            mesh.add(at, groundNormal(at.x, at.y));
+        }
+    }
+    int first = static_cast<int>(mesh.positions.size()) - (steps + 1) * (across + 1);
+    for (int i = 0; i < steps; ++i)
+        for (int j = 0; j < across; ++j) {
+            int a = first + i * (across + 1) + j, b = a + across + 1, c = b + 1, d = a + 1;
+            mesh.quad(a, b, c, d, "lv_sand");
         }
 }
 
@@ -252,9 +273,9 @@ void flower(Mesh& mesh, vec3 at, float height, const std::string& petals) {
     for (int p = 0; p < 5; ++p) {
         float phi = 2.0f * kPi * static_cast<float>(p) / 5.0f;
         vec3 direction(std::cos(phi), std::sin(phi), 0.0f);
-        ellipsoid(mesh, head + direction * 0.022f, vec3(0.02f, 0.02f, 0.006f), 2, 6, petals);
+        ellipsoid(mesh, head + direction * 0.03f, vec3(0.028f, 0.022f, 0.007f), 2, 6, petals);
     }
-    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.013f, 0.013f, 0.009f), 4, 8, "lv_petal_yellow");
+    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.017f, 0.017f, 0.011f), 4, 8, "lv_petal_yellow");
 }
 
 void flowerPatch(Mesh& mesh, const std::string& petals, const std::string& others, float seed) {
@@ -388,6 +409,7 @@ int main(int argc, char** argv) {
 
     std::map<std::string, Mesh> meshes;
     meadow(meshes["meadow"]);
+    sandPath(meshes["meadow"]);
     pond(meshes["pond"]);
     tree(meshes["oak"], 1.1f, false);
     tree(meshes["oak_small"], 0.75f, true);

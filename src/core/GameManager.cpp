@@ -2,8 +2,11 @@
 
 #include "core/GameDirector.h"
 #include "core/MenuGameDirector.h"
+#include "loader/MaterialLoader.h"
+#include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
+#include "physics/PhysicsManager.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyTranslation.h"
@@ -102,6 +105,7 @@ void GameManager::frameUpdate() {
         MenuGameDirector::instance().frame();
         return;
     }
+    PhysicsManager::instance().step(dt);
     if (director) director->update(dt);
 }
 
@@ -137,7 +141,9 @@ void GameManager::initGame() {
     inMenu = true;
     menuRequested = true;
     MenuGameDirector::instance().loadImages();
+    PhysicsManager::instance().init();
     if (director) director->init();
+    PhysicsManager::instance().closeCooking();
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
@@ -197,9 +203,12 @@ void GameManager::openWindow() {
 
 void GameManager::cleanup() {
     logInfo("Cleanup...\n");
+    PhysicsManager::instance().shutdown();
     if (director) director->cleanup();
+    loader::ModelLoader::instance().deleteModels();
     loader::ShaderLoader::instance().releaseAll();
     loader::TextureLoader::instance().deleteAll();
+    loader::MaterialLoader::instance().deleteMaterials();
     SGFBO::instance().release();
     if (window) {
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);

@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include <pthread.h>
+
 namespace vex::game {
 namespace {
 
@@ -16,12 +18,30 @@ void onStopSignal(int) {
     GameManager::instance().stopFromSignal();
 }
 
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+// The signals stay blocked until the loop runs: a stop that arrives while the settings load would
+// otherwise be undone by start, which sets the running flag. The game thread inherits the blocked
+// mask, so the handler runs on the main thread, which only waits.
 void installStopHandler() {
+    sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void deliverStopSignals() {
+    sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 } // namespace
@@ -37,6 +57,7 @@ int Launcher::run(int argc, const char* const argv[], std::ostream& helpOut) {
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
     game.start();
+    deliverStopSignals();
     game.waitForEnd();
     SettingsManager::cleanup();
     return kExitNormal;

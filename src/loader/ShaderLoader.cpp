@@ -25,6 +25,16 @@ constexpr KindInfo kKinds[] = {
     {GL_GEOMETRY_SHADER, ".geometry", "Gepmetry shader problem: %s\n"},
 };
 
+// The compiler's or linker's report on a shader or program object.
+template <typename GetParameter, typename GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<size_t>(length > 0 ? length : 1), ' ');
+    getLog(object, length, nullptr, text.data());
+    return text;
+}
+
 } // namespace
 
 ShaderLoader& ShaderLoader::instance() {
@@ -52,11 +62,8 @@ unsigned ShaderLoader::getProgram(const std::string& vertex, const std::string& 
     // Validation replaces the info log, so it runs only on a linked program; its result is not consulted.
     if (status == GL_TRUE) glValidateProgram(program);
     if (status != GL_TRUE || !glIsProgram(program)) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string infoLog(static_cast<size_t>(length > 0 ? length : 1), ' ');
-        glGetProgramInfoLog(program, length, nullptr, infoLog.data());
-        fatal(kExitFatal, LogLevel::Emergency, "Program not linked %s\n", infoLog.c_str());
+        fatal(kExitFatal, LogLevel::Emergency, "Program not linked %s\n",
+              infoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
     }
     logInfo("Program linked successfully\n");
     programs[key] = program;
@@ -103,11 +110,8 @@ void ShaderLoader::compileShaderFile(unsigned shaderId, const std::string& path)
         logInfo("Shader successful compiled\n");
         return;
     }
-    GLint logLength = 0;
-    glGetShaderiv(shaderId, GL_INFO_LOG_LENGTH, &logLength);
-    std::string infoLog(static_cast<size_t>(logLength > 0 ? logLength : 1), ' ');
-    glGetShaderInfoLog(shaderId, logLength, nullptr, infoLog.data());
-    fatal(kExitFatal, LogLevel::Emergency, "Shader not compiled\n%s\n", infoLog.c_str());
+    fatal(kExitFatal, LogLevel::Emergency, "Shader not compiled\n%s\n",
+          infoLog(shaderId, glGetShaderiv, glGetShaderInfoLog).c_str());
 }
 
 void ShaderLoader::releaseAll() {

@@ -1,5 +1,6 @@
 #include "scenegraph/SGCamera.h"
 
+#include "loader/MaterialLoader.h"
 #include "platform/Log.h"
 
 #include <GL/glew.h>
@@ -54,7 +55,8 @@ void SGCamera::setChild(SGObject* newChild) {
 }
 
 void SGCamera::registerProgram(unsigned program) {
-    if (uniforms.count(program)) return;
+    // 0 is a material without a program: there is nothing to ask (GL would only raise an error).
+    if (program == 0 || uniforms.count(program)) return;
     ShaderCameraMatrix locations;
     locations.extrinsic = glGetUniformLocation(program, "extrinsic");
     locations.camera = glGetUniformLocation(program, "camera");
@@ -104,6 +106,7 @@ bool SGCamera::isVisible(float x0, float y0, float z0, float x1, float y1, float
 void SGCamera::init() {
     // The programs of every material take the camera matrices.
     std::vector<unsigned> programs;
+    loader::MaterialLoader::instance().collectPrograms(programs);
     for (unsigned program : programs) registerProgram(program);
     child->updateTransformation();
     child->init();

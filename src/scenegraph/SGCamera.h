@@ -42,8 +42,8 @@ public:
     void setChild(SGObject* newChild);
     SGObject* getChild() const { return child; }
 
-    // Records where the program takes "extrinsic", "camera" and "orthogonal"; a program with none of them,
-    // or one already recorded, is left out.
+    // Records where the program takes "extrinsic", "camera" and "orthogonal"; program 0, a program with
+    // none of them, or one already recorded, is left out.
     void registerProgram(unsigned program);
     const std::map<unsigned, ShaderCameraMatrix>& getUniforms() const { return uniforms; }
     // Uploads the matrices to a registered program, which the caller has made current.
@@ -54,7 +54,8 @@ public:
     // clip plane.
     bool isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const;
 
-    // The node operations go to the child, which must have been set.
+    // The node operations go to the child, which must have been set. init first registers the program of
+    // every material loaded so far.
     void init() override;
     void updateTransformation() override;
     void update(float seconds) override;

@@ -2,8 +2,10 @@
 what the settings archive holds afterwards."""
 
 import os
+import re
 import signal
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -82,6 +84,21 @@ class RunningGame(unittest.TestCase):
             self.assertEqual(game.wait_exit(), 0)
             game.expect_log_order(SHUTDOWN_ORDER)
             self.assertEqual(parse_settings(game.read("cfg/settings.xml")), DEFAULTS)
+
+    def test_held_key_counts_once(self):
+        # The X server repeats a held key; the game sees one press, as with GLFW 2.
+        with Game() as game:
+            game.wait_window()
+            game.wait_log("Initializing game...")
+            game.wait_picture(lambda png: (game.pixel(png, 5, 5) != (0, 0, 0), "no menu yet"))
+            game.key_down("Down")
+            time.sleep(1.5)
+            game.key_up("Down")
+            game.key("Up")
+            game.wait_log(re.compile(r"^\[INFO\] +Up$"))
+            self.assertEqual(game.terminate(), 0)
+            lines = game.stderr().splitlines()
+            self.assertEqual(lines.count("[INFO]      Down"), 1, "\n".join(lines))
 
     def test_close_button_ends_the_game_normally(self):
         with Game() as game:

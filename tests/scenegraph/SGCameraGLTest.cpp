@@ -1,5 +1,7 @@
 // Camera matrices reaching real programs: registration by uniform names, upload read back with glGetUniform.
+#include "loader/MaterialLoader.h"
 #include "loader/ShaderLoader.h"
+#include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGCamera.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -94,4 +96,19 @@ TEST_F(SGCameraGLTest, UnregisteredProgramReceivesNothing) {
     EXPECT_EQ(readMatrix(again, "camera"), glm::mat4(0.0f));
     EXPECT_EQ(readMatrix(again, "extrinsic"), glm::mat4(0.0f));
     glUseProgram(0);
+}
+
+TEST_F(SGCameraGLTest, InitRegistersTheProgramsOfAllMaterials) {
+    const unsigned all = program("all"), cameraOnly = program("cameraOnly"), none = program("none");
+    auto& materials = vex::loader::MaterialLoader::instance();
+    materials.newMaterial("grass")->program = all;
+    materials.newMaterial("bark")->program = cameraOnly;
+    materials.newMaterial("stone")->program = all;
+    materials.newMaterial("glass")->program = none;
+    materials.newMaterial("unshaded")->program = 0; // asks GL nothing: TearDown sees no error
+    camera.init();
+    const auto& uniforms = camera.getUniforms();
+    EXPECT_EQ(uniforms.size(), 2u);
+    EXPECT_EQ(uniforms.count(all), 1u);
+    EXPECT_EQ(uniforms.count(cameraOnly), 1u);
 }

@@ -1,6 +1,7 @@
 // Sounds by name on the real OpenAL Soft: buffers and sources, looping, the fatal paths and clean-up.
-// Each test runs in its own process, in a temporary folder holding a copy of the staged sounds.
+// Each test runs in its own process, in a fresh folder holding a copy of the staged sounds.
 #include "sound/SoundManager.h"
+#include "support/ScopedWorkDir.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
@@ -22,29 +23,21 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("grumbit-sound-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::copy(fs::path(GRUMBIT_GAME_DIR) / "sounds", folder / "sounds");
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(folder);
+        fs::copy(fs::path(GRUMBIT_GAME_DIR) / "sounds", work.path() / "sounds",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
     }
 
     // Points OpenAL Soft at its wave writer, which mixes in real time into the given file.
     fs::path captureInto(const std::string& name) {
-        fs::path wav = folder / name;
-        fs::path conf = folder / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n[wave]\nfile="
-                            << wav.string() << "\n";
+        fs::path wav = work.path() / name;
+        work.write("alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n[wave]\nfile=" +
+                                      wav.string() + "\n");
         ::unsetenv("ALSOFT_DRIVERS");
-        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+        ::setenv("ALSOFT_CONF", (work.path() / "alsoft.conf").c_str(), 1);
         return wav;
     }
 
-    fs::path folder;
+    vex::testing::ScopedWorkDir work;
 };
 
 // Largest absolute 16-bit sample in the data chunk of a WAV file.

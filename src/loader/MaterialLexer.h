@@ -1,0 +1,53 @@
+// Scanner of MTL material libraries: longest match, on equal length the earlier rule (keywords before
+// names, integers before names). Reads from memory. A byte that starts no token is reported
+// ("ERROR  unmatched '%s'. Continuing...") and skipped.
+#pragma once
+
+#include <string_view>
+
+namespace vex::loader {
+
+enum class MaterialToken {
+    End,
+    Dot,
+    Comma,
+    LParen,
+    RParen,
+    Newmtl,
+    MapKa,
+    MapKd,
+    MapKs,
+    MapD,
+    MapBump, // "map_bump" and "bump"
+    Shader,
+    Ka,
+    Kd,
+    Ks,
+    Ns,
+    Ni,
+    Tf,
+    Halo,
+    Sharpness,
+    Illum,
+    Alpha,
+    D,
+    Integer,
+    Float,
+    String,
+};
+
+class MaterialLexer {
+public:
+    explicit MaterialLexer(std::string_view text);
+
+    MaterialToken next();
+    // The bytes of the token last returned (empty for End).
+    std::string_view text() const { return tokenText; }
+
+private:
+    const char* position;
+    const char* end;
+    std::string_view tokenText;
+};
+
+} // namespace vex::loader

@@ -1,0 +1,42 @@
+#include "loader/ModelLoader.h"
+
+#include "core/GameManager.h"
+#include "loader/FileText.h"
+#include "loader/ObjParser.h"
+#include "platform/Log.h"
+#include "scenegraph/SGModel.h"
+
+namespace vex::loader {
+
+ModelLoader& ModelLoader::instance() {
+    static ModelLoader* loader = new ModelLoader();
+    return *loader;
+}
+
+scenegraph::SGModel* ModelLoader::load(const std::string& name) {
+    const std::string path = "./models/" + name + ".obj";
+    auto cached = models.find(path);
+    if (cached != models.end()) return cached->second;
+    auto* model = new scenegraph::SGModel();
+    {
+        const std::string text = readFileText(path);
+        ObjParser(text, path, model).parse();
+    }
+    models[path] = model;
+    return model;
+}
+
+void ModelLoader::deleteModels() {
+    auto& game = game::GameManager::instance();
+    if (game.currentArrayBuffer != 0) game.bindArrayBuffer(0);
+    if (game.currentElementBuffer != 0) game.bindElementBuffer(0);
+    int count = 0;
+    for (auto& [path, model] : models) {
+        model->cleanup();
+        logInfo("Cleanup %d\n", ++count);
+        delete model;
+    }
+    models.clear();
+}
+
+} // namespace vex::loader

@@ -1,0 +1,182 @@
+#include "nx/BtActor.h"
+
+#include "nx/BtMath.h"
+#include "nx/BtScene.h"
+
+#include <cmath>
+
+namespace vex::nx {
+
+BtActor::BtActor(BtScene& owner, const NxActorDesc& desc)
+    : scene(owner), group(desc.group), name(desc.name ? desc.name : "") {
+    userData = desc.userData;
+}
+
+BtActor::~BtActor() { removeFromWorld(); }
+
+bool BtActor::build(const NxActorDesc& desc) {
+    for (size_t i = 0; i < desc.shapes.size(); ++i) {
+        auto shape = std::make_unique<BtShape>(*this, *desc.shapes[i]);
+        if (!shape->valid()) return false;
+        shapeList.push_back(shape.get());
+        shapes.push_back(std::move(shape));
+    }
+    const btTransform globalPose = toBt(desc.globalPose);
+    auto centred = [](const BtShape& shape) { return shape.localPose * btTransform(btMatrix3x3::getIdentity(), shape.centroid); };
+
+    if (desc.body == nullptr) {
+        staticPose = globalPose;
+        for (auto& shape : shapes) {
+            shape->staticObject = std::make_unique<btCollisionObject>();
+            btCollisionObject& object = *shape->staticObject;
+            object.setCollisionShape(shape->collisionShape);
+            object.setWorldTransform(globalPose * centred(*shape));
+            object.setUserPointer(shape.get());
+            if (shape->type == NX_SHAPE_MESH)
+                object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            scene.world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
+                                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    } else {
+        const NxBodyDesc& bodyDesc = *desc.body;
+        kinematic = (bodyDesc.flags & NX_BF_KINEMATIC) != 0;
+        // Mass: the body's, or every shape's density (times the actor's) by its volume.
+        std::vector<btScalar> masses;
+        btScalar total = 0;
+        for (auto& shape : shapes) {
+            btScalar mass = shape->explicitMass > 0 ? shape->explicitMass
+                                                    : shape->density * shape->volume * (desc.density > 0 ? desc.density : 1);
+            masses.push_back(mass);
+            total += mass;
+        }
+        btCollisionShape* root = shapes[0]->collisionShape;
+        if (shapes.size() == 1) {
+            massFrame = centred(*shapes[0]);
+        } else {
+            btVector3 centre(0, 0, 0);
+            for (size_t i = 0; i < shapes.size(); ++i)
+                centre += centred(*shapes[i]).getOrigin() * (total > 0 ? masses[i] / total : 1.0f / shapes.size());
+            massFrame = btTransform(btMatrix3x3::getIdentity(), centre);
+            compound = std::make_unique<btCompoundShape>();
+            for (auto& shape : shapes) compound->addChildShape(massFrame.inverse() * centred(*shape), shape->collisionShape);
+            root = compound.get();
+        }
+        btScalar mass = kinematic ? 0 : (bodyDesc.mass > 0 ? bodyDesc.mass : total);
+        btVector3 inertia = toBt(bodyDesc.massSpaceInertia);
+        if (inertia.isZero() && mass > 0) root->calculateLocalInertia(mass, inertia);
+        const btTransform start = globalPose * massFrame;
+        if (kinematic) motionState = std::make_unique<btDefaultMotionState>(start);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, motionState.get(), root, inertia);
+        info.m_startWorldTransform = start;
+        body = std::make_unique<btRigidBody>(info);
+        body->setUserPointer(shapes[0].get());
+        if (kinematic) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            // Velocity decays as exp(-c t); Bullet scales it by (1 - d)^t.
+            body->setDamping(1 - std::exp(-bodyDesc.linearDamping), 1 - std::exp(-bodyDesc.angularDamping));
+            body->setLinearVelocity(toBt(bodyDesc.linearVelocity));
+            body->setAngularVelocity(toBt(bodyDesc.angularVelocity));
+        }
+        if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY) {
+            // Kept through addRigidBody, which otherwise gives every body the world's gravity.
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+        scene.world.addRigidBody(body.get());
+    }
+    for (auto& shape : shapes) {
+        const BtMaterial& material = scene.material(shape->material);
+        applyMaterial(shape->material, material.getDynamicFriction(), material.getRestitution());
+    }
+    return true;
+}
+
+void BtActor::removeFromWorld() {
+    if (body && body->isInWorld()) scene.world.removeRigidBody(body.get());
+    for (auto& shape : shapes)
+        if (shape->staticObject && shape->staticObject->getBroadphaseHandle())
+            scene.world.removeCollisionObject(shape->staticObject.get());
+}
+
+NxScene& BtActor::getScene() const { return scene; }
+
+btTransform BtActor::pose() const {
+    if (body) return body->getWorldTransform() * massFrame.inverse();
+    return staticPose;
+}
+
+void BtActor::setPose(const btTransform& newPose) {
+    if (body) {
+        btTransform transform = newPose * massFrame;
+        body->setWorldTransform(transform);
+        body->setInterpolationWorldTransform(transform);
+        if (motionState) motionState->setWorldTransform(transform);
+        body->activate(true);
+        return;
+    }
+    staticPose = newPose;
+    for (auto& shape : shapes)
+        shape->staticObject->setWorldTransform(newPose * shape->localPose *
+                                               btTransform(btMatrix3x3::getIdentity(), shape->centroid));
+}
+
+NxMat34 BtActor::getGlobalPose() const { return toNx(pose()); }
+NxVec3 BtActor::getGlobalPosition() const { return toNx(pose().getOrigin()); }
+void BtActor::setGlobalPose(const NxMat34& newPose) { setPose(toBt(newPose)); }
+
+void BtActor::setGlobalPosition(const NxVec3& position) {
+    btTransform transform = pose();
+    transform.setOrigin(toBt(position));
+    setPose(transform);
+}
+
+NxReal BtActor::getMass() const {
+    return body && body->getInvMass() > 0 ? 1 / body->getInvMass() : 0;
+}
+
+NxVec3 BtActor::getLinearVelocity() const { return body ? toNx(body->getLinearVelocity()) : NxVec3(); }
+
+void BtActor::setLinearVelocity(const NxVec3& velocity) {
+    if (!isDynamic()) return;
+    body->setLinearVelocity(toBt(velocity));
+    body->activate(true);
+}
+
+NxVec3 BtActor::getAngularVelocity() const { return body ? toNx(body->getAngularVelocity()) : NxVec3(); }
+
+bool BtActor::isSleeping() const { return body && body->getActivationState() == ISLAND_SLEEPING; }
+
+BtShape* BtActor::shapeOf(const btCollisionObject* object, int childIndex) const {
+    if (compound && object == body.get())
+        return childIndex >= 0 && static_cast<size_t>(childIndex) < shapes.size() ? shapes[childIndex].get() : shapes[0].get();
+    return static_cast<BtShape*>(object->getUserPointer());
+}
+
+void BtActor::groupsChanged() {
+    // Re-inserting the objects makes the broadphase decide their pairs again.
+    if (body && body->isInWorld()) {
+        scene.world.removeRigidBody(body.get());
+        scene.world.addRigidBody(body.get());
+    }
+    for (auto& shape : shapes) {
+        if (!shape->staticObject || !shape->staticObject->getBroadphaseHandle()) continue;
+        scene.world.removeCollisionObject(shape->staticObject.get());
+        scene.world.addCollisionObject(shape->staticObject.get(), btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+}
+
+void BtActor::applyMaterial(NxMaterialIndex index, btScalar friction, btScalar restitution) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i]->material != index) continue;
+        btCollisionObject* object = shapes[i]->staticObject ? shapes[i]->staticObject.get() : body.get();
+        // A compound body has one surface: its first shape's.
+        if (object == body.get() && i > 0) continue;
+        object->setFriction(friction);
+        object->setRestitution(restitution);
+    }
+}
+
+} // namespace vex::nx

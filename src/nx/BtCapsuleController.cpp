@@ -1,0 +1,441 @@
+#include "nx/BtCapsuleController.h"
+
+#include "nx/BtMath.h"
+#include "nx/BtScene.h"
+
+#include <algorithm>
+
+namespace vex::nx {
+
+namespace {
+
+constexpr int kMaxIterations = 8;
+// Hits whose normal is this close to perpendicular to the motion are grazes, not obstacles.
+constexpr btScalar kGrazing = 0.01f;
+// How far short of a contact a sweep stops, so the next sweep starts outside.
+constexpr btScalar kContactOffset = 2e-4f;
+constexpr btScalar kEdgeTolerance = 1e-3f;
+// A contact whose normal leans further than this (cosine) from the face's is on an edge or corner.
+constexpr btScalar kFaceContact = 0.999f;
+constexpr int kRecoveryIterations = 8;
+// A push never gives a body more speed than this (m/s), so it cannot be shot through walls.
+constexpr btScalar kMaxPushSpeed = 1.5f;
+// A body closer than this to an obstacle ahead is blocked and not pushed.
+constexpr btScalar kPushClearance = 0.02f;
+// A wall ahead of a pushed body faces it within about 60 degrees.
+constexpr btScalar kPushBlockingFacing = 0.5f;
+// The actor's capsule is a little smaller than the controller's, so the sweeps decide pushes.
+constexpr btScalar kActorShrink = 0.9f;
+
+const BtShape* shapeOfObject(const btCollisionObject* object) {
+    return static_cast<const BtShape*>(object->getUserPointer());
+}
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const BtCapsuleController& owner, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), controller(owner), direction((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestConvexResultCallback::needsCollision(proxy) &&
+               !controller.skips(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        if (normal.dot(direction) > -kGrazing) return m_closestHitFraction;
+        int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const BtActor& owner = shapeOfObject(result.m_hitCollisionObject)->owner;
+        BtShape* shape = owner.shapeOf(result.m_hitCollisionObject, part);
+        if (controller.skipsShape(shape)) return m_closestHitFraction;
+        hitShape = shape;
+        triangle = owner.usesCompound() ? -1 : part;
+        child = owner.usesCompound() ? part : -1;
+        result.m_hitNormalLocal = normal;
+        return ClosestConvexResultCallback::addSingleResult(result, true);
+    }
+
+    const BtCapsuleController& controller;
+    btVector3 direction;
+    BtShape* hitShape = nullptr;
+    int triangle = -1;
+    int child = -1;
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    PenetrationCallback(const BtCapsuleController& owner, const btCollisionObject& query) : controller(owner), self(query) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) &&
+               !controller.skips(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                             const btCollisionObjectWrapper* wrap1, int, int) override {
+        btScalar penetration = -point.getDistance();
+        if (penetration <= depth) return 0;
+        bool selfFirst = wrap0->getCollisionObject() == &self;
+        const btCollisionObjectWrapper* other = selfFirst ? wrap1 : wrap0;
+        const BtActor& owner = shapeOfObject(other->getCollisionObject())->owner;
+        if (controller.skipsShape(owner.shapeOf(other->getCollisionObject(), other->m_index))) return 0;
+        depth = penetration;
+        outward = selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        return 0;
+    }
+
+    const BtCapsuleController& controller;
+    const btCollisionObject& self;
+    btScalar depth = 0;
+    btVector3 outward{0, 0, 0};
+};
+
+// Finds obstacles ahead of a pushed body: anything but the body itself and the controllers.
+struct PushBlockCallback : btCollisionWorld::ClosestConvexResultCallback {
+    PushBlockCallback(const btCollisionObject& pushed, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), body(pushed), direction((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == &body || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const BtShape* shape = shapeOfObject(object);
+        return shape != nullptr && shape->owner.controller == nullptr && !shape->owner.releasePending;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        // The floor it slides on does not block it.
+        if (normal.dot(direction) > -kPushBlockingFacing) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const btCollisionObject& body;
+    btVector3 direction;
+};
+
+std::unique_ptr<btConvexShape> capsuleAlong(int axis, btScalar radius, btScalar height) {
+    if (axis == NX_X) return std::make_unique<btCapsuleShapeX>(radius, height);
+    if (axis == NX_Z) return std::make_unique<btCapsuleShapeZ>(radius, height);
+    return std::make_unique<btCapsuleShape>(radius, height);
+}
+
+} // namespace
+
+BtCapsuleController::BtCapsuleController(BtScene& owner, const NxCapsuleControllerDesc& desc)
+    : scene(owner), up(0, 0, 0), radius(desc.radius), height(desc.height), skin(desc.skinWidth),
+      stepOffset(desc.stepOffset), slopeLimit(desc.slopeLimit), callback(desc.callback), userData(desc.userData),
+      interaction(desc.interactionFlag), climbingMode(desc.climbingMode), position(toBt(desc.position)),
+      filteredUp(0), sweepShape(capsuleAlong(desc.upDirection, desc.radius + desc.skinWidth, desc.height)) {
+    up[desc.upDirection] = 1;
+    filteredUp = position.dot(up);
+    queryObject.setCollisionShape(sweepShape.get());
+
+    // The actor: a kinematic capsule whose local y axis (the capsule's) is turned onto the up axis.
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = radius * kActorShrink;
+    capsule.height = height;
+    if (desc.upDirection == NX_Z) {
+        capsule.localPose.M.m[1][1] = 0; capsule.localPose.M.m[1][2] = -1;
+        capsule.localPose.M.m[2][1] = 1; capsule.localPose.M.m[2][2] = 0;
+    } else if (desc.upDirection == NX_X) {
+        capsule.localPose.M.m[0][0] = 0; capsule.localPose.M.m[0][1] = 1;
+        capsule.localPose.M.m[1][0] = -1; capsule.localPose.M.m[1][1] = 0;
+    }
+    NxBodyDesc body;
+    body.flags = NX_BF_KINEMATIC;
+    NxActorDesc actorDesc;
+    actorDesc.shapes.pushBack(&capsule);
+    actorDesc.body = &body;
+    actorDesc.density = 1;
+    actorDesc.globalPose.t = toNx(position);
+    actor = static_cast<BtActor*>(scene.createActor(actorDesc));
+    if (actor) actor->controller = this;
+    publish(1);
+}
+
+BtCapsuleController::~BtCapsuleController() {
+    if (actor) {
+        actor->controller = nullptr;
+        scene.releaseActor(*actor);
+    }
+}
+
+NxActor* BtCapsuleController::getActor() const { return actor; }
+
+bool BtCapsuleController::skipsShape(const BtShape* shape) const {
+    if (shape == nullptr || shape->owner.releasePending) return true;
+    if (shape->owner.controller != nullptr) {
+        if (shape->owner.controller == this) return true;
+        return interaction == NXIF_INTERACTION_EXCLUDE || shape->owner.controller->interaction == NXIF_INTERACTION_EXCLUDE;
+    }
+    return (activeGroups & (1u << (shape->group & 31))) == 0;
+}
+
+bool BtCapsuleController::skips(const btCollisionObject* object) const {
+    const BtShape* shape = shapeOfObject(object);
+    if (shape == nullptr) return true;
+    if (!shape->owner.usesCompound()) return skipsShape(shape);
+    // A compound body is skipped only when all its shapes are; the hit itself picks the shape.
+    return std::all_of(shape->owner.shapes.begin(), shape->owner.shapes.end(),
+                       [&](const auto& each) { return skipsShape(each.get()); });
+}
+
+BtCapsuleController::Hit BtCapsuleController::sweep(const btVector3& from, const btVector3& to) const {
+    Hit hit;
+    SweepCallback result(*this, from, to);
+    btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
+    scene.world.convexSweepTest(sweepShape.get(), start, end, result);
+    if (!result.hasHit() || result.hitShape == nullptr) return hit;
+    hit.hit = true;
+    hit.fraction = result.m_closestHitFraction;
+    hit.normal = result.m_hitNormalWorld.normalized();
+    hit.point = result.m_hitPointWorld;
+    hit.shape = result.hitShape;
+    const btCollisionObject& object = *result.m_hitCollisionObject;
+    btTransform shapeWorld = object.getWorldTransform();
+    if (result.child >= 0) shapeWorld = shapeWorld * hit.shape->owner.compound->getChildTransform(result.child);
+    hit.faceNormal = hit.shape->faceNormal(object, shapeWorld, result.triangle, hit.point, hit.normal);
+    return hit;
+}
+
+btScalar BtCapsuleController::backedOff(btScalar fraction, btScalar length) const {
+    return std::max<btScalar>(0, fraction - kContactOffset / length);
+}
+
+bool BtCapsuleController::onEdge(const Hit& hit) { return hit.normal.dot(hit.faceNormal) < kFaceContact; }
+
+btScalar BtCapsuleController::feet() const { return position.dot(up) - height / 2 - radius; }
+
+void BtCapsuleController::recover() {
+    for (int iteration = 0; iteration < kRecoveryIterations; ++iteration) {
+        queryObject.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), position));
+        PenetrationCallback contacts(*this, queryObject);
+        scene.world.contactTest(&queryObject, contacts);
+        if (contacts.depth <= 0) return;
+        position += contacts.outward * (contacts.depth + kContactOffset);
+    }
+}
+
+bool BtCapsuleController::report(const Hit& hit, const btVector3& motion) {
+    BtActor& owner = hit.shape->owner;
+    if (owner.controller != nullptr) {
+        if (std::find(reportedControllers.begin(), reportedControllers.end(), owner.controller) == reportedControllers.end()) {
+            reportedControllers.push_back(owner.controller);
+            if (callback) {
+                NxControllersHit record;
+                record.controller = this;
+                record.other = owner.controller;
+                callback->onControllerHit(record);
+            }
+        }
+        return owner.releasePending;
+    }
+    if (std::find(reported.begin(), reported.end(), hit.shape) != reported.end()) return false;
+    reported.push_back(hit.shape);
+    if (callback == nullptr) return false;
+    NxControllerShapeHit record;
+    record.controller = this;
+    record.shape = hit.shape;
+    record.worldPos = NxExtendedVec3(hit.point.x(), hit.point.y(), hit.point.z());
+    record.worldNormal = toNx(hit.normal);
+    record.dir = toNx(motion.normalized());
+    record.length = motion.length();
+    NxControllerAction action = callback->onShapeHit(record);
+    if (owner.releasePending) return true;
+    if (action == NX_ACTION_PUSH) push(owner, motion);
+    return false;
+}
+
+void BtCapsuleController::push(BtActor& target, const btVector3& motion) {
+    if (!target.isDynamic() || std::find(pushed.begin(), pushed.end(), &target) != pushed.end()) return;
+    pushed.push_back(&target);
+    btVector3 direction = motion - up * motion.dot(up);
+    btScalar length = direction.length();
+    if (length < shortest) return;
+    direction /= length;
+    btScalar speed = std::min(length / scene.stepTime(), kMaxPushSpeed);
+    btScalar reach = speed * scene.stepTime() + kPushClearance;
+
+    // Not at all when something stands in the way, and never faster than the room ahead allows
+    // within one step: a push must never drive the body into a wall.
+    btRigidBody& body = *target.body;
+    btScalar room = reach;
+    auto measure = [&](const btCollisionShape* shape, const btTransform& transform) {
+        if (!shape->isConvex()) return;
+        btTransform end = transform;
+        end.setOrigin(transform.getOrigin() + direction * reach);
+        PushBlockCallback ahead(body, transform.getOrigin(), end.getOrigin());
+        scene.world.convexSweepTest(static_cast<const btConvexShape*>(shape), transform, end, ahead);
+        if (ahead.hasHit()) room = std::min(room, ahead.m_closestHitFraction * reach);
+    };
+    if (target.compound) {
+        for (int i = 0; i < target.compound->getNumChildShapes(); ++i)
+            measure(target.compound->getChildShape(i), body.getWorldTransform() * target.compound->getChildTransform(i));
+    } else {
+        measure(body.getCollisionShape(), body.getWorldTransform());
+    }
+    if (room <= kPushClearance) return;
+    speed = std::min(speed, (room - kPushClearance) / scene.stepTime());
+    // The pushed body moves at the push's speed along the push.
+    btVector3 velocity = body.getLinearVelocity();
+    velocity += direction * (speed - velocity.dot(direction));
+    body.setLinearVelocity(velocity);
+    body.activate(true);
+}
+
+btScalar BtCapsuleController::moveVertical(btScalar distance, NxU32& flags, btScalar highestFoothold,
+                                           bool& landedUnwalkable) {
+    const bool stepping = highestFoothold < BT_LARGE_FLOAT;
+    btVector3 motion = up * distance;
+    btScalar moved = 0;
+    for (int iteration = 0; iteration < kMaxIterations && motion.length() > shortest; ++iteration) {
+        Hit hit = sweep(position, position + motion);
+        if (!hit.hit) {
+            position += motion;
+            moved += motion.dot(up);
+            break;
+        }
+        btVector3 travelled = motion * backedOff(hit.fraction, motion.length());
+        position += travelled;
+        moved += travelled.dot(up);
+        btVector3 rest = motion - travelled;
+        if (report(hit, motion)) {
+            motion = rest;
+            continue;
+        }
+        if (distance > 0) {
+            flags |= NXCC_COLLISION_UP;
+            break;
+        }
+        flags |= NXCC_COLLISION_DOWN;
+        // The rim of a ledge carries the controller even when the face Bullet names is its side;
+        // nothing higher than a step above the feet does.
+        bool foothold = walkable(hit.faceNormal) || (onEdge(hit) && walkable(hit.normal));
+        if (foothold && hit.point.dot(up) <= highestFoothold) {
+            grounded = true;
+            break;
+        }
+        if (stepping) {
+            landedUnwalkable = true;
+            break;
+        }
+        // Too steep to stand on: slide down along it.
+        motion = rest - hit.normal * rest.dot(hit.normal);
+        if (motion.dot(up) >= 0) break;
+    }
+    return moved;
+}
+
+void BtCapsuleController::slideSideways(const btVector3& wanted, btScalar feetBeforeLift, NxU32& flags) {
+    btVector3 motion = wanted;
+    btVector3 planes[3];
+    int planeCount = 0;
+    for (int iteration = 0; iteration < kMaxIterations && motion.length() > shortest; ++iteration) {
+        Hit hit = sweep(position, position + motion);
+        if (!hit.hit) {
+            position += motion;
+            return;
+        }
+        btVector3 travelled = motion * backedOff(hit.fraction, motion.length());
+        position += travelled;
+        btVector3 rest = motion - travelled;
+        if (report(hit, motion)) {
+            motion = rest;
+            continue;
+        }
+        btVector3 normal = hit.normal;
+        // Too steep a face, or an edge higher than a step, is a vertical wall.
+        bool edgeAboveStep = onEdge(hit) && hit.point.dot(up) - feetBeforeLift > stepOffset + kEdgeTolerance;
+        if (!walkable(hit.faceNormal) || edgeAboveStep) {
+            flags |= NXCC_COLLISION_SIDES;
+            normal -= up * normal.dot(up);
+            if (normal.length() < 1e-4f) return;
+            normal.normalize();
+        }
+        if (planeCount == 3) return;
+        planes[planeCount++] = normal;
+        // Slide along the new plane; where that runs into an earlier one, along their crease.
+        motion = rest - normal * rest.dot(normal);
+        for (int i = 0; i + 1 < planeCount; ++i) {
+            if (motion.dot(planes[i]) >= -1e-6f) continue;
+            btVector3 crease = normal.cross(planes[i]);
+            if (crease.length() < 1e-4f) {
+                motion -= planes[i] * motion.dot(planes[i]);
+            } else {
+                crease.normalize();
+                motion = crease * crease.dot(rest);
+            }
+            for (int j = 0; j + 1 < planeCount; ++j)
+                if (j != i && motion.dot(planes[j]) < -1e-6f) return;
+        }
+        // Never back against the wanted direction: that is what makes controllers jitter in corners.
+        if (motion.dot(wanted) <= 0) return;
+    }
+}
+
+NxU32 BtCapsuleController::moveOnce(const btVector3& side, btScalar upPart, btScalar lift, bool& landedUnwalkable) {
+    NxU32 flags = 0;
+    bool ignored = false;
+    btScalar feetBefore = feet();
+    btScalar rise = lift + std::max<btScalar>(upPart, 0);
+    btScalar risen = rise > 0 ? moveVertical(rise, flags, BT_LARGE_FLOAT, ignored) : 0;
+    btScalar liftDone = std::min(std::max<btScalar>(risen, 0), lift);
+    if (side.length() > shortest) slideSideways(side, feetBefore, flags);
+    btScalar fall = liftDone + std::max<btScalar>(-upPart, 0);
+    grounded = false;
+    btScalar highestFoothold = lift > 0 ? feetBefore + stepOffset + kEdgeTolerance : BT_LARGE_FLOAT;
+    if (fall > 0) moveVertical(-fall, flags, highestFoothold, landedUnwalkable);
+    return flags;
+}
+
+void BtCapsuleController::move(const NxVec3& displacement, NxU32 groups, NxF32 minDistance, NxU32& collisionFlags,
+                               NxF32 sharpness, const NxGroupsMask*) {
+    collisionFlags = 0;
+    btVector3 motion = toBt(displacement);
+    if (motion.length() < minDistance || motion.fuzzyZero()) return;
+    scene.beginMove();
+    activeGroups = groups;
+    shortest = std::max<btScalar>(minDistance, 1e-6f);
+    reported.clear();
+    reportedControllers.clear();
+    pushed.clear();
+    if (!collisionEnabled) {
+        position += motion;
+    } else {
+        recover();
+        btScalar upPart = motion.dot(up);
+        btVector3 side = motion - up * upPart;
+        btScalar lift = (side.length() > shortest && grounded) ? stepOffset : 0;
+        btVector3 start = position;
+        bool landedUnwalkable = false;
+        collisionFlags = moveOnce(side, upPart, lift, landedUnwalkable);
+        if (landedUnwalkable) {
+            // The step led somewhere the controller cannot stand: walk again without stepping.
+            position = start;
+            collisionFlags = moveOnce(side, upPart, 0, landedUnwalkable);
+        }
+        recover();
+    }
+    publish(sharpness);
+    scene.endMove();
+}
+
+bool BtCapsuleController::setPosition(const NxExtendedVec3& newPosition) {
+    position = toBt(newPosition);
+    filteredUp = position.dot(up);
+    publish(1);
+    return true;
+}
+
+void BtCapsuleController::publish(btScalar sharpness) {
+    btScalar rawUp = position.dot(up);
+    filteredUp += (rawUp - filteredUp) * sharpness;
+    btVector3 shown = position + up * (filteredUp - rawUp);
+    rawPosition = NxExtendedVec3(position.x(), position.y(), position.z());
+    filteredPosition = NxExtendedVec3(shown.x(), shown.y(), shown.z());
+    if (actor) actor->setPose(btTransform(btMatrix3x3::getIdentity(), shown));
+}
+
+} // namespace vex::nx

@@ -1,0 +1,85 @@
+#include "scenegraph/SGMaterial.h"
+
+#include "core/GameManager.h"
+#include "loader/TextureLoader.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGFBO.h"
+#include "scenegraph/SGPointLight.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+
+namespace vex::scenegraph {
+namespace {
+
+// Maps clip coordinates -1..1 to texture coordinates 0..1: the shadow-map lookup of every material.
+const glm::mat4 kShadowBias(0.5f, 0.0f, 0.0f, 0.0f, //
+                            0.0f, 0.5f, 0.0f, 0.0f, //
+                            0.0f, 0.0f, 0.5f, 0.0f, //
+                            0.5f, 0.5f, 0.5f, 1.0f);
+
+void bindTexture(unsigned unit, unsigned target, unsigned texture, int location) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(target, texture);
+    glUniform1i(location, static_cast<int>(unit));
+}
+
+} // namespace
+
+void SGMaterial::setShader(unsigned newProgram) {
+    program = newProgram;
+    auto locate = [this](const char* name) { return glGetUniformLocation(program, name); };
+    kdMapLocation = locate("KdMap");
+    if (kdMapLocation == -1) kdMapLocation = locate("textureMap");
+    kaMapLocation = locate("KaMap");
+    ksMapLocation = locate("KsMap");
+    bumpMapLocation = locate("bumpMap");
+    kdLocation = locate("Kd");
+    kaLocation = locate("Ka");
+    ksLocation = locate("Ks");
+    tfLocation = locate("Tf");
+    dLocation = locate("D");
+    nsLocation = locate("Ns");
+    niLocation = locate("Ni");
+    sharpnessLocation = locate("Sharpness");
+    shadowMapLocation = locate("shadowMap");
+    modelLocation = locate("model");
+    normalMatrixLocation = locate("normalMatrix");
+    shadowMatrixLocation = locate("MTS");
+    cartoonMapLocation = locate("CartoonMap");
+    if (cartoonMapLocation != -1) cartoonMap = loader::TextureLoader::instance().loadTexture1D("cartoon", "png");
+}
+
+void SGMaterial::bind() {
+    game::GameManager::instance().useProgram(program);
+    if (program != 0) {
+        SGCamera::instance().bindMatrices(program);
+        SGPointLight::setLightUniformsAll(program);
+        SGPointLight::setLightTransformationAll(program);
+    }
+    const struct {
+        unsigned texture;
+        int location;
+    } maps[] = {{kdMap, kdMapLocation}, {kaMap, kaMapLocation}, {ksMap, ksMapLocation}, {bumpMap, bumpMapLocation}};
+    for (unsigned unit = 0; unit < 4; ++unit)
+        if (maps[unit].location != -1 && maps[unit].texture != 0)
+            bindTexture(unit, GL_TEXTURE_2D, maps[unit].texture, maps[unit].location);
+    if (cartoonMapLocation >= 0 && cartoonMap != 0) bindTexture(4, GL_TEXTURE_1D, cartoonMap, cartoonMapLocation);
+    if (shadowMapLocation != -1) bindTexture(9, GL_TEXTURE_2D, SGFBO::instance().shadowTexture, shadowMapLocation);
+    if (shadowMatrixLocation != -1) glUniformMatrix4fv(shadowMatrixLocation, 1, GL_FALSE, glm::value_ptr(kShadowBias));
+    const struct {
+        int location;
+        const glm::vec3& colour;
+    } colours[] = {{kdLocation, kd}, {kaLocation, ka}, {ksLocation, ks}, {tfLocation, tf}};
+    for (const auto& colour : colours)
+        if (colour.location != -1) glUniform3fv(colour.location, 1, glm::value_ptr(colour.colour));
+    const struct {
+        int location;
+        float value;
+    } values[] = {{dLocation, d}, {nsLocation, ns}, {niLocation, ni}, {sharpnessLocation, sharpness}};
+    for (const auto& value : values)
+        if (value.location != -1) glUniform1f(value.location, value.value);
+}
+
+} // namespace vex::scenegraph

@@ -1,0 +1,46 @@
+// One material of an MTL library: colours, values, textures, the shader program and the locations of
+// its uniforms. The material loader creates and owns materials; sub-models bind them in the colour pass.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace vex::scenegraph {
+
+class SGMaterial {
+public:
+    SGMaterial() = default;
+
+    // Takes the program and looks up every uniform the material feeds ("KdMap", else "textureMap", ...);
+    // loads the "cartoon" ramp when the program samples "CartoonMap". Needs the GL context.
+    void setShader(unsigned program);
+    // Makes the program current with the camera and light uniforms, binds the textures (units 0-4, the
+    // shadow map on 9) and uploads the shadow bias matrix, colours and values.
+    void bind();
+
+    int kdMapLocation = -1;
+    int kaMapLocation = -1;
+    int ksMapLocation = -1;
+    int bumpMapLocation = -1;
+    int shadowMapLocation = -1;
+    int kdLocation = -1;
+    int kaLocation = -1;
+    int ksLocation = -1;
+    int tfLocation = -1;
+    int shadowMatrixLocation = -1;
+    int dLocation = -1;
+    int nsLocation = -1;
+    int niLocation = -1;
+    int sharpnessLocation = -1;
+    unsigned cartoonMap = 0;
+    int cartoonMapLocation = -1;
+    unsigned kdMap = 0, kaMap = 0, ksMap = 0, bumpMap = 0;
+    unsigned program = 0;
+    glm::vec3 kd{1.0f}, ka{1.0f}, ks{1.0f}, tf{1.0f};
+    int illum = 0;
+    float d = 0.0f;
+    float ns = 0.0f, ni = 0.0f, sharpness = 0.0f;
+    int modelLocation = -1;
+    int normalMatrixLocation = -1;
+};
+
+} // namespace vex::scenegraph

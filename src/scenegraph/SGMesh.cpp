@@ -1,0 +1,28 @@
+#include "scenegraph/SGMesh.h"
+
+#include "platform/Log.h"
+#include "scenegraph/SGModel.h"
+
+namespace vex::scenegraph {
+
+SGMesh::SGMesh(SGModel* meshModel) : model(meshModel) { logInfo("Mesh created\n"); }
+
+void SGMesh::init() {
+    model->prepare();
+    model->upload();
+    model->setModelMatrix(getWorldTransformation());
+}
+
+void SGMesh::draw(int pass) {
+    model->setModelMatrix(getWorldTransformation());
+    model->draw(pass);
+}
+
+void SGMesh::drawGeometry() {
+    model->setModelMatrix(getWorldTransformation());
+    model->drawGeometry();
+}
+
+void SGMesh::printType() { logDebug("SG_Mesh\n"); }
+
+} // namespace vex::scenegraph

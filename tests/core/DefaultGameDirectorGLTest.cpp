@@ -1,0 +1,182 @@
+// The level director's input: every function key with its log lines and messages, the configurable
+// keys before the function keys, mouse buttons and the wheel. GL for the blending switch.
+#include "core/DefaultGameDirector.h"
+#include "core/GameManager.h"
+#include "core/MenuGameDirector.h"
+#include "platform/KeyCodes.h"
+#include "scenegraph/SGFBO.h"
+#include "settings/SettingsManager.h"
+#include "support/GLTestContext.h"
+
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+using vex::game::DefaultGameDirector;
+using vex::game::GameManager;
+using vex::scenegraph::SGFBO;
+using vex::settings::SettingsManager;
+namespace keys = vex::keys;
+
+namespace {
+
+struct Message {
+    std::string text;
+    float lifetime, r, g, b;
+    bool operator==(const Message&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Message& m) {
+    return out << '"' << m.text << "\" " << m.lifetime << "s (" << m.r << "," << m.g << "," << m.b << ")";
+}
+
+class DefaultGameDirectorGLTest : public vex::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        glEnable(GL_BLEND); // as the window opens
+        SettingsManager::instance();
+        SGFBO::instance().clearTexts();
+    }
+
+    // Presses and releases the key; returns the log lines of the press.
+    std::string press(int key) {
+        ::testing::internal::CaptureStderr();
+        director.handleInput(key, 1, 1);
+        std::string log = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+        director.handleInput(key, 0, 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "releases are ignored";
+        return log;
+    }
+
+    std::vector<Message> messages() const {
+        std::vector<Message> result;
+        for (const auto& entry : SGFBO::instance().textLayout.texts)
+            if (entry.autoLine) result.push_back({entry.text, entry.lifetime, entry.r, entry.g, entry.b});
+        return result;
+    }
+
+    DefaultGameDirector director;
+};
+
+std::string info(const std::string& line) { return "[INFO]      " + line; }
+
+TEST_F(DefaultGameDirectorGLTest, MipmapKeyCyclesThroughItsThreeModes) {
+    EXPECT_EQ(press(keys::F5), info("Mipmaps off\n"));
+    EXPECT_EQ(press(keys::F5), info("Mipmaps nearest\n"));
+    EXPECT_EQ(press(keys::F5), info("Mipmaps linear\n"));
+    EXPECT_EQ(messages(), (std::vector<Message>{{"MM: off T: linear", 2, 1, 0, 1},
+                                                 {"MM: nearest", 2, 1, 0, 1},
+                                                 {"MM: linear", 2, 1, 0, 1}}));
+}
+
+TEST_F(DefaultGameDirectorGLTest, SamplingKeySwitchesMipmapsOffFirst) {
+    EXPECT_EQ(press(keys::F4), info("Mipmaps off\n") + info("Texture sampling nearest\n"));
+    EXPECT_EQ(press(keys::F4), info("Mipmaps off\n") + info("Texture sampling linear\n"));
+    press(keys::F4);
+    EXPECT_EQ(press(keys::F5), info("Mipmaps nearest\n")) << "F4 left the mipmaps off";
+    press(keys::F5);
+    EXPECT_EQ(press(keys::F5), info("Mipmaps off\n"));
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Texture: nearest", 2, 0, 1, 1},
+                                                 {"Texture: linear", 2, 0, 1, 1},
+                                                 {"Texture: nearest", 2, 0, 1, 1},
+                                                 {"MM: nearest", 2, 1, 0, 1},
+                                                 {"MM: linear", 2, 1, 0, 1},
+                                                 {"MM: off T: nearest", 2, 1, 0, 1}}));
+}
+
+TEST_F(DefaultGameDirectorGLTest, TransparencyKeySwitchesBlending) {
+    EXPECT_EQ(press(keys::F9), info("Transparency\n"));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    press(keys::F9);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Transparency: off", 2, 0, 1, 0}, {"Transparency: on", 2, 0, 1, 0}}));
+}
+
+TEST_F(DefaultGameDirectorGLTest, ToggleKeys) {
+    GameManager& game = GameManager::instance();
+    SGFBO& renderer = SGFBO::instance();
+    EXPECT_EQ(press(keys::F3), info("Wireframe\n"));
+    EXPECT_TRUE(renderer.wireframe);
+    press(keys::F3);
+    EXPECT_FALSE(renderer.wireframe);
+    EXPECT_EQ(press(keys::F6), info("VBO vs Vertex array\n"));
+    EXPECT_FALSE(game.useVBO);
+    EXPECT_EQ(press(keys::F8), info("Frustum culling\n"));
+    EXPECT_FALSE(game.frustumCulling);
+    EXPECT_EQ(press(keys::F2), info("Show FPS\n"));
+    EXPECT_TRUE(director.showFPS);
+    press(keys::F2);
+    EXPECT_FALSE(director.showFPS);
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Wireframe: on", 2, 1, 1, 0},
+                                                 {"Wireframe: off", 2, 1, 1, 0},
+                                                 {"VBO: off", 2, 0, 0, 1},
+                                                 {"Frustum culling: off", 2, 0, 0, 1}}));
+}
+
+TEST_F(DefaultGameDirectorGLTest, HelpKeyListsTheFunctionKeys) {
+    EXPECT_EQ(press(keys::F1), info("Help\n"));
+    std::vector<Message> expected;
+    for (const char* line : {"F2: FPS", "F3: Wireframe", "F4: Texture sampling", "F5: Mipmaps",
+                             "F6: VBO vs Vertex Arrays", "F8: Frustum culling", "F9: Transparency"})
+        expected.push_back({line, 5, 1, 1, 1});
+    EXPECT_EQ(messages(), expected);
+}
+
+TEST_F(DefaultGameDirectorGLTest, EscapeAsksForTheMenu) {
+    GameManager::instance().menuRequested = false;
+    EXPECT_EQ(press(keys::Esc), info("Esc pressed...\n"));
+    EXPECT_TRUE(GameManager::instance().menuRequested);
+}
+
+TEST_F(DefaultGameDirectorGLTest, WinKeyShowsTheWinScreen) {
+    GameManager::instance().menuRequested = false;
+    EXPECT_EQ(press(keys::F7), "");
+    EXPECT_TRUE(GameManager::instance().menuRequested);
+    EXPECT_EQ(vex::game::MenuGameDirector::instance().state, vex::game::MenuGameDirector::kWin);
+}
+
+TEST_F(DefaultGameDirectorGLTest, ConfigurableKeysComeBeforeFunctionKeys) {
+    int* controls = SettingsManager::instance().keys;
+    EXPECT_EQ(press(controls[SettingsManager::Fire]), info("Fire\n"));
+    EXPECT_EQ(press(controls[SettingsManager::Jump]), info("Jump\n"));
+    EXPECT_EQ(press(controls[SettingsManager::Spectate]), info("Spectate\n"));
+
+    controls[SettingsManager::Fire] = keys::F3;
+    controls[SettingsManager::Spectate] = keys::F9;
+    EXPECT_EQ(press(keys::F3), info("Fire\n"));
+    EXPECT_EQ(press(keys::F9), info("Spectate\n"));
+    EXPECT_FALSE(SGFBO::instance().wireframe);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(messages().empty());
+
+    controls[SettingsManager::Jump] = keys::Esc;
+    GameManager::instance().menuRequested = false;
+    EXPECT_EQ(press(keys::Esc), info("Esc pressed...\n")) << "Esc is never hidden";
+}
+
+TEST_F(DefaultGameDirectorGLTest, MouseAndWheelOnlyLog) {
+    struct Row {
+        int code, action, device;
+        std::string log;
+    };
+    const std::vector<Row> rows = {
+        {0, 1, 2, info("Left mouse...\n") + info("Mouse pressed...\n")},
+        {1, 0, 2, info("Right mouse...\n") + info("Mouse released...\n")},
+        {2, 1, 2, info("Middle mouse...\n") + info("Mouse pressed...\n")},
+        {5, 0, 2, info("Mouse 5...\n") + info("Mouse released...\n")},
+        {0, 7, 3, info("Scroll 7...\n")},
+        {0, -2, 3, info("Scroll -2...\n")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.log);
+        ::testing::internal::CaptureStderr();
+        director.handleInput(row.code, row.action, row.device);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.log);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+} // namespace

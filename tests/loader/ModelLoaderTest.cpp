@@ -1,0 +1,120 @@
+// The model and material loaders on real files in a scratch directory: caching by path, missing
+// files, the exit codes of material switches, the release logs.
+#include "loader/MaterialLoader.h"
+#include "loader/ModelLoader.h"
+#include "scenegraph/SGMaterial.h"
+#include "scenegraph/SGModel.h"
+#include "scenegraph/SGSubModel.h"
+#include "support/ExactMessage.h"
+#include "support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+using vex::loader::MaterialLoader;
+using vex::loader::ModelLoader;
+using vex::testing::ScopedWorkDir;
+
+namespace {
+
+TEST(ModelLoaderTest, LoadsEachPathOnceAndSharesTheModel) {
+    ScopedWorkDir dir;
+    dir.write("models/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    testing::internal::CaptureStderr();
+    auto* first = ModelLoader::instance().load("tri");
+    dir.write("models/tri.obj", "v 5 5 5\n");
+    auto* second = ModelLoader::instance().load("tri");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n");
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(first->subModels().size(), 1u);
+    EXPECT_EQ(first->subModels()[0]->vertices.size(), 3u);
+    EXPECT_EQ(first->subModels()[0]->corners.size(), 3u);
+}
+
+TEST(ModelLoaderTest, MissingFileGivesAModelWithoutParts) {
+    ScopedWorkDir dir;
+    testing::internal::CaptureStderr();
+    auto* model = ModelLoader::instance().load("nothing");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n");
+    EXPECT_TRUE(model->subModels().empty());
+}
+
+TEST(ModelLoaderTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {
+    ScopedWorkDir dir;
+    dir.write("models/broken.obj", "v 1 2 3\nv 4 5\nv 7 8 9\n");
+    testing::internal::CaptureStderr();
+    auto* model = ModelLoader::instance().load("broken");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\nSyntax error\n");
+    EXPECT_EQ(ModelLoader::instance().load("broken"), model);
+    ASSERT_EQ(model->subModels().size(), 1u);
+    EXPECT_EQ(model->subModels()[0]->vertices.size(), 1u);
+}
+
+TEST(ModelLoaderTest, MaterialSwitchesThatCannotBeAppliedEndTheGame) {
+    ScopedWorkDir dir;
+    dir.write("models/plain.mtl", "newmtl plain\nKd 1 0 0\n");
+    dir.write("models/noshader.obj", "mtllib plain.mtl\nv 0 0 0\nusemtl plain\n");
+    dir.write("models/unknown.obj", "mtllib plain.mtl\nv 0 0 0\nusemtl velvet\n");
+    dir.write("models/comment.obj", "v 0 0 0\n# no line end");
+    EXPECT_EXIT(ModelLoader::instance().load("noshader"), testing::ExitedWithCode(13),
+                vex::testing::exactMessage("[INFO]      Create model\n[ERROR]     You forgot to specify a shader!\n"));
+    EXPECT_EXIT(ModelLoader::instance().load("unknown"), testing::ExitedWithCode(13),
+                vex::testing::exactMessage("[INFO]      Create model\n[ERROR]     usemtl names the unknown material 'velvet'\n"));
+    EXPECT_EXIT(ModelLoader::instance().load("comment"), testing::ExitedWithCode(1),
+                vex::testing::exactMessage("[INFO]      Create model\nERROR  unmatched '#'.\n"));
+}
+
+TEST(ModelLoaderTest, DeleteModelsCleansUpAndDeletesInPathOrder) {
+    ScopedWorkDir dir;
+    dir.write("models/b.obj", "v 0 0 0\n");
+    ModelLoader::instance().load("nothing");
+    ModelLoader::instance().load("b");
+    testing::internal::CaptureStderr();
+    ModelLoader::instance().deleteModels();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[INFO]      Model cleanup\n[INFO]      SubModel cleanup\n[INFO]      Cleanup 1\n"
+              "[INFO]      Delete model\n[INFO]      SubModel cleanup\n[INFO]      Delete model\n"
+              "[INFO]      Model cleanup\n[INFO]      Cleanup 2\n[INFO]      Delete model\n");
+}
+
+TEST(MaterialLoaderTest, ReadsEachLibraryOnceAndKeepsTheLaterDefinition) {
+    ScopedWorkDir dir;
+    dir.write("models/one.mtl", "newmtl shared\nKd 1 0 0\nnewmtl first\n");
+    dir.write("models/two.mtl", "newmtl shared\nKd 0 0 1\n");
+    auto& loader = MaterialLoader::instance();
+    loader.load("one");
+    auto* fromOne = loader.getMaterial("shared");
+    dir.write("models/one.mtl", "newmtl shared\nKd 0 1 0\n");
+    loader.load("one");
+    EXPECT_EQ(loader.getMaterial("shared"), fromOne);
+    EXPECT_EQ(fromOne->kd, glm::vec3(1, 0, 0));
+    loader.load("two");
+    ASSERT_NE(loader.getMaterial("shared"), nullptr);
+    EXPECT_EQ(loader.getMaterial("shared")->kd, glm::vec3(0, 0, 1));
+    EXPECT_NE(loader.getMaterial("first"), nullptr);
+    EXPECT_EQ(loader.getMaterial("second"), nullptr);
+}
+
+TEST(MaterialLoaderTest, MissingLibraryIsOneSyntaxErrorAndCountsAsRead) {
+    ScopedWorkDir dir;
+    testing::internal::CaptureStderr();
+    MaterialLoader::instance().load("absent");
+    MaterialLoader::instance().load("absent");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Syntax error\n");
+}
+
+TEST(MaterialLoaderTest, ProgramsInNameOrderAndReleaseLog) {
+    auto& loader = MaterialLoader::instance();
+    loader.newMaterial("zinc")->program = 7;
+    loader.newMaterial("amber")->program = 3;
+    loader.newMaterial("moss");
+    loader.newMaterial("moss")->program = 3;
+    std::vector<unsigned> programs{99};
+    loader.collectPrograms(programs);
+    EXPECT_EQ(programs, (std::vector<unsigned>{99, 3, 3, 7}));
+    testing::internal::CaptureStderr();
+    loader.deleteMaterials();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[INFO]      Delete material\n[INFO]      Delete material\n[INFO]      Delete material\n");
+}
+
+} // namespace

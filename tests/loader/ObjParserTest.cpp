@@ -1,0 +1,259 @@
+// The OBJ reader without a window: tokens, statements, faces, corner forms, material switches, errors.
+#include "loader/ObjLexer.h"
+#include "loader/ObjParser.h"
+#include "scenegraph/SGModel.h"
+#include "scenegraph/SGSubModel.h"
+#include "support/ExactMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+using vex::loader::ObjLexer;
+using vex::loader::ObjParser;
+using vex::loader::ObjToken;
+using vex::scenegraph::SGModel;
+using vex::scenegraph::SGSubModel;
+
+namespace {
+
+const char* tokenName(ObjToken token) {
+    static const char* const names[] = {"End", "usemtl", "mtllib", "MTLEXT", "vt", "vn", "vp", "on", "off",
+                                        "f",   "v",      "g",      "s",      "o",  "/",  "INT", "FLOAT", "STRING"};
+    return names[static_cast<int>(token)];
+}
+
+// "KIND:text" for every token up to the end.
+std::string scanAll(const std::string& text) {
+    ObjLexer lexer(text);
+    std::string out;
+    for (ObjToken token = lexer.next(); token != ObjToken::End; token = lexer.next())
+        out += std::string(out.empty() ? "" : " ") + tokenName(token) + ":" + std::string(lexer.text());
+    return out;
+}
+
+// Every list of every sub-model, e.g. "[v(1,2,3) c(1/0/0)]".
+std::string describe(const SGModel& model) {
+    std::ostringstream out;
+    for (const SGSubModel* part : model.subModels()) {
+        out << "[";
+        std::string gap;
+        for (const auto& v : part->vertices) out << std::exchange(gap, " ") << "v(" << v.x << "," << v.y << "," << v.z << ")";
+        for (const auto& t : part->textureVertices) out << std::exchange(gap, " ") << "vt(" << t.x << "," << t.y << ")";
+        for (const auto& n : part->normals) out << std::exchange(gap, " ") << "vn(" << n.x << "," << n.y << "," << n.z << ")";
+        for (const auto& c : part->corners)
+            out << std::exchange(gap, " ") << "c(" << c.vertex << "/" << c.textureVertex << "/" << c.normal << ")";
+        out << "]";
+    }
+    return out.str();
+}
+
+struct ParseResult {
+    bool complete;
+    std::string model;
+    std::string errors;
+    std::vector<std::string> requests; // libraries and materials asked for, in order
+};
+
+ParseResult parseObj(const std::string& text) {
+    SGModel model;
+    ParseResult result;
+    ObjParser::Services services;
+    services.loadLibrary = [&](const std::string& library) { result.requests.push_back("mtllib " + library); };
+    services.applyMaterial = [&](SGSubModel&, const std::string& material) { result.requests.push_back("usemtl " + material); };
+    testing::internal::CaptureStderr();
+    result.complete = ObjParser(text, "./models/test.obj", &model, services).parse();
+    result.model = describe(model);
+    result.errors = testing::internal::GetCapturedStderr();
+    return result;
+}
+
+struct TokenCase {
+    const char* name;
+    const char* input;
+    const char* tokens;
+};
+
+TEST(ObjLexerTest, LongestMatchThenEarlierRule) {
+    const TokenCase cases[] = {
+        {"keywords", "usemtl mtllib vt vn vp on off f v g s o", "usemtl:usemtl mtllib:mtllib vt:vt vn:vn vp:vp on:on off:off f:f v:v g:g s:s o:o"},
+        {"keyword glued to a name byte is a name", "vt2 face usemtl_a offx", "STRING:vt2 STRING:face STRING:usemtl_a STRING:offx"},
+        {"keywords are case-sensitive", "V F Usemtl", "STRING:V STRING:F STRING:Usemtl"},
+        {"integers", "12 -3 007", "INT:12 INT:-3 INT:007"},
+        {"floats", "1.5 -0.25 96. 0.", "FLOAT:1.5 FLOAT:-0.25 FLOAT:96. FLOAT:0."},
+        {"no exponent: the rest is a name", "1e5 1.5e3", "STRING:1e5 FLOAT:1.5 STRING:e3"},
+        {"a lone or doubled minus is a name", "- --5 -x", "STRING:- STRING:--5 STRING:-x"},
+        {"name bytes", "a(b)~_-9", "STRING:a(b)~_-9"},
+        {"library extension", "lib.mtl .mtlx", "STRING:lib MTLEXT:.mtl MTLEXT:.mtl STRING:x"},
+        {"corner slashes", "1/2/3 4//6", "INT:1 /:/ INT:2 /:/ INT:3 INT:4 /:/ /:/ INT:6"},
+        {"comments run through their line end", "v # 1 2 3\nf", "v:v f:f"},
+        {"a comment may end at an end marker", "v #tail<<eof>", "v:v"},
+        {"the last end marker of a line ends the comment", "#a<<eof>b<<eof>g", "g:g"},
+        {"carriage returns and tabs are white space", "v\r\n\t1\r\n", "v:v INT:1"},
+        {"empty input", "", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(scanAll(row.input), row.tokens);
+    }
+}
+
+struct UnmatchedCase {
+    const char* name;
+    const char* input;
+    const char* message;
+};
+
+class ObjUnmatchedByteTest : public testing::TestWithParam<UnmatchedCase> {};
+
+TEST_P(ObjUnmatchedByteTest, EndsTheProcessWithExitCodeOne) {
+    const UnmatchedCase& row = GetParam();
+    SGModel model;
+    EXPECT_EXIT(ObjParser(row.input, "./models/test.obj", &model).parse(), testing::ExitedWithCode(1),
+                vex::testing::exactMessage(std::string("[INFO]      Create model\n") + row.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ObjUnmatchedByteTest,
+    testing::Values(UnmatchedCase{"dot_in_name", "usemtl Material.001\n", "ERROR  unmatched '.'.\n"},
+                    UnmatchedCase{"plus_sign", "v +1 2 3\n", "ERROR  unmatched '+'.\n"},
+                    UnmatchedCase{"final_comment_without_line_end", "v 1 2 3\n# last", "ERROR  unmatched '#'.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ObjLexerTest, HandlerThatReturnsEndsTheScan) {
+    std::vector<unsigned char> seen;
+    ObjLexer lexer("v 1 + 2", [&](unsigned char byte) { seen.push_back(byte); });
+    EXPECT_EQ(lexer.next(), ObjToken::V);
+    EXPECT_EQ(lexer.next(), ObjToken::Integer);
+    EXPECT_EQ(lexer.next(), ObjToken::End);
+    EXPECT_EQ(lexer.next(), ObjToken::End);
+    EXPECT_EQ(seen, std::vector<unsigned char>{'+'});
+}
+
+struct StatementCase {
+    const char* name;
+    const char* input;
+    const char* model;
+    bool complete;
+    const char* errors;
+};
+
+TEST(ObjParserTest, Statements) {
+    const StatementCase cases[] = {
+        {"empty file: no parts, no message", "", "", true, ""},
+        {"vertex drops w", "v 1 2 3 1", "[v(1,2,3)]", true, ""},
+        {"texture vertex drops its third number", "vt 0.5 0.25 0", "[vt(0.5,0.25)]", true, ""},
+        {"normal", "vn 0 0 -1", "[vn(0,0,-1)]", true, ""},
+        {"parameter vertex is dropped", "vp 1 2 3", "", true, ""},
+        {"statements run over lines", "v 1\n2\n\n3 v 4 5 6", "[v(1,2,3) v(4,5,6)]", true, ""},
+        {"objects and smoothing groups change nothing", "s off s on s 1 o thing", "", true, ""},
+        {"a group makes the first part", "g body", "[]", true, ""},
+        {"a group with two names", "g a b", "[]", false, "Syntax error\n"},
+        {"smoothing group with a float", "s 1.5", "", false, "Syntax error\n"},
+        {"vertex with five numbers keeps the first four", "v 1 2 3 4 5", "[v(1,2,3)]", false, "Syntax error\n"},
+        {"vertex with two numbers", "v 1 2 f", "", false, "Syntax error\n"},
+        {"float index", "v 0 0 0 v 1 0 0 v 0 1 0 f 1.0 2 3", "[v(0,0,0) v(1,0,0) v(0,1,0)]", false, "Syntax error\n"},
+        {"corner with a dangling slash", "v 0 0 0 f 1/1/ v", "[v(0,0,0)]", false, "Syntax error\n"},
+        {"comment on the last line with its line end", "v 1 2 3 # corner\n", "[v(1,2,3)]", true, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ParseResult result = parseObj(row.input);
+        EXPECT_EQ(result.model, row.model);
+        EXPECT_EQ(result.complete, row.complete);
+        EXPECT_EQ(result.errors, row.errors);
+    }
+}
+
+TEST(ObjParserTest, FacesAndCorners) {
+    const std::string five = "v 0 0 0 v 1 0 0 v 1 1 0 v 0 1 0 v 0 2 0\n";
+    const std::string lists = "v 0 0 0 v 1 0 0 v 0 1 0\nvt 0 0 vt 1 0 vt 0 1\nvn 0 0 1 vn 0 0 1 vn 0 0 1\n";
+    const std::string listed = "[v(0,0,0) v(1,0,0) v(0,1,0) vt(0,0) vt(1,0) vt(0,1) vn(0,0,1) vn(0,0,1) vn(0,0,1) ";
+    const struct {
+        const char* name;
+        std::string input;
+        std::string model;
+        std::string errors;
+    } cases[] = {
+        {"pentagon is a fan around its first corner", five + "f 1 2 3 4 5",
+         "[v(0,0,0) v(1,0,0) v(1,1,0) v(0,1,0) v(0,2,0) c(1/0/0) c(2/0/0) c(3/0/0) c(1/0/0) c(3/0/0) c(4/0/0) "
+         "c(1/0/0) c(4/0/0) c(5/0/0)]",
+         ""},
+        {"vertex/texture/normal", lists + "f 1/2/3 2/3/1 3/1/2", listed + "c(1/2/3) c(2/3/1) c(3/1/2)]", ""},
+        {"vertex//normal", lists + "f 1//3 2//1 3//2", listed + "c(1/0/3) c(2/0/1) c(3/0/2)]", ""},
+        {"vertex/texture", lists + "f 1/1 2/2 3/3", listed + "c(1/1/0) c(2/2/0) c(3/3/0)]", ""},
+        {"negative indices count back from the lists read so far", lists + "f -3/-1/-2 -2/-2/-2 -1/-3/-1",
+         listed + "c(1/3/2) c(2/2/2) c(3/1/3)]", ""},
+        {"a face of two corners is dropped", lists + "f 1 2\nf 1 2 3", listed + "c(1/0/0) c(2/0/0) c(3/0/0)]",
+         "[ERROR]     ./models/test.obj: face with 2 corners dropped\n"},
+        {"a face of one corner is dropped", lists + "f 3", listed.substr(0, listed.size() - 1) + "]",
+         "[ERROR]     ./models/test.obj: face with 1 corners dropped\n"},
+        {"an index past the list drops the face", lists + "f 1 2 4\nf 1/1/1 2/4/1 3/1/1", listed.substr(0, listed.size() - 1) + "]",
+         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"
+         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+        {"index zero drops the face", lists + "f 0 1 2", listed.substr(0, listed.size() - 1) + "]",
+         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+        {"a negative index before the list start drops the face", lists + "f -4 1 2", listed.substr(0, listed.size() - 1) + "]",
+         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+        {"a face before any vertex is dropped", "f 1 2 3", "",
+         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ParseResult result = parseObj(row.input);
+        EXPECT_TRUE(result.complete);
+        EXPECT_EQ(result.model, row.model);
+        EXPECT_EQ(result.errors, row.errors);
+    }
+}
+
+TEST(ObjParserTest, MaterialSwitchesCopyTheCurrentPart) {
+    const struct {
+        const char* name;
+        const char* input;
+        const char* model;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {"one part per switch, each with the faces after it",
+         "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\nusemtl b\nf 3 2 1\n",
+         "[v(0,0,0) v(1,0,0) v(0,1,0) c(1/0/0) c(2/0/0) c(3/0/0)][v(0,0,0) v(1,0,0) v(0,1,0) c(3/0/0) c(2/0/0) c(1/0/0)]",
+         {"mtllib lib", "usemtl a", "usemtl b"}},
+        {"two switches in a row still make a second part", "v 1 2 3\nusemtl a\nusemtl b\n", "[v(1,2,3)][v(1,2,3)]",
+         {"usemtl a", "usemtl b"}},
+        {"the first switch takes the part the vertices made", "v 1 2 3\nvt 0 1\nusemtl a\n", "[v(1,2,3) vt(0,1)]", {"usemtl a"}},
+        {"a switch before any vertex makes the first part", "usemtl a\nv 1 2 3\n", "[v(1,2,3)]", {"usemtl a"}},
+        {"vertices after a switch go only into the newest part", "v 1 1 1\nusemtl a\nusemtl b\nv 2 2 2\n",
+         "[v(1,1,1)][v(1,1,1) v(2,2,2)]", {"usemtl a", "usemtl b"}},
+        {"a group after the vertices adds no part", "v 1 1 1\ng side\nusemtl a\n", "[v(1,1,1)]", {"usemtl a"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ParseResult result = parseObj(row.input);
+        EXPECT_TRUE(result.complete);
+        EXPECT_EQ(result.model, row.model);
+        EXPECT_EQ(result.requests, row.requests);
+        EXPECT_EQ(result.errors, "");
+    }
+}
+
+TEST(ObjParserTest, LibraryStatementTakesExactlyOneLibrary) {
+    ParseResult result = parseObj("mtllib a.mtl b.mtl\n");
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.requests, std::vector<std::string>{"mtllib a"});
+    EXPECT_EQ(result.errors, "Syntax error\n");
+    EXPECT_EQ(parseObj("mtllib a\n").errors, "Syntax error\n");
+}
+
+TEST(ObjParserTest, CarriageReturnLineEndsReadLikeLineFeeds) {
+    const std::string lf = "# cube corner\nmtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nusemtl a\nf 1//1 2//1 3//1\n";
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ParseResult fromLf = parseObj(lf), fromCrlf = parseObj(crlf);
+    EXPECT_TRUE(fromCrlf.complete);
+    EXPECT_EQ(fromCrlf.model, fromLf.model);
+    EXPECT_EQ(fromCrlf.requests, fromLf.requests);
+    EXPECT_EQ(fromCrlf.errors, "");
+}
+
+} // namespace

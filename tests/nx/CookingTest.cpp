@@ -1,0 +1,156 @@
+// Cooking: the bytes written are the bytes mesh creation reads back, and degenerate hulls fail.
+#include "NxTestWorld.h"
+
+#include <cstring>
+#include <string>
+
+namespace vex::testing {
+namespace {
+
+// Keeps every byte stored and reads them back in order, counting what was read.
+class RecordingStream : public NxStream {
+public:
+    NxU8 readByte() const override { return take<NxU8>(); }
+    NxU16 readWord() const override { return take<NxU16>(); }
+    NxU32 readDword() const override { return take<NxU32>(); }
+    NxF32 readFloat() const override { return take<NxF32>(); }
+    NxF64 readDouble() const override { return take<NxF64>(); }
+    void readBuffer(void* buffer, NxU32 size) const override {
+        if (cursor + size > bytes.size()) { overrun = true; return; }
+        std::memcpy(buffer, bytes.data() + cursor, size);
+        cursor += size;
+    }
+    NxStream& storeByte(NxU8 b) override { return storeBuffer(&b, 1); }
+    NxStream& storeWord(NxU16 w) override { return storeBuffer(&w, 2); }
+    NxStream& storeDword(NxU32 d) override { return storeBuffer(&d, 4); }
+    NxStream& storeFloat(NxF32 f) override { return storeBuffer(&f, 4); }
+    NxStream& storeDouble(NxF64 f) override { return storeBuffer(&f, 8); }
+    NxStream& storeBuffer(const void* buffer, NxU32 size) override {
+        const auto* p = static_cast<const NxU8*>(buffer);
+        bytes.insert(bytes.end(), p, p + size);
+        return *this;
+    }
+
+    std::vector<NxU8> bytes;
+    mutable size_t cursor = 0;
+    mutable bool overrun = false;
+
+private:
+    template <typename T>
+    T take() const {
+        T value{};
+        readBuffer(&value, sizeof value);
+        return value;
+    }
+};
+
+class Cooking : public NxWorld {};
+
+TEST_F(Cooking, TriangleMeshRoundTripReadsExactlyTheBytesWritten) {
+    MeshData mesh = gridFloor(0, 0, 2, 1, 0, 0.5f);
+    NxTriangleMeshDesc desc;
+    desc.numVertices = static_cast<NxU32>(mesh.points.size() / 3);
+    desc.numTriangles = static_cast<NxU32>(mesh.triangles.size() / 3);
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = mesh.points.data();
+    desc.triangles = mesh.triangles.data();
+    RecordingStream stream;
+    ASSERT_TRUE(NxCookTriangleMesh(desc, stream));
+    EXPECT_EQ(stream.bytes.size(), 20 + mesh.points.size() * 4 + mesh.triangles.size() * 4);
+    EXPECT_EQ(std::string(stream.bytes.begin(), stream.bytes.begin() + 4), "GNXM");
+    NxTriangleMesh* created = sdk->createTriangleMesh(stream);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(stream.cursor, stream.bytes.size());
+    EXPECT_FALSE(stream.overrun);
+    EXPECT_EQ(created->getNbVertices(), desc.numVertices);
+    EXPECT_EQ(created->getNbTriangles(), desc.numTriangles);
+}
+
+TEST_F(Cooking, ConvexRoundTripReadsExactlyTheBytesWritten) {
+    std::vector<float> points = boxCorners(0, 0, 0, 1, 2, 3);
+    points.insert(points.end(), {0.5f, 1, 1.5f}); // inside: not a hull vertex
+    NxConvexMeshDesc desc;
+    desc.numVertices = static_cast<NxU32>(points.size() / 3);
+    desc.pointStrideBytes = 12;
+    desc.points = points.data();
+    desc.flags = NX_CF_COMPUTE_CONVEX;
+    RecordingStream stream;
+    ASSERT_TRUE(NxCookConvexMesh(desc, stream));
+    EXPECT_EQ(stream.bytes.size(), 16u + 8 * 12);
+    NxConvexMesh* created = sdk->createConvexMesh(stream);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(stream.cursor, stream.bytes.size());
+    EXPECT_EQ(created->getNbVertices(), 8u);
+    EXPECT_NEAR(created->getVolume(), 6.0f, 1e-4);
+}
+
+TEST_F(Cooking, MeshCreationRefusesBytesThatAreNoCookedMesh) {
+    RecordingStream stream;
+    stream.storeDword(0x12345678).storeDword(1).storeDword(1);
+    EXPECT_EQ(sdk->createTriangleMesh(stream), nullptr);
+}
+
+TEST_F(Cooking, TriangleIndexOutOfRangeFails) {
+    std::vector<float> points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::vector<NxU32> triangles = {0, 1, 3};
+    NxTriangleMeshDesc desc;
+    desc.numVertices = 3;
+    desc.numTriangles = 1;
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = points.data();
+    desc.triangles = triangles.data();
+    RecordingStream stream;
+    EXPECT_FALSE(NxCookTriangleMesh(desc, stream));
+}
+
+TEST_F(Cooking, NothingCooksWhileCookingIsClosed) {
+    NxCloseCooking();
+    std::vector<float> points = boxCorners(0, 0, 0, 1, 1, 1);
+    NxConvexMeshDesc desc;
+    desc.numVertices = 8;
+    desc.pointStrideBytes = 12;
+    desc.points = points.data();
+    desc.flags = NX_CF_COMPUTE_CONVEX;
+    RecordingStream stream;
+    EXPECT_FALSE(NxCookConvexMesh(desc, stream));
+    EXPECT_TRUE(stream.bytes.empty());
+}
+
+struct HullCase {
+    const char* name;
+    std::vector<float> points;
+    bool cooks;
+};
+
+void PrintTo(const HullCase& c, std::ostream* out) { *out << c.name; }
+
+class HullCooking : public NxWorld, public ::testing::WithParamInterface<HullCase> {};
+
+TEST_P(HullCooking, DegenerateHullsFail) {
+    const HullCase& c = GetParam();
+    NxConvexMeshDesc desc;
+    desc.numVertices = static_cast<NxU32>(c.points.size() / 3);
+    desc.pointStrideBytes = 12;
+    desc.points = c.points.data();
+    desc.flags = NX_CF_COMPUTE_CONVEX;
+    RecordingStream stream;
+    // A single point is refused by the descriptor already; the rest by the hull.
+    EXPECT_EQ(desc.isValid() && NxCookConvexMesh(desc, stream), c.cooks);
+    EXPECT_EQ(stream.bytes.empty(), !c.cooks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HullCooking,
+    ::testing::Values(HullCase{"OnePoint", {1, 2, 3}, false},
+                      HullCase{"ThreeTimesTheSamePoint", {1, 2, 3, 1, 2, 3, 1, 2, 3}, false},
+                      HullCase{"CollinearPoints", {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}, false},
+                      HullCase{"FlatQuad", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, false},
+                      HullCase{"TinyTetrahedron", {0, 0, 0, 5e-4f, 0, 0, 0, 5e-4f, 0, 0, 0, 5e-4f}, false},
+                      HullCase{"CentimetreCube", boxCorners(0, 0, 0, 0.01f, 0.01f, 0.01f), true},
+                      HullCase{"Tetrahedron", {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vex::testing

@@ -1,0 +1,229 @@
+// Rigid bodies on Bullet: resting without bouncing, mass from density, averaged materials, damping
+// and how simulate divides long frames.
+#include "NxTestWorld.h"
+
+#include <cmath>
+
+namespace vex::testing {
+namespace {
+
+class RigidBody : public NxWorld {
+protected:
+    // Highest upward speed and lowest and highest z of the actor over the given time.
+    struct Motion {
+        float maxUpSpeed = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    };
+    Motion watch(NxActor* actor, float seconds) {
+        Motion motion;
+        for (int i = 0; i < static_cast<int>(std::round(seconds / kMoveSeconds)); ++i) {
+            scene->simulate(kMoveSeconds);
+            motion.maxUpSpeed = std::max(motion.maxUpSpeed, actor->getLinearVelocity().z);
+            motion.minZ = std::min(motion.minZ, actor->getGlobalPosition().z);
+            motion.maxZ = std::max(motion.maxZ, actor->getGlobalPosition().z);
+        }
+        return motion;
+    }
+};
+
+TEST_F(RigidBody, BoxRestsOnTessellatedFloorAtItsHeightWithoutBouncing) {
+    scene->getMaterialFromIndex(0)->setRestitution(0.5f);
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.2f));
+    NxActor* box = addDynamicBox({0.1f, 0.1f, 0.25f + 0.01f}, {0.25f, 0.25f, 0.25f});
+    simulateSeconds(2);
+    Motion resting = watch(box, 2);
+    EXPECT_NEAR(resting.minZ, 0.25, 3e-3);
+    EXPECT_LT(resting.maxZ - resting.minZ, 1e-3);
+    EXPECT_LT(resting.maxUpSpeed, 0.01);
+}
+
+TEST_F(RigidBody, BoxSlidesAcrossSeamsWithoutBouncing) {
+    scene->getMaterialFromIndex(0)->setDynamicFriction(0.1f);
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.2f));
+    NxActor* box = addDynamicBox({-3, 0.1f, 0.25f}, {0.25f, 0.25f, 0.25f});
+    simulateSeconds(1);
+    box->setLinearVelocity(NxVec3(3, 0, 0));
+    Motion sliding = watch(box, 1);
+    EXPECT_LT(sliding.maxZ, 0.25f + 3e-3f);
+    EXPECT_LT(sliding.maxUpSpeed, 0.05f);
+    EXPECT_GT(box->getGlobalPosition().x, -2.0f); // it did slide
+}
+
+TEST_F(RigidBody, HullCookedInWorldSpaceRestsWhereItLooksAndKeepsPointsMapped) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.2f));
+    // The game cooks world-space points and gives the actor an identity pose.
+    NxActor* hull = addHull(boxCorners(2.6f, -0.4f, 0.02f, 3.4f, 0.4f, 0.82f));
+    simulateSeconds(3);
+    Motion resting = watch(hull, 1);
+    EXPECT_LT(resting.maxZ - resting.minZ, 1e-3);
+    NxMat34 pose = hull->getGlobalPose();
+    NxVec3 centre = pose * NxVec3(3, 0, 0.42f); // the cooked centre, mapped by the pose
+    EXPECT_NEAR(centre.x, 3, 3e-3);
+    EXPECT_NEAR(centre.y, 0, 3e-3);
+    EXPECT_NEAR(centre.z, 0.4, 3e-3);
+    EXPECT_NEAR((pose * NxVec3(2.6f, -0.4f, 0.02f)).z, 0, 3e-3); // a bottom corner touches the floor
+}
+
+TEST_F(RigidBody, DensityGivesMass) {
+    NxActor* box = addDynamicBox({0, 0, 5}, {0.5f, 1, 2}, 2, 2.0f);
+    EXPECT_NEAR(box->getMass(), 2.0f * 8 * 0.5f * 1 * 2, 1e-4);
+    NxActor* hull = addHull(boxCorners(0, 0, 0, 1, 2, 3));
+    EXPECT_NEAR(hull->getMass(), 6.0f, 1e-3);
+}
+
+TEST_F(RigidBody, PairFrictionIsTheAverage) {
+    // Averages to 0.4: with gravity 5 a box sliding at 2 m/s stops after 1 m (the product would give 3.3 m).
+    NxMaterialDesc slippery;
+    slippery.dynamicFriction = 0.2f;
+    NxMaterial* floorMaterial = scene->createMaterial(slippery);
+    scene->getMaterialFromIndex(0)->setDynamicFriction(0.6f);
+    NxBoxShapeDesc floorShape;
+    floorShape.dimensions = NxVec3(10, 10, 0.5f);
+    floorShape.materialIndex = floorMaterial->getMaterialIndex();
+    NxActorDesc floorDesc;
+    floorDesc.shapes.pushBack(&floorShape);
+    floorDesc.globalPose.t = NxVec3(0, 0, -0.5f);
+    ASSERT_NE(scene->createActor(floorDesc), nullptr);
+    NxActor* box = addDynamicBox({0, 0, 0.1f}, {0.1f, 0.1f, 0.1f});
+    simulateSeconds(0.5f);
+    box->setLinearVelocity(NxVec3(2, 0, 0));
+    simulateSeconds(2);
+    EXPECT_NEAR(box->getGlobalPosition().x, 1.0, 0.05);
+}
+
+TEST_F(RigidBody, PairRestitutionIsTheAverage) {
+    NxMaterialDesc bouncy;
+    bouncy.restitution = 1.0f;
+    NxMaterial* floorMaterial = scene->createMaterial(bouncy);
+    NxBoxShapeDesc floorShape;
+    floorShape.dimensions = NxVec3(10, 10, 0.5f);
+    floorShape.materialIndex = floorMaterial->getMaterialIndex();
+    NxActorDesc floorDesc;
+    floorDesc.shapes.pushBack(&floorShape);
+    floorDesc.globalPose.t = NxVec3(0, 0, -0.5f);
+    ASSERT_NE(scene->createActor(floorDesc), nullptr);
+    NxActor* box = addDynamicBox({0, 0, 0.4f}, {0.1f, 0.1f, 0.1f}); // restitution 0 meets 1
+    float impact = 0, rebound = 0;
+    for (int i = 0; i < 120; ++i) {
+        scene->simulate(kMoveSeconds);
+        float vz = box->getLinearVelocity().z;
+        if (rebound == 0 && vz < 0) impact = std::min(impact, vz);
+        if (vz > 0) rebound = std::max(rebound, vz);
+    }
+    ASSERT_LT(impact, -1.5f);
+    // Restitution 0.5 plus what the solver adds back from the penetration at impact; the product
+    // of both values would give no rebound at all.
+    EXPECT_GT(rebound / -impact, 0.4);
+    EXPECT_LT(rebound / -impact, 0.7);
+}
+
+TEST_F(RigidBody, DampingDecaysVelocityExponentially) {
+    scene->setGravity(NxVec3(0, 0, 0));
+    NxBoxShapeDesc shape;
+    shape.dimensions = NxVec3(0.1f, 0.1f, 0.1f);
+    NxBodyDesc body;
+    body.linearDamping = 1.0f;
+    body.linearVelocity = NxVec3(1, 0, 0);
+    NxActorDesc desc;
+    desc.shapes.pushBack(&shape);
+    desc.body = &body;
+    desc.density = 1;
+    NxActor* actor = scene->createActor(desc);
+    simulateSeconds(1);
+    EXPECT_NEAR(actor->getLinearVelocity().x, std::exp(-1.0), 1e-3);
+}
+
+TEST_F(RigidBody, BodyWithoutGravityKeepsItThroughCreation) {
+    NxBoxShapeDesc shape;
+    shape.dimensions = NxVec3(0.1f, 0.1f, 0.1f);
+    NxBodyDesc body;
+    body.flags = NX_BF_DISABLE_GRAVITY;
+    NxActorDesc desc;
+    desc.shapes.pushBack(&shape);
+    desc.body = &body;
+    desc.density = 1;
+    desc.globalPose.t = NxVec3(0, 0, 3);
+    NxActor* actor = scene->createActor(desc);
+    simulateSeconds(1);
+    EXPECT_FLOAT_EQ(actor->getGlobalPosition().z, 3);
+}
+
+struct TimingCase {
+    friend void PrintTo(const TimingCase& c, std::ostream* out) {
+        *out << (c.method == NX_TIMESTEP_FIXED ? "fixed " : "variable ") << c.frame << " s";
+    }
+    NxTimeStepMethod method;
+    float frame;
+    std::vector<NxU32> steps; // sub-steps of successive frames
+    float simulatedSeconds;   // over all of them
+};
+
+class Timing : public RigidBody, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(Timing, LongFramesAreDividedIntoBoundedSteps) {
+    const TimingCase& c = GetParam();
+    scene->setTiming(1.0f / 60.0f, 8, c.method);
+    NxActor* falling = addDynamicBox({0, 0, 100}, {0.1f, 0.1f, 0.1f});
+    for (NxU32 expected : c.steps) EXPECT_EQ(scene->simulate(c.frame), expected);
+    EXPECT_NEAR(falling->getLinearVelocity().z, -5 * c.simulatedSeconds, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Timing,
+    ::testing::Values(TimingCase{NX_TIMESTEP_VARIABLE, 1.0f / 60.0f, {1, 1}, 2.0f / 60.0f},
+                      TimingCase{NX_TIMESTEP_VARIABLE, 0.025f, {2}, 0.025f},
+                      TimingCase{NX_TIMESTEP_VARIABLE, 1.0f, {8}, 8.0f / 60.0f},
+                      TimingCase{NX_TIMESTEP_FIXED, 0.03f, {1, 2}, 3.0f / 60.0f},
+                      TimingCase{NX_TIMESTEP_FIXED, 1.0f, {8}, 8.0f / 60.0f}));
+
+TEST_F(RigidBody, ShapesOfAnyTwoGroupsCollideUnlessThePairIsSwitchedOff) {
+    addStaticBox({0, 0, -0.5f}, {5, 5, 0.5f}, 5);
+    NxActor* landing = addDynamicBox({0, 0, 0.5f}, {0.1f, 0.1f, 0.1f}, 7);
+    scene->setGroupCollisionFlag(5, 9, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(9, 5));
+    NxActor* passing = addDynamicBox({1, 0, 0.5f}, {0.1f, 0.1f, 0.1f}, 9);
+    simulateSeconds(1);
+    EXPECT_NEAR(landing->getGlobalPosition().z, 0.1f, 3e-3);
+    EXPECT_LT(passing->getGlobalPosition().z, -0.5f);
+}
+
+TEST_F(RigidBody, UserDataAndGroupsComeBackUnchanged) {
+    int marker;
+    NxBoxShapeDesc shape;
+    shape.dimensions = NxVec3(0.1f, 0.1f, 0.1f);
+    NxActorDesc desc;
+    desc.shapes.pushBack(&shape);
+    desc.userData = &marker;
+    NxActor* actor = scene->createActor(desc);
+    actor->setGroup(3);
+    actor->getShapes()[0]->setGroup(3);
+    EXPECT_EQ(actor->userData, &marker);
+    EXPECT_EQ(actor->getGroup(), 3);
+    EXPECT_EQ(actor->getShapes()[0]->getGroup(), 3);
+    EXPECT_EQ(&actor->getShapes()[0]->getActor(), actor);
+}
+
+TEST_F(RigidBody, InvalidDescriptionsMakeNoActor) {
+    NxBoxShapeDesc shape;
+    shape.dimensions = NxVec3(-1, 1, 1);
+    NxActorDesc desc;
+    desc.shapes.pushBack(&shape);
+    EXPECT_FALSE(desc.isValid());
+    EXPECT_EQ(scene->createActor(desc), nullptr);
+    NxActorDesc empty;
+    EXPECT_EQ(scene->createActor(empty), nullptr);
+}
+
+TEST(PhysicsScene, HardwareSceneFailsAndSoftwareSceneWorks) {
+    NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
+    ASSERT_NE(sdk, nullptr);
+    NxSceneDesc desc;
+    desc.simType = NX_SIMULATION_HW;
+    EXPECT_EQ(sdk->createScene(desc), nullptr);
+    desc.simType = NX_SIMULATION_SW;
+    EXPECT_NE(sdk->createScene(desc), nullptr);
+    sdk->release();
+    EXPECT_EQ(NxCreatePhysicsSDK(0x02070000), nullptr);
+}
+
+} // namespace
+} // namespace vex::testing

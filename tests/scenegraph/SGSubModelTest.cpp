@@ -1,0 +1,124 @@
+// Preparing read geometry for drawing, without a window: winding, box, flattening, filled gaps.
+#include "loader/ObjParser.h"
+#include "scenegraph/SGModel.h"
+#include "scenegraph/SGSubModel.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+using vex::loader::ObjParser;
+using vex::scenegraph::SGModel;
+using vex::scenegraph::SGSubModel;
+
+namespace {
+
+// Reads the text (no materials) and prepares the model; its first part is returned through `part`.
+struct Prepared {
+    SGModel model;
+    std::string log;
+    explicit Prepared(const std::string& obj, bool front = false) {
+        ObjParser(obj, "test.obj", &model).parse();
+        if (front) model.markFront();
+        testing::internal::CaptureStderr();
+        model.prepare();
+        log = testing::internal::GetCapturedStderr();
+    }
+    const SGSubModel& part() const { return *model.subModels().at(0); }
+};
+
+const char* const kTriangleLists = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvt 0 0\nvt 1 0\nvt 0 1\n";
+
+TEST(SGSubModelTest, WindingIsReversedOnlyForTrianglesWithNormals) {
+    const struct {
+        const char* name;
+        const char* face;
+        bool front;
+        std::vector<glm::vec3> order;
+    } cases[] = {
+        {"normals: second and third corner exchanged", "f 1//1 2//1 3//1", false, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}},
+        {"marked front: order kept", "f 1//1 2//1 3//1", true, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {"no normals: order kept", "f 1 2 3", false, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Prepared prepared(std::string(kTriangleLists) + row.face, row.front);
+        EXPECT_EQ(prepared.part().vertices, row.order);
+    }
+}
+
+TEST(SGSubModelTest, QuadWithAllAttributesFlattensToSixCorners) {
+    Prepared prepared("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+                      "f 1/1/1 2/2/1 3/3/1 4/4/1\n");
+    const SGSubModel& part = prepared.part();
+    EXPECT_EQ(prepared.log, "[INFO]      6 vertices.\n[INFO]      6 texvertices.\n[INFO]      6 normals.\n");
+    EXPECT_EQ(part.textureVertices.size(), 6u);
+    EXPECT_EQ(part.normals.size(), 6u);
+    EXPECT_TRUE(part.corners.empty());
+    // Both triangles reversed, corner by corner the texture vertex follows its vertex.
+    EXPECT_EQ(part.vertices, (std::vector<glm::vec3>{{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
+    EXPECT_EQ(part.textureVertices, (std::vector<glm::vec2>{{0, 0}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(part.boxMin, glm::vec3(0, 0, 0));
+    EXPECT_EQ(part.boxMax, glm::vec3(1, 1, 0));
+}
+
+TEST(SGSubModelTest, BoxOfNegativeVerticesStaysNegative) {
+    Prepared prepared("v -3 -2 -1\nv -1 -5 -2\nv -2 -1 -4\nf 1 2 3\n");
+    EXPECT_EQ(prepared.part().boxMin, glm::vec3(-3, -5, -4));
+    EXPECT_EQ(prepared.part().boxMax, glm::vec3(-1, -1, -1));
+}
+
+TEST(SGSubModelTest, NoTextureVerticesLeavesTheListEmpty) {
+    Prepared prepared(std::string(kTriangleLists) + "f 1//1 2//1 3//1\n");
+    EXPECT_TRUE(prepared.part().textureVertices.empty());
+    EXPECT_EQ(prepared.log, "[INFO]      3 vertices.\n[INFO]      0 texvertices.\n[INFO]      3 normals.\n");
+}
+
+TEST(SGSubModelTest, MixedCornersGetTheirGapsFilled) {
+    const struct {
+        const char* name;
+        const char* faces;
+        bool front;
+        std::vector<glm::vec3> normals;
+        std::vector<glm::vec2> textureVertices;
+    } cases[] = {
+        // The triangle is counter-clockwise seen from +z; unless marked front it is drawn reversed, so its
+        // front faces -z, and the filled normal faces the front that is drawn.
+        {"normal missing at one corner", "f 1/1/1 2/2 3/3/1", false, {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}}, {{0, 0}, {0, 1}, {1, 0}}},
+        {"marked front keeps the order and the normal follows", "f 1/1/1 2/2 3/3/1", true,
+         {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {{0, 0}, {1, 0}, {0, 1}}},
+        {"texture vertex missing at one corner", "f 1/1/1 2//1 3/3/1", false, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
+         {{0, 0}, {0, 1}, {0, 0}}},
+        {"one face with normals, one without", "f 1//1 2//1 3//1\nf 1 2 3", false,
+         {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Prepared prepared(std::string(kTriangleLists) + row.faces, row.front);
+        EXPECT_EQ(prepared.part().normals, row.normals);
+        EXPECT_EQ(prepared.part().textureVertices, row.textureVertices);
+        EXPECT_EQ(prepared.part().vertices.size(), row.normals.size());
+    }
+}
+
+TEST(SGSubModelTest, SecondPrepareChangesNothing) {
+    Prepared prepared(std::string(kTriangleLists) + "f 1//1 2//1 3//1\n");
+    std::vector<glm::vec3> once = prepared.part().vertices;
+    testing::internal::CaptureStderr();
+    prepared.model.prepare();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(prepared.part().vertices, once);
+}
+
+TEST(SGModelTest, WorldBoxTransformsTheTwoCornersOfEveryPart) {
+    SGModel model;
+    ObjParser("v 0 0 0\nv 1 2 3\nv 1 0 0\nf 1 2 3\nusemtl a\nusemtl b\nv -4 0 0\nf 1 2 4\n", "test.obj", &model,
+              {.applyMaterial = [](SGSubModel&, const std::string&) {}})
+        .parse();
+    model.prepare();
+    glm::mat4 shift = glm::translate(glm::mat4(1.0f), {10, 0, 0});
+    model.setModelMatrix(&shift);
+    EXPECT_EQ(model.worldBox(), (std::array<float, 6>{6, 0, 0, 11, 2, 3}));
+    EXPECT_EQ(model.vertexCount(), 6);
+}
+
+} // namespace
