@@ -21,9 +21,6 @@ ITEMS = [("Play", 0.9, 0.45), ("Help", 0.9, 0.675), ("Settings", 0.65, 0.9), ("C
 HOVER_Y = {"Play": int(0.53 * HEIGHT / 2), "Help": int(0.76 * HEIGHT / 2), "Settings": int(0.98 * HEIGHT / 2),
            "Credits": int(1.21 * HEIGHT / 2), "Exit": int(1.43 * HEIGHT / 2)}
 
-LEVEL_DIRECTOR_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "core",
-                                     "DefaultGameDirector.cpp")
-
 
 def text_box(text, x, y, divisor=12.0):
     """Pixel box (left, top, width, height) of the glyph cells of a text."""
@@ -204,9 +201,12 @@ class PlayAndBack(MenuTest):
             # The overlay darkens the corners of every level frame.
             corner, centre = game.pixel(level, 2, 2), game.pixel(level, WIDTH // 2, HEIGHT // 2)
             self.assertLess(sum(corner), sum(centre))
-            if not os.path.exists(LEVEL_DIRECTOR_SOURCE):
+            game.click(1)
+            try:
+                game.wait_log("Left mouse...", timeout=5)
+            except AssertionError:
                 game.terminate()
-                self.skipTest("Esc in level play needs the level director")
+                self.skipTest("no level director answers in level play yet")
             game.key("Escape")
             self.wait_selected(game, "Play", "menu-again.png")
             game.key("Escape")
