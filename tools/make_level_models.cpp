@@ -47,9 +47,6 @@ const Material kMaterials[] = {
     {"lv_stalk", {0.96f, 0.92f, 0.80f}, "toon"},
     {"lv_fence", {0.82f, 0.60f, 0.36f}, "toon"},
     {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon"},
-    {"lv_body", {1.00f, 0.55f, 0.10f}, "toon"},
-    {"lv_eye", {1.00f, 1.00f, 1.00f}, "toon"},
-    {"lv_pupil", {0.05f, 0.05f, 0.08f}, "toon"},
     {"lv_sky", {1.0f, 1.0f, 1.0f}, "sky"},
 };
 
@@ -243,10 +240,10 @@ void tree(Mesh& mesh, float height, bool light) {
     std::string leaves = light ? "lv_leaves_light" : "lv_leaves";
     cylinder(mesh, vec3(0, 0, -0.05f), height * 0.55f + 0.05f, 0.06f * height, 0.035f * height, 10, "lv_bark", false);
     float crown = height * 0.32f;
-    ellipsoid(mesh, vec3(0, 0, height * 0.66f), vec3(crown, crown, crown * 0.9f), 10, 16, leaves, 0.18f);
-    ellipsoid(mesh, vec3(crown * 0.55f, crown * 0.2f, height * 0.55f), vec3(crown * 0.7f), 8, 12, leaves, 0.2f);
-    ellipsoid(mesh, vec3(-crown * 0.45f, -crown * 0.35f, height * 0.58f), vec3(crown * 0.65f), 8, 12, leaves, 0.2f);
-    ellipsoid(mesh, vec3(0.0f, crown * 0.1f, height * 0.9f), vec3(crown * 0.6f), 8, 12, leaves, 0.2f);
+    ellipsoid(mesh, vec3(0, 0, height * 0.66f), vec3(crown, crown, crown * 0.9f), 8, 14, leaves, 0.18f);
+    ellipsoid(mesh, vec3(crown * 0.55f, crown * 0.2f, height * 0.55f), vec3(crown * 0.7f), 6, 10, leaves, 0.2f);
+    ellipsoid(mesh, vec3(-crown * 0.45f, -crown * 0.35f, height * 0.58f), vec3(crown * 0.65f), 6, 10, leaves, 0.2f);
+    ellipsoid(mesh, vec3(0.0f, crown * 0.1f, height * 0.9f), vec3(crown * 0.6f), 6, 10, leaves, 0.2f);
 }
 
 void pine(Mesh& mesh, float height) {
@@ -275,7 +272,7 @@ void flower(Mesh& mesh, vec3 at, float height, const std::string& petals) {
         vec3 direction(std::cos(phi), std::sin(phi), 0.0f);
         ellipsoid(mesh, head + direction * 0.03f, vec3(0.028f, 0.022f, 0.007f), 2, 6, petals);
     }
-    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.017f, 0.017f, 0.011f), 4, 8, "lv_petal_yellow");
+    ellipsoid(mesh, head + vec3(0, 0, 0.004f), vec3(0.017f, 0.017f, 0.011f), 3, 6, "lv_petal_yellow");
 }
 
 void flowerPatch(Mesh& mesh, const std::string& petals, const std::string& others, float seed) {
@@ -337,16 +334,6 @@ void farHills(Mesh& mesh) {
         sums[t.a] += n, sums[t.b] += n, sums[t.c] += n;
     }
     for (size_t i = 0; i < sums.size(); ++i) mesh.normals[i] = glm::normalize(sums[i]);
-}
-
-// A round creature looking along +x, its feet at the origin: a stand-in until the creature has its own.
-void creature(Mesh& mesh) {
-    ellipsoid(mesh, vec3(0, 0, 0.05f), vec3(0.05f, 0.05f, 0.048f), 10, 16, "lv_body");
-    for (float side : {-1.0f, 1.0f}) {
-        ellipsoid(mesh, vec3(0.038f, side * 0.018f, 0.068f), vec3(0.014f), 6, 10, "lv_eye");
-        ellipsoid(mesh, vec3(0.05f, side * 0.018f, 0.069f), vec3(0.006f), 4, 8, "lv_pupil");
-        ellipsoid(mesh, vec3(0.0f, side * 0.03f, 0.004f), vec3(0.02f, 0.014f, 0.008f), 4, 8, "lv_body");
-    }
 }
 
 // The sky dome, seen from inside: its triangles face the centre.
@@ -424,7 +411,6 @@ int main(int argc, char** argv) {
     fence(meshes["fence"]);
     farHills(meshes["far_hills"]);
     skyDome(meshes["sky"]);
-    creature(meshes["creature"]);
 
     bool ok = writeMaterials(models);
     for (const auto& [name, mesh] : meshes) ok = writeModel(models, name, mesh) && ok;

@@ -1,5 +1,6 @@
 #include "core/Launcher.h"
 
+#include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/StartupOptions.h"
 #include "platform/Log.h"
@@ -56,6 +57,7 @@ int Launcher::run(int argc, const char* const argv[], std::ostream& helpOut) {
     installStopHandler();
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
+    game.setDirector(std::make_unique<DefaultGameDirector>());
     game.start();
     deliverStopSignals();
     game.waitForEnd();

@@ -7,6 +7,11 @@
 
 namespace vex::nx {
 
+namespace {
+constexpr btScalar kSleepLinearSpeed = 0.15f;  // m/s
+constexpr btScalar kSleepAngularSpeed = 0.14f; // rad/s
+} // namespace
+
 BtActor::BtActor(BtScene& owner, const NxActorDesc& desc)
     : scene(owner), group(desc.group), name(desc.name ? desc.name : "") {
     userData = desc.userData;
@@ -77,6 +82,8 @@ bool BtActor::build(const NxActorDesc& desc) {
             // Velocity decays as exp(-c t); Bullet scales it by (1 - d)^t.
             body->setDamping(1 - std::exp(-bodyDesc.linearDamping), 1 - std::exp(-bodyDesc.angularDamping));
             body->setLinearVelocity(toBt(bodyDesc.linearVelocity));
+            // Bullet's own thresholds (0.8 m/s, 1 rad/s) put bodies to sleep halfway through tipping over.
+            body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
             body->setAngularVelocity(toBt(bodyDesc.angularVelocity));
         }
         if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY) {

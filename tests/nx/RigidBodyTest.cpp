@@ -2,6 +2,7 @@
 // and how simulate divides long frames.
 #include "NxTestWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vex::testing {
@@ -61,6 +62,29 @@ TEST_F(RigidBody, HullCookedInWorldSpaceRestsWhereItLooksAndKeepsPointsMapped) {
     EXPECT_NEAR(centre.y, 0, 3e-3);
     EXPECT_NEAR(centre.z, 0.4, 3e-3);
     EXPECT_NEAR((pose * NxVec3(2.6f, -0.4f, 0.02f)).z, 0, 3e-3); // a bottom corner touches the floor
+}
+
+TEST_F(RigidBody, BoxTippedOntoAnEdgeFallsFlatInsteadOfFallingAsleepTilted) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.5f));
+    NxBoxShapeDesc shape;
+    shape.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    NxBodyDesc body;
+    body.angularDamping = 0.75f;
+    NxActorDesc desc;
+    desc.shapes.pushBack(&shape);
+    desc.body = &body;
+    desc.density = 1;
+    // Turned 30 degrees about x, resting on one edge.
+    const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+    desc.globalPose.M.m[1][1] = c; desc.globalPose.M.m[1][2] = -s;
+    desc.globalPose.M.m[2][1] = s; desc.globalPose.M.m[2][2] = c;
+    desc.globalPose.t = NxVec3(0, 0, 0.5f * (c + s) + 0.005f);
+    NxActor* box = scene->createActor(desc);
+    simulateSeconds(6);
+    NxMat34 pose = box->getGlobalPose();
+    float upright = std::max({std::fabs(pose.M.m[2][0]), std::fabs(pose.M.m[2][1]), std::fabs(pose.M.m[2][2])});
+    EXPECT_GT(upright, 0.999f);
+    EXPECT_NEAR(box->getGlobalPosition().z, 0.5f, 3e-3);
 }
 
 TEST_F(RigidBody, DensityGivesMass) {

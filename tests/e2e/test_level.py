@@ -1,0 +1,105 @@
+"""Level play in the real game: Play shows the shaded level with its outlines and the eatables
+counter, F2 adds the frame rate, F3 draws wireframe, Esc goes back to the menu and Play resumes the
+same level without loading it again."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Game  # noqa: E402
+
+WIDTH, HEIGHT = 1024, 768
+# Where the texts sit: the eatables counter right of centre near the top, the frame rate above it.
+COUNTER_AREA = "200x90+800+90"
+FPS_AREA = "300x40+700+0"
+# The menu selects by the cursor's height: this row is inside the "Play" band.
+PLAY_ROW = int(0.53 / 2.0 * HEIGHT)
+# In the level the cursor's offset from the centre aims the camera; a little below looks ahead.
+LOOK_ROW = HEIGHT // 2 + 40
+WINDOW_AREA = "%dx%d+0+0" % (WIDTH, HEIGHT)
+
+
+def measure(png, expression, area=WINDOW_AREA, operations=()):
+    """One number about an area ("WxH+X+Y") of a picture, after ImageMagick operations."""
+    command = ["convert", png, "-crop", area, "+repage", *operations, "-format", expression, "info:"]
+    return float(subprocess.run(command, check=True, capture_output=True, text=True, timeout=120).stdout)
+
+
+def colours(png):
+    return measure(png, "%k")
+
+
+def edges(png):
+    """Mean strength of the edges: a flat picture has none, outlines and shading give plenty."""
+    return measure(png, "%[fx:mean]", operations=("-colorspace", "gray", "-edge", "1"))
+
+
+def reddish(png, area):
+    """Share of red text pixels in an area: strong red, little green and blue."""
+    return measure(png, "%[fx:mean]", area, ("-fx", "(r>0.45 && g<0.25 && b<0.25 && r>2*g) ? 1 : 0"))
+
+
+def difference(first, second, area=WINDOW_AREA):
+    """Share of pixels of an area that differ clearly between two pictures."""
+    width, height = (int(n) for n in area.split("+")[0].split("x"))
+    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%",
+                             "(", first, "-crop", area, "+repage", ")",
+                             "(", second, "-crop", area, "+repage", ")", "null:"],
+                            capture_output=True, text=True, timeout=60)
+    return float(result.stderr.split()[0]) / (width * height)
+
+
+class LevelPlay(unittest.TestCase):
+    def play(self, game):
+        game.mouse_move(WIDTH // 2, PLAY_ROW)
+        time.sleep(0.3)
+        game.key("Return")
+        time.sleep(0.3)
+        game.mouse_move(WIDTH // 2, LOOK_ROW)
+        time.sleep(1.5)
+
+    def test_play_toggles_and_resume(self):
+        with Game() as game:
+            game.wait_window()
+            game.wait_log("Cam after: 0x", timeout=60)
+            time.sleep(2)
+            self.play(game)
+            level = game.screenshot("level.png")
+            self.assertGreater(colours(level), 1500, "the level is shaded, not flat")
+            self.assertGreater(edges(level), 0.01, "the level shows edges")
+            self.assertGreater(reddish(level, COUNTER_AREA), 0.03, "the eatables counter is drawn")
+            self.assertLess(reddish(level, FPS_AREA), 0.005, "no frame rate before F2")
+
+            game.key("F2")
+            game.wait_log("Show FPS")
+            time.sleep(0.5)
+            with_fps = game.screenshot("fps.png")
+            self.assertGreater(reddish(with_fps, FPS_AREA), 0.01, "F2 shows the frame rate")
+
+            game.key("F3")
+            game.wait_log("Wireframe")
+            time.sleep(0.5)
+            wire = game.screenshot("wire.png")
+            self.assertGreater(difference(with_fps, wire), 0.05, "wireframe changes the picture")
+            game.key("F3")
+            time.sleep(0.5)
+            solid_again = game.screenshot("solid.png")
+
+            game.key("Escape")
+            game.wait_log("Esc pressed...")
+            time.sleep(0.5)
+            menu = game.screenshot("menu.png")
+            self.assertGreater(difference(solid_again, menu), 0.3, "Esc shows the menu")
+
+            self.play(game)
+            resumed = game.screenshot("resumed.png")
+            self.assertLess(difference(solid_again, resumed), 0.05, "the same level state continues")
+            self.assertEqual(game.stderr().count("Cam before:"), 1, "the level is loaded once")
+            self.assertEqual(game.terminate(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
