@@ -30,10 +30,13 @@ Game(args=(), env=None, files=None, remove=()):
     env     extra environment variables (ALSOFT_DRIVERS=null is set unless given)
     files   {relative path: text} written into the game copy before the start (a config, an archive)
     remove  relative paths deleted from the game copy before the start
-Every game gets its own Xvfb (1280x1024x24), so scenarios running in parallel never share a
-screen, a pointer or the keyboard focus. The game copy lives in a temporary directory that is
-removed at the end unless GRUMBIT_E2E_KEEP=1; when the block fails, the tail of the game's
-standard error is printed. Every wait has a timeout and raises AssertionError when it runs out.
+The copy gets the shipped settings archive (data/cfg/settings.xml, found through
+GRUMBIT_SOURCE_DIR) in place of the staged one, which holds whatever a player saved while
+playing. Every game gets its own Xvfb (1280x1024x24), so scenarios running in parallel never
+share a screen, a pointer or the keyboard focus. The game copy lives in a temporary directory
+that is removed at the end unless GRUMBIT_E2E_KEEP=1; when the block fails, the tail of the
+game's standard error is printed. Every wait has a timeout and raises AssertionError when it
+runs out.
 """
 
 import os
@@ -64,6 +67,11 @@ def game_dir():
 def _copy_game(root, files, remove):
     target = os.path.join(root, "game")
     shutil.copytree(game_dir(), target, symlinks=True)
+    # The staged archive keeps what a player saved while playing; scenarios start from the shipped one.
+    source = os.environ.get("GRUMBIT_SOURCE_DIR")
+    if source:
+        shutil.copyfile(os.path.join(source, "data", "cfg", "settings.xml"),
+                        os.path.join(target, "cfg", "settings.xml"))
     for relative in remove:
         path = os.path.join(target, relative)
         if os.path.isdir(path):
