@@ -56,7 +56,11 @@ class WinTheLevel(unittest.TestCase):
             self.assertEqual(log.count("[INFO]      Eating\n"), 30, log[-3000:])
             self.assertEqual(log.count("[INFO]      Grow by 1\n"), 4)
             game.expect_log_order(["Grow by 1"] * 4 + ["Check eatable: 0.17 > 2.00"])
-            game.screenshot("win.png")
+            # The win picture is warm orange where the level shows its blue sky and green meadow.
+            def warm_corner(png):
+                r, g, b = game.pixel(png, 20, 20)
+                return r > 200 and b < 140, "corner (20, 20) is %s" % ((r, g, b),)
+            game.wait_picture(warm_corner, timeout=20, name="win.png")
             # In level play this key does nothing; only the win screen ends the game on any key.
             game.key("x")
             self.assertEqual(game.wait_exit(30), 0)
