@@ -40,3 +40,25 @@ cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUMB
       -DGRUMBIT_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-asan" -j "$JOBS" --target unit_tests
 (cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS" --timeout 300 -L unit)
+
+# Fuzzing: every libFuzzer target of tests/fuzz/ runs briefly (clang build in build-fuzz), seeded from
+# tests/fuzz/corpus/<target> or corpus/<target without "fuzz_">, with <that name>.dict when there is one.
+# A crash, leak, hang or undefined behaviour fails the run and leaves the input in build-fuzz/artifacts/.
+FUZZ="$ROOT/build-fuzz"
+cmake -S "$ROOT" -B "$FUZZ" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBIT_FUZZ=ON -DGRUMBIT_TESTS=OFF -DGRUMBIT_BENCH=OFF >/dev/null
+cmake --build "$FUZZ" -j "$JOBS" --target fuzz_all
+for target in "$FUZZ"/tests/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    name=$(basename "$target")
+    short=${name#fuzz_}
+    mkdir -p "$FUZZ/corpus/$name" "$FUZZ/artifacts"
+    set -- "$FUZZ/corpus/$name"
+    for seeds in "$ROOT/tests/fuzz/corpus/$name" "$ROOT/tests/fuzz/corpus/$short"; do
+        [ -d "$seeds" ] && set -- "$@" "$seeds"
+    done
+    [ -f "$ROOT/tests/fuzz/$short.dict" ] && set -- -dict="$ROOT/tests/fuzz/$short.dict" "$@"
+    echo "Fuzzing $name..."
+    ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 -close_fd_mask=3 \
+        -artifact_prefix="$FUZZ/artifacts/$name-" "$@"
+done

@@ -3,6 +3,7 @@
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
+#include "physics/SGCollisionModel.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGGroup.h"
@@ -13,12 +14,6 @@
 #define GRUMBIT_HAS_ACTOR 1
 #else
 #define GRUMBIT_HAS_ACTOR 0
-#endif
-#if __has_include("physics/SGCollisionModel.h")
-#include "physics/SGCollisionModel.h"
-#define GRUMBIT_HAS_COLLISION 1
-#else
-#define GRUMBIT_HAS_COLLISION 0
 #endif
 #if __has_include("physics/SGEatable.h")
 #include "physics/SGEatable.h"
@@ -48,16 +43,11 @@ SGObject* SceneGraphBuilder::mesh(const std::string& model, bool front) {
 }
 
 SGObject* SceneGraphBuilder::collision(int kind, SGObject* mesh, std::optional<float> size) {
-#if !GRUMBIT_HAS_COLLISION
-    (void)kind, (void)size;
-    return mesh;
-#else
     auto* body = new SGCollisionModel(static_cast<SGMesh*>(mesh), kind);
     if (size) body->setSize(*size);
     // The collision model took the mesh's model and matrices; the plain mesh node is not used again.
     delete mesh;
     return body;
-#endif
 }
 
 SGObject* SceneGraphBuilder::group(const std::vector<SGObject*>& children) {

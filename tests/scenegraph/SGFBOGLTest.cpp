@@ -1,4 +1,6 @@
 // The renderer against a real context: target sizes, polygon modes, glyph textures and text drawing.
+#include "core/GameManager.h"
+#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
@@ -6,6 +8,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -239,5 +242,93 @@ TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseAndLeavesGapsForSpaces) {
     EXPECT_EQ(lower, upper) << "lower case draws the upper-case glyphs";
     const std::vector<long> unknown = draw("#~");
     EXPECT_EQ(unknown, std::vector<long>(4, 0)) << "characters without a glyph draw nothing";
+    fbo.release();
+}
+
+// The toon pass draws into whatever frame buffer is bound, so a test target catches its output.
+TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
+    SGFBO& fbo = SGFBO::instance();
+    setWindowSize(256, 192);
+    fbo.initFrameBuffer();
+    fbo.initShadowMap();
+    fbo.initDepthBuffer();
+    vex::scenegraph::SGCamera::instance().setViewVolume(0.5f, 0.1f, 100.0f, 256.0f / 192.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0.2f, 0.4f, 0.9f, 1.0f);
+
+    // A near red panel over the left half, the far clear colour elsewhere.
+    const char* vertexSource = "#version 330 compatibility\n"
+                               "layout(location = 0) in vec2 vertex;\n"
+                               "void main() { gl_Position = vec4(vertex, 0.0, 1.0); }\n";
+    const char* fragmentSource = "#version 330 compatibility\n"
+                                 "out vec4 FragColor;\n"
+                                 "void main() { FragColor = vec4(0.9, 0.1, 0.1, 1.0); }\n";
+    const unsigned int panelProgram = glCreateProgram();
+    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+        const unsigned int shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(panelProgram, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(panelProgram);
+    auto drawPanel = [&] {
+        static const float corners[8] = {-1, -1, 0, -1, 0, 1, -1, 1};
+        auto& manager = vex::game::GameManager::instance();
+        manager.useProgram(panelProgram);
+        manager.bindArrayBuffer(0);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glDisableVertexAttribArray(0);
+    };
+    fbo.beginDepthPass();
+    drawPanel();
+    fbo.endDepthPass();
+    fbo.beginColorPass();
+    drawPanel();
+    fbo.endColorPass();
+    unsigned int target = 0, targetTexture = 0;
+    glGenTextures(1, &targetTexture);
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fbo.width, fbo.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    fbo.genFramebuffers(1, &target);
+    fbo.bindFramebuffer(GL_FRAMEBUFFER, target);
+    fbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+    glDisable(GL_DEPTH_TEST); // the target has no depth buffer
+    fbo.presentFrame();
+    std::vector<unsigned char> pixels(fbo.width * fbo.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, fbo.width, fbo.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    fbo.deleteFramebuffers(1, &target);
+    glDeleteTextures(1, &targetTexture);
+    glDeleteProgram(panelProgram);
+    glEnable(GL_DEPTH_TEST);
+
+    auto at = [&](int x, int y) {
+        const unsigned char* p = &pixels[(y * fbo.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto brightness = [&](int x, int y) {
+        const auto p = at(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    const int middleY = fbo.height / 2;
+    const auto panel = at(fbo.width / 4, middleY);
+    EXPECT_GT(panel[0], 150) << "the panel stays red";
+    EXPECT_LT(panel[2], 80);
+    const auto sky = at(fbo.width * 3 / 4, middleY);
+    EXPECT_GT(sky[2], 150) << "the far side keeps the clear colour";
+    int darkestAtEdge = 3 * 255;
+    for (int x = fbo.width / 2 - 2; x <= fbo.width / 2 + 1; ++x) darkestAtEdge = std::min(darkestAtEdge, brightness(x, middleY));
+    EXPECT_LT(darkestAtEdge, 100) << "an ink line where the depth steps";
+    EXPECT_GT(brightness(fbo.width / 4, middleY + 20), 150) << "no ink inside the flat panel";
+    EXPECT_LT(brightness(fbo.width - 1, fbo.height - 1), brightness(fbo.width * 3 / 4, middleY))
+        << "the overlay darkens the corners";
     fbo.release();
 }
