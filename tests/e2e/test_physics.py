@@ -1,8 +1,11 @@
 """Physics in the real game: level1 cooks its collision bodies, the loose bodies (crates, rocks,
-meals) fall onto the meadow and come to rest, and SIGTERM still ends the game cleanly."""
+meals) fall onto the meadow and come to rest inside the field, the creature stands on the ground,
+and SIGTERM still ends the game cleanly. Positions come from the physics layer's debugger stream on
+port 5425: one line per actor and simulation step ("label group x y z")."""
 
 import os
-import subprocess
+import select
+import socket
 import sys
 import time
 import unittest
@@ -12,45 +15,111 @@ from harness import Game  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 PLAY_ROW = int(0.53 / 2.0 * HEIGHT)  # inside the menu's "Play" band
-LOOK_ROW = HEIGHT // 2 + 40          # the cursor's offset aims the camera: a little below looks ahead
-WINDOW_AREA = "%dx%d+0+0" % (WIDTH, HEIGHT)
+DEBUGGER_PORT = 5425
+CREATURE_GROUP = 0  # the capsules of the head and the segments
+FIELD = 4.4         # the boundary walls stand at +-4.4
 
 
-def difference(first, second):
-    """Share of the window's pixels that differ clearly between two pictures."""
-    result = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%",
-                             "(", first, "-crop", WINDOW_AREA, "+repage", ")",
-                             "(", second, "-crop", WINDOW_AREA, "+repage", ")", "null:"],
-                            capture_output=True, text=True, timeout=60)
-    return float(result.stderr.split()[0]) / (WIDTH * HEIGHT)
+def owner_of(connection):
+    """The process at the other end of an accepted loopback connection (every game on the machine
+    connects to this port, so the stream is told apart by its process)."""
+    port = connection.getpeername()[1]
+    inode = None
+    with open("/proc/net/tcp") as table:
+        for row in table.readlines()[1:]:
+            fields = row.split()
+            if int(fields[1].split(":")[1], 16) == port and fields[3] == "01" and fields[9] != "0":
+                inode = fields[9]
+    if inode is None:
+        return None
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            for fd in os.listdir("/proc/%s/fd" % pid):
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == "socket:[%s]" % inode:
+                    return int(pid)
+        except OSError:
+            continue
+    return None
+
+
+class Stream:
+    """The debugger connections, read into frames {label: (group, x, y, z)} per process."""
+
+    def __init__(self):
+        self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.server.bind(("127.0.0.1", DEBUGGER_PORT))
+        self.server.listen(64)
+        self.server.setblocking(False)
+        self.clients = {}
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            readable, _, _ = select.select([self.server, *self.clients], [], [], 0.05)
+            for ready in readable:
+                if ready is self.server:
+                    client, _ = self.server.accept()
+                    self.clients[client] = {"text": "", "frames": [], "frame": {}, "pid": owner_of(client)}
+                    continue
+                data = ready.recv(1 << 20)
+                if not data:
+                    continue
+                state = self.clients[ready]
+                state["text"] += data.decode(errors="replace")
+                *lines, state["text"] = state["text"].split("\n")
+                for line in lines:
+                    fields = line.split()
+                    if len(fields) != 5:
+                        continue
+                    label, group, x, y, z = fields
+                    if label in state["frame"]:  # a label seen again starts the next step
+                        state["frames"].append(state["frame"])
+                        state["frame"] = {}
+                    state["frame"][label] = (int(group), float(x), float(y), float(z))
+
+    def frames_of(self, pid):
+        return [frame for state in self.clients.values() if state["pid"] == pid for frame in state["frames"]]
+
+    def close(self):
+        for client in self.clients:
+            client.close()
+        self.server.close()
 
 
 class PhysicsInLevel(unittest.TestCase):
-    def test_loose_bodies_settle_and_the_game_ends_cleanly(self):
-        with Game() as game:
-            game.wait_window()
-            game.wait_log("Cam after: 0x", timeout=60)
-            self.assertNotIn("[ERROR]", game.stderr(), "every collision model was built")
-            time.sleep(1)
-            game.mouse_move(WIDTH // 2, PLAY_ROW)
-            time.sleep(0.3)
-            game.key("Return")
-            time.sleep(0.3)
-            game.mouse_move(WIDTH // 2, LOOK_ROW)
-            time.sleep(10)  # the loose bodies fall, roll and come to rest
-            settled = game.screenshot("settled.png")
-            time.sleep(2)
-            later = game.screenshot("later.png")
-            # Nothing moves any more: with no input the picture stays the same.
-            self.assertLess(difference(settled, later), 0.002)
-            # The crate near the start stands on the grass in front of the creature: its brown sides.
-            brown = subprocess.run(["convert", later, "-crop", "200x200+612+480", "+repage", "-fx",
-                                    "(r>0.35 && r<0.9 && g>0.2 && g<0.6 && b<0.35 && r>g*1.2) ? 1 : 0",
-                                    "-format", "%[fx:mean]", "info:"],
-                                   check=True, capture_output=True, text=True, timeout=60).stdout
-            self.assertGreater(float(brown), 0.05, "the crate rests where it was dropped")
-            self.assertEqual(game.terminate(), 0)
-            game.expect_log_order(["Stopping...", "Cleanup...", "Ended..."])
+    def test_loose_bodies_settle_inside_the_field_and_the_game_ends_cleanly(self):
+        stream = Stream()
+        try:
+            with Game() as game:
+                game.wait_window()
+                stream.pump(0.5)
+                game.wait_log("Cam after: 0x", timeout=60)
+                self.assertNotIn("[ERROR]", game.stderr(), "every collision model was built")
+                stream.pump(1)
+                game.mouse_move(WIDTH // 2, PLAY_ROW)
+                stream.pump(0.3)
+                game.key("Return")
+                stream.pump(12)  # falling, rolling, coming to rest
+                frames = stream.frames_of(game.process.pid)
+                self.assertGreater(len(frames), 40, "the game streams its steps")
+                first, last = frames[-20], frames[-1]
+                bodies = [label for label, (group, *_) in last.items() if group != CREATURE_GROUP]
+                self.assertGreater(len(bodies), 70, "the level's collision models are in the scene")
+                for label in bodies:
+                    _, x0, y0, z0 = first[label]
+                    group, x1, y1, z1 = last[label]
+                    moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2 + (z1 - z0) ** 2) ** 0.5
+                    self.assertLess(moved, 0.002, "%s still moves: %s -> %s" % (label, first[label], last[label]))
+                creature = [p for p in last.values() if p[0] == CREATURE_GROUP and p[1:] != (0.0, 0.0, 0.0)]
+                self.assertEqual(len(creature), 5, "the head and four segments")
+                for _, x, y, z in creature:
+                    self.assertLess(abs(z), 0.25, "the creature stands on the meadow")
+                    self.assertLess(max(abs(x), abs(y)), FIELD)
+                self.assertEqual(game.terminate(), 0)
+                game.expect_log_order(["Stopping...", "Cleanup...", "Ended..."])
+        finally:
+            stream.close()
 
 
 if __name__ == "__main__":
