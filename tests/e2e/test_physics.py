@@ -88,6 +88,21 @@ class Stream:
 
 
 class PhysicsInLevel(unittest.TestCase):
+    @staticmethod
+    def moving(frames):
+        """Bodies (not the creature) that moved more than 2 mm over the last 20 steps."""
+        if len(frames) < 20:
+            return ["not enough steps"]
+        first, last = frames[-20], frames[-1]
+        result = []
+        for label, (group, x1, y1, z1) in last.items():
+            if group == CREATURE_GROUP or label not in first:
+                continue
+            _, x0, y0, z0 = first[label]
+            if ((x1 - x0) ** 2 + (y1 - y0) ** 2 + (z1 - z0) ** 2) ** 0.5 > 0.002:
+                result.append((label, first[label], last[label]))
+        return result
+
     def test_loose_bodies_settle_inside_the_field_and_the_game_ends_cleanly(self):
         stream = Stream()
         try:
@@ -100,17 +115,19 @@ class PhysicsInLevel(unittest.TestCase):
                 game.mouse_move(WIDTH // 2, PLAY_ROW)
                 stream.pump(0.3)
                 game.key("Return")
-                stream.pump(12)  # falling, rolling, coming to rest
-                frames = stream.frames_of(game.process.pid)
+                # Falling, rolling, coming to rest: watched until still (a slow machine steps slowly).
+                deadline = time.time() + 60
+                while True:
+                    stream.pump(2)
+                    frames = stream.frames_of(game.process.pid)
+                    moving = self.moving(frames)
+                    if (len(frames) > 40 and not moving) or time.time() > deadline:
+                        break
                 self.assertGreater(len(frames), 40, "the game streams its steps")
-                first, last = frames[-20], frames[-1]
+                self.assertEqual(moving, [], "bodies still moving")
+                last = frames[-1]
                 bodies = [label for label, (group, *_) in last.items() if group != CREATURE_GROUP]
                 self.assertGreater(len(bodies), 70, "the level's collision models are in the scene")
-                for label in bodies:
-                    _, x0, y0, z0 = first[label]
-                    group, x1, y1, z1 = last[label]
-                    moved = ((x1 - x0) ** 2 + (y1 - y0) ** 2 + (z1 - z0) ** 2) ** 0.5
-                    self.assertLess(moved, 0.002, "%s still moves: %s -> %s" % (label, first[label], last[label]))
                 creature = [p for p in last.values() if p[0] == CREATURE_GROUP and p[1:] != (0.0, 0.0, 0.0)]
                 self.assertEqual(len(creature), 5, "the head and four segments")
                 for _, x, y, z in creature:
