@@ -1,29 +1,26 @@
-// The whole content of a data file, for the scanners that read from memory.
+// The whole content of a data file, for the scanners that read from memory. Regular files are mapped
+// rather than copied; a file that does not open reads as empty, as the OBJ and MTL readers want.
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vex::loader {
 
-// A file that does not open reads as empty, as the OBJ and MTL readers want.
-inline std::string readFileText(const std::string& path) {
-    std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return text;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size > 0) text.resize(static_cast<size_t>(size));
-        std::rewind(file);
-    }
-    size_t length = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file);
-    text.resize(length);
-    // Streams whose size is unknown in advance (pipes) are read to their end.
-    char chunk[65536];
-    size_t more;
-    while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, more);
-    std::fclose(file);
-    return text;
-}
+class FileText {
+public:
+    explicit FileText(const std::string& path);
+    ~FileText();
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    std::string_view view() const { return {data, size}; }
+
+private:
+    const char* data = "";
+    size_t size = 0;
+    void* mapping = nullptr; // set when data is a mapping of the file
+    std::string copy;        // the bytes of a file that cannot be mapped (a pipe, an empty file)
+};
 
 } // namespace vex::loader

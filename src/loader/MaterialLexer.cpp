@@ -1,6 +1,5 @@
 #include "loader/MaterialLexer.h"
 
-#include "loader/ScanRules.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,7 +63,7 @@ MaterialToken MaterialLexer::next() {
                 continue;
             }
             length = scan::runLength(start, end, kNameBytes);
-            scan::NumberShape number = scan::numberShape(start, end);
+            number = scan::numberShape(start, end);
             if (number.floatLength > 0) {
                 // The dot is no name byte, so a float is always longer than the name run.
                 token = MaterialToken::Float;

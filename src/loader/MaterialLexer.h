@@ -3,6 +3,8 @@
 // ("ERROR  unmatched '%s'. Continuing...") and skipped.
 #pragma once
 
+#include "loader/ScanRules.h"
+
 #include <string_view>
 
 namespace vex::loader {
@@ -43,11 +45,15 @@ public:
     MaterialToken next();
     // The bytes of the token last returned (empty for End).
     std::string_view text() const { return tokenText; }
+    // The value of the Integer (as atol) or Float / Integer (as atof) token last returned.
+    long integer() const { return scan::integerValue(number, tokenText); }
+    double real() const { return scan::realValue(number, tokenText); }
 
 private:
     const char* position;
     const char* end;
     std::string_view tokenText;
+    scan::NumberShape number;
 };
 
 } // namespace vex::loader

@@ -18,8 +18,8 @@ void MaterialLoader::load(const std::string& name) {
     const std::string path = "./models/" + name + ".mtl";
     if (std::find(loadedFiles.begin(), loadedFiles.end(), path) != loadedFiles.end()) return;
     {
-        const std::string text = readFileText(path);
-        MaterialParser(text).parse();
+        const FileText text(path);
+        MaterialParser(text.view()).parse();
     }
     loadedFiles.push_back(path);
 }

@@ -1,7 +1,6 @@
 #include "loader/MaterialParser.h"
 
 #include "loader/MaterialLoader.h"
-#include "loader/ScanRules.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
 #include "scenegraph/SGMaterial.h"
@@ -60,7 +59,7 @@ bool MaterialParser::string(std::string& value) {
 
 bool MaterialParser::number(float& value) {
     if (token != MaterialToken::Integer && token != MaterialToken::Float) return false;
-    value = static_cast<float>(scan::toDouble(lexer.text()));
+    value = static_cast<float>(lexer.real());
     advance();
     return true;
 }
@@ -119,7 +118,7 @@ bool MaterialParser::statement() {
     }
     case MaterialToken::Illum:
         if (token != MaterialToken::Integer) return false;
-        material.illum = static_cast<int>(scan::toLong(lexer.text()));
+        material.illum = static_cast<int>(lexer.integer());
         advance();
         return true;
     case MaterialToken::D:

@@ -19,8 +19,8 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
     if (cached != models.end()) return cached->second;
     auto* model = new scenegraph::SGModel();
     {
-        const std::string text = readFileText(path);
-        ObjParser(text, path, model).parse();
+        const FileText text(path);
+        ObjParser(text.view(), path, model).parse();
     }
     models[path] = model;
     return model;

@@ -1,14 +1,11 @@
 #include "loader/ObjLexer.h"
 
-#include "loader/ScanRules.h"
 #include "platform/Log.h"
 
 #include <cstring>
 
 namespace vex::loader {
 namespace {
-
-constexpr auto kNameBytes = scan::nameTable("-_()~");
 
 // Every keyword is made of name bytes, so it is a keyword exactly when the whole name run spells it.
 ObjToken keywordOrString(std::string_view name) {
@@ -53,62 +50,38 @@ ObjToken ObjLexer::stop() {
     return ObjToken::End;
 }
 
-ObjToken ObjLexer::next() {
-    while (position < end) {
-        const char* start = position;
-        unsigned char c = static_cast<unsigned char>(*start);
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            ++position;
-            continue;
-        }
-        if (kNameBytes[c]) {
-            size_t nameLength = scan::runLength(start, end, kNameBytes);
-            ObjToken token = ObjToken::String;
-            size_t length = nameLength;
-            if (c == '-' || scan::isDigit(c)) {
-                scan::NumberShape number = scan::numberShape(start, end);
-                if (number.floatLength > 0) {
-                    // The dot is no name byte, so a float is always longer than the name run.
-                    token = ObjToken::Float;
-                    length = number.floatLength;
-                } else if (number.integerLength == nameLength) {
-                    token = ObjToken::Integer;
-                }
-            } else {
-                token = keywordOrString(std::string_view(start, nameLength));
-            }
-            position = start + length;
-            tokenText = std::string_view(start, length);
-            return token;
-        }
-        if (c == '/') {
-            position = start + 1;
-            tokenText = std::string_view(start, 1);
-            return ObjToken::Slash;
-        }
-        if (c == '.' && end - start >= 4 && std::memcmp(start, ".mtl", 4) == 0) {
-            position = start + 4;
-            tokenText = std::string_view(start, 4);
-            return ObjToken::MtlExt;
-        }
-        if (c == '#') {
-            // A comment runs through its line feed. Without one it only ends at a "<<eof>" marker
-            // (the last one on the line: the match is the longest); otherwise its '#' is unmatched.
-            const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-            if (lineEnd) {
-                position = lineEnd + 1;
-                continue;
-            }
-            std::string_view rest(start + 1, static_cast<size_t>(end - start - 1));
-            size_t marker = rest.rfind("<<eof>");
-            if (marker != std::string_view::npos) {
-                position = start + 1 + marker + 6;
-                continue;
-            }
-        }
-        onUnmatched(c);
-        return stop();
+// A comment runs through its line feed. Without one it only ends at a "<<eof>" marker (the last one on
+// the line: the match is the longest); otherwise its '#' is unmatched.
+bool ObjLexer::skipComment() {
+    const char* start = position;
+    const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+    if (lineEnd) {
+        position = lineEnd + 1;
+        return true;
     }
+    std::string_view rest(start + 1, static_cast<size_t>(end - start - 1));
+    size_t marker = rest.rfind("<<eof>");
+    if (marker == std::string_view::npos) return false;
+    position = start + 1 + marker + 6;
+    return true;
+}
+
+ObjToken ObjLexer::scanWord() {
+    const char* start = position;
+    const unsigned char c = static_cast<unsigned char>(*start);
+    if (kNameBytes[c]) {
+        const size_t length = scan::runLength(start, end, kNameBytes);
+        position = start + length;
+        tokenText = std::string_view(start, length);
+        // Names that start like a number ("1e5", "-x", "--5") are never keywords.
+        return scan::isDigit(c) || c == '-' ? ObjToken::String : keywordOrString(tokenText);
+    }
+    if (c == '.' && end - start >= 4 && std::memcmp(start, ".mtl", 4) == 0) {
+        position = start + 4;
+        tokenText = std::string_view(start, 4);
+        return ObjToken::MtlExt;
+    }
+    onUnmatched(c);
     return stop();
 }
 

@@ -1,7 +1,6 @@
 #include "loader/ObjParser.h"
 
 #include "loader/MaterialLoader.h"
-#include "loader/ScanRules.h"
 #include "platform/Log.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
@@ -37,7 +36,7 @@ bool ObjParser::parse() {
 
 bool ObjParser::number(float& value) {
     if (!isNumber()) return false;
-    value = static_cast<float>(scan::toDouble(lexer.text()));
+    value = static_cast<float>(lexer.real());
     advance();
     return true;
 }
@@ -53,7 +52,7 @@ bool ObjParser::numbers(float* values, int required, int optional) {
 
 bool ObjParser::integer(long& value) {
     if (token != ObjToken::Integer) return false;
-    value = scan::toLong(lexer.text());
+    value = lexer.integer();
     advance();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -32,46 +33,72 @@ inline size_t runLength(const char* p, const char* end, const std::array<bool, 2
     return static_cast<size_t>(q - p);
 }
 
+// The shape of a number at the scan position, with its digits gathered on the way so that the value
+// needs no second pass over the text.
 struct NumberShape {
     size_t integerLength = 0; // "-?[0-9]+", 0 when absent
     size_t floatLength = 0;   // "-?[0-9]+\.[0-9]*", 0 when absent
+    uint64_t digits = 0;      // all digits as one integer (meaningful up to 18 of them)
+    int digitCount = 0;
+    int significant = 0;      // digits from the first non-zero one
+    int decimals = 0;         // digits after the dot
+    bool negative = false;
 };
 
 inline NumberShape numberShape(const char* p, const char* end) {
     NumberShape shape;
     const char* q = p;
-    if (q < end && *q == '-') ++q;
-    const char* digits = q;
-    while (q < end && isDigit(static_cast<unsigned char>(*q))) ++q;
-    if (q == digits) return shape;
+    if (q < end && *q == '-') {
+        shape.negative = true;
+        ++q;
+    }
+    auto gather = [&] {
+        while (q < end && isDigit(static_cast<unsigned char>(*q))) {
+            shape.digits = shape.digits * 10 + static_cast<uint64_t>(*q - '0');
+            shape.significant += shape.digits != 0;
+            ++shape.digitCount;
+            ++q;
+        }
+    };
+    gather();
+    if (shape.digitCount == 0) return shape;
     shape.integerLength = static_cast<size_t>(q - p);
     if (q < end && *q == '.') {
         ++q;
-        while (q < end && isDigit(static_cast<unsigned char>(*q))) ++q;
+        const int before = shape.digitCount;
+        gather();
+        shape.decimals = shape.digitCount - before;
         shape.floatLength = static_cast<size_t>(q - p);
     }
     return shape;
 }
 
 // The value atol gives for an INTEGER token (saturating at the range of long, as strtol does).
-inline long toLong(std::string_view text) {
-    bool negative = !text.empty() && text.front() == '-';
-    unsigned long limit = negative ? static_cast<unsigned long>(LONG_MAX) + 1 : static_cast<unsigned long>(LONG_MAX);
+inline long integerValue(const NumberShape& shape, std::string_view text) {
+    if (shape.digitCount <= 18) { // cannot overflow
+        const long value = static_cast<long>(shape.digits);
+        return shape.negative ? -value : value;
+    }
+    const unsigned long limit = shape.negative ? static_cast<unsigned long>(LONG_MAX) + 1 : static_cast<unsigned long>(LONG_MAX);
     unsigned long value = 0;
-    for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-        unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (value > (limit - digit) / 10) {
-            value = limit;
-            break;
-        }
+    for (size_t i = shape.negative ? 1 : 0; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (value > (limit - digit) / 10) return shape.negative ? LONG_MIN : LONG_MAX;
         value = value * 10 + digit;
     }
-    if (!negative) return static_cast<long>(value);
-    return value == limit ? LONG_MIN : -static_cast<long>(value);
+    return shape.negative ? static_cast<long>(0 - value) : static_cast<long>(value);
 }
 
-// The value atof gives for an INTEGER or FLOAT token.
-inline double toDouble(std::string_view text) {
+// The value atof gives for an INTEGER or FLOAT token, rounded correctly as strtod does.
+inline double realValue(const NumberShape& shape, std::string_view text) {
+    // Up to 15 significant digits and 22 decimals, the digits and the power of ten are exact doubles,
+    // so one division rounds correctly.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (shape.significant <= 15 && shape.decimals <= 22) {
+        const double value = static_cast<double>(shape.digits) / kPowers[shape.decimals];
+        return shape.negative ? -value : value;
+    }
     double value = 0.0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     // from_chars leaves the value alone beyond the range of double; strtod gives infinity or zero there.

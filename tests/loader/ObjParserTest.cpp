@@ -245,6 +245,14 @@ TEST(ObjParserTest, LibraryStatementTakesExactlyOneLibrary) {
     EXPECT_EQ(parseObj("mtllib a\n").errors, "Syntax error\n");
 }
 
+TEST(ObjParserTest, LongRunsOfCommentsAndBlankLines) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "# comment\n\n";
+    ParseResult result = parseObj(text + "v 1 2 3\n");
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.model, "[v(1,2,3)]");
+}
+
 TEST(ObjParserTest, CarriageReturnLineEndsReadLikeLineFeeds) {
     const std::string lf = "# cube corner\nmtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nusemtl a\nf 1//1 2//1 3//1\n";
     std::string crlf;
