@@ -1,9 +1,9 @@
 // Writes the creature and the things it eats into <gameDir>/models/: OBJ files with normals
 // (clockwise as seen from outside, as the model reader expects) and one MTL library "meals" on the
-// toon shader. Meals are one unit across (their larger horizontal extent) with their base at z = 0,
-// so a level scales each by the size it should have. The creature's parts are written in the frame
-// the level's matrix [(1,0,0,0),(0,0,-1,0),(0,1,0,0),(x,y,z,1)] turns upright (model -y is up,
-// model +z is forward), so its turns about the model's -y axis are turns about the world's up axis.
+// toon shader. Meals are about one unit across (their larger horizontal extent) with their base at
+// z = 0, so a level scales each to roughly the size it should have. The creature's parts are written in
+// the frame the level's matrix [(1,0,0,0),(0,0,-1,0),(0,1,0,0),(x,y,z,1)] turns upright (model -y is
+// up, model +z is forward), so its turns about the model's -y axis are turns about the world's up axis.
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -156,6 +156,21 @@ void addStar(Mesh& mesh, const std::string& material, glm::vec3 centre, float ou
     }
 }
 
+void append(Mesh& into, const Mesh& from) {
+    int offset = static_cast<int>(into.positions.size());
+    into.positions.insert(into.positions.end(), from.positions.begin(), from.positions.end());
+    into.normals.insert(into.normals.end(), from.normals.begin(), from.normals.end());
+    for (const Part& part : from.parts)
+        for (auto t : part.triangles) into.part(part.material).triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+}
+
+// A ball cut flat underneath, resting with its cut on z = 0, so it sits instead of rolling away.
+void addSittingBall(Mesh& mesh, const std::string& material, glm::vec3 radii, float cut = 0.15f) {
+    float below = radii.z * std::cos(kPi * cut); // centre height above the cut
+    addEllipsoid(mesh, material, {0, 0, below}, radii, cut, 1.0f);
+    addDisc(mesh, material, {0, 0, 0}, radii.x * std::sin(kPi * cut), false);
+}
+
 glm::vec3 lowest(const Mesh& mesh) {
     glm::vec3 low(1e9f);
     for (glm::vec3 p : mesh.positions) low = glm::min(low, p);
@@ -215,22 +230,22 @@ bool writeMaterials(const std::filesystem::path& path) {
 
 Mesh strawberry() {
     Mesh m;
-    addEllipsoid(m, "meal_red", {0, 0, 0.5f}, {0.5f, 0.5f, 0.5f});
-    addEllipsoid(m, "meal_leafgreen", {0, 0, 0.97f}, {0.3f, 0.3f, 0.06f});
-    addTube(m, "meal_leafgreen", {0, 0, 0.98f}, 0.15f, 0.04f, 0.03f, 6);
+    addSittingBall(m, "meal_red", {0.5f, 0.5f, 0.5f});
+    addEllipsoid(m, "meal_leafgreen", {0, 0, 0.92f}, {0.3f, 0.3f, 0.06f});
+    addTube(m, "meal_leafgreen", {0, 0, 0.93f}, 0.15f, 0.04f, 0.03f, 6);
     return m;
 }
 
 Mesh blueberry() {
     Mesh m;
-    addEllipsoid(m, "meal_blue", {0, 0, 0.45f}, {0.5f, 0.5f, 0.45f});
-    addTorus(m, "meal_purple", {0, 0, 0.88f}, 0.1f, 0.05f, -kPi / 2, kPi);
+    addSittingBall(m, "meal_blue", {0.5f, 0.5f, 0.45f});
+    addTorus(m, "meal_purple", {0, 0, 0.84f}, 0.1f, 0.05f, -kPi / 2, kPi);
     return m;
 }
 
 Mesh mushroom() {
     Mesh m;
-    addTube(m, "meal_cream", {0, 0, 0}, 0.5f, 0.2f, 0.16f);
+    addTube(m, "meal_cream", {0, 0, 0}, 0.5f, 0.32f, 0.16f); // a broad foot keeps it standing
     addEllipsoid(m, "meal_red", {0, 0, 0.42f}, {0.5f, 0.5f, 0.4f}, 0.5f, 1.0f, 5);
     addDisc(m, "meal_cream", {0, 0, 0.42f}, 0.5f, false);
     for (int k = 0; k < 6; ++k) {
@@ -244,19 +259,16 @@ Mesh mushroom() {
 
 Mesh candy() {
     Mesh m;
-    addEllipsoid(m, "meal_pink", {0, 0, 0.22f}, {0.28f, 0.22f, 0.22f});
-    for (float side : {-1.0f, 1.0f}) { // the twisted wrapper ends, as cones lying along x
+    addEllipsoid(m, "meal_pink", {0, 0, 0.16f}, {0.28f, 0.22f, 0.16f});
+    for (float side : {-1.0f, 1.0f}) { // the twisted wrapper ends: flattened cones lying along x
         Mesh end;
         addTube(end, "meal_yellow", {0, 0, 0}, 0.25f, 0.0f, 0.2f, 8);
-        for (glm::vec3& p : end.positions) p = {side * (0.25f + p.z), p.y, 0.22f + p.x};
-        for (glm::vec3& n : end.normals) n = {side * n.z, n.y, n.x};
-        if (side < 0) // mirroring turns the winding around
+        for (glm::vec3& p : end.positions) p = {side * (0.25f + p.z), p.y, 0.16f + 0.7f * p.x};
+        for (glm::vec3& n : end.normals) n = glm::normalize(glm::vec3(side * n.z, n.y, n.x / 0.7f));
+        if (side > 0) // that end is a mirror image, which turns the winding around
             for (Part& part : end.parts)
                 for (auto& t : part.triangles) std::swap(t[1], t[2]);
-        int offset = static_cast<int>(m.positions.size());
-        m.positions.insert(m.positions.end(), end.positions.begin(), end.positions.end());
-        m.normals.insert(m.normals.end(), end.normals.begin(), end.normals.end());
-        for (auto t : end.parts[0].triangles) m.part("meal_yellow").triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+        append(m, end);
     }
     return m;
 }
@@ -296,11 +308,7 @@ Mesh head() {
         float lean = 0.35f * side;
         for (glm::vec3& p : feeler.positions) p = {side * 0.012f + p.x * std::cos(lean) + p.z * std::sin(lean), p.y - 0.004f, 0.07f + p.z * std::cos(lean) - p.x * std::sin(lean)};
         for (glm::vec3& n : feeler.normals) n = {n.x * std::cos(lean) + n.z * std::sin(lean), n.y, n.z * std::cos(lean) - n.x * std::sin(lean)};
-        int offset = static_cast<int>(m.positions.size());
-        m.positions.insert(m.positions.end(), feeler.positions.begin(), feeler.positions.end());
-        m.normals.insert(m.normals.end(), feeler.normals.begin(), feeler.normals.end());
-        for (const Part& part : feeler.parts)
-            for (auto t : part.triangles) m.part(part.material).triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+        append(m, feeler);
     }
     return m;
 }

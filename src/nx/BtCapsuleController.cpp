@@ -79,6 +79,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObjectWrapper* other = selfFirst ? wrap1 : wrap0;
         const BtActor& owner = shapeOfObject(other->getCollisionObject())->owner;
         if (controller.skipsShape(owner.shapeOf(other->getCollisionObject(), other->m_index))) return 0;
+        // Other controllers only block sweeps: one pressing against this capsule must not shove it away.
+        if (owner.controller != nullptr) return 0;
         depth = penetration;
         outward = selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
         return 0;

@@ -134,9 +134,17 @@ uint32_t* SGModel::triangleIndices() const {
 std::array<float, 6> SGModel::worldBox() const {
     constexpr float kMax = std::numeric_limits<float>::max();
     glm::vec3 low(kMax), high(-kMax);
+    // All eight corners of each part's box: under a turning matrix the two extreme corners alone
+    // can swap places, and the box of an upright creature or a turned meal would come out wrong.
     for (const SGSubModel* subModel : parts) {
-        low = glm::min(low, transformPoint(*subModel->modelMatrix, subModel->boxMin));
-        high = glm::max(high, transformPoint(*subModel->modelMatrix, subModel->boxMax));
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec3 point((corner & 1) ? subModel->boxMax.x : subModel->boxMin.x,
+                            (corner & 2) ? subModel->boxMax.y : subModel->boxMin.y,
+                            (corner & 4) ? subModel->boxMax.z : subModel->boxMin.z);
+            glm::vec3 world = transformPoint(*subModel->modelMatrix, point);
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
     }
     return {low.x, low.y, low.z, high.x, high.y, high.z};
 }

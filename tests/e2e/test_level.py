@@ -17,8 +17,9 @@ COUNTER_AREA = "200x90+800+90"
 FPS_AREA = "300x40+700+0"
 # The menu selects by the cursor's height: this row is inside the "Play" band.
 PLAY_ROW = int(0.53 / 2.0 * HEIGHT)
-# In the level the cursor's offset from the centre aims the camera; a little below looks ahead.
-LOOK_ROW = HEIGHT // 2 + 40
+# In the level the cursor's offset from the centre aims the camera, which aims 1.1 above the creature
+# with the cursor centred; 90 rows below (0.9 lower) it looks ahead over the creature.
+LOOK_ROW = HEIGHT // 2 + 90
 WINDOW_AREA = "%dx%d+0+0" % (WIDTH, HEIGHT)
 
 

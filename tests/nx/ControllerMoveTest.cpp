@@ -324,6 +324,44 @@ TEST_F(ControllerBasics, ControllersBlockEachOtherAndReportIt) {
     EXPECT_LE(report.hits, 90);
 }
 
+// The creature's segments keep being pulled into its bigger body from behind and below (the game's
+// sizes): the body must not be shoved along by them.
+TEST_F(ControllerBasics, SegmentsPulledIntoABiggerBodyDoNotMoveIt) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    auto capsule = [&](double y, double z, float radius, float height) {
+        NxCapsuleControllerDesc desc;
+        desc.position = NxExtendedVec3(0, y, z);
+        desc.upDirection = NX_Z;
+        desc.slopeLimit = 0.5235988f;
+        desc.skinWidth = 0.01f;
+        desc.stepOffset = 0.05f;
+        desc.radius = radius;
+        desc.height = height;
+        NxController* made = manager->createController(scene, desc);
+        EXPECT_NE(made, nullptr);
+        return made;
+    };
+    NxController* body = capsule(0, 0.103, 0.0405f, 0.1046f);
+    std::vector<NxController*> segments = {capsule(-0.075, 0.075, 0.032f, 0.0624f), capsule(-0.14, 0.07, 0.029f, 0.0566f)};
+    NxU32 flags;
+    for (int i = 0; i < 300; ++i) {
+        body->move(NxVec3(0, 0, -0.02f), 10, 1e-7f, flags, 0.5f);
+        for (NxController* segment : segments) segment->move(NxVec3(0, 0, -0.02f), 10, 1e-7f, flags, 0.5f);
+        NxVec3 centre = body->getActor()->getGlobalPosition();
+        for (NxController* segment : segments) {
+            NxVec3 p = segment->getActor()->getGlobalPosition();
+            double dx = p.x - centre.x, dy = p.y - centre.y, dz = p.z - centre.z;
+            double distance = std::sqrt(dx * dx + dy * dy + dz * dz), vz = dz + 0.02;
+            double length = std::sqrt(dx * dx + dy * dy + vz * vz), pull = distance - 0.015;
+            segment->move(NxVec3(float(-pull * dx / length), float(-pull * dy / length), float(-pull * vz / length)), 10,
+                          1e-5f, flags, 0.5f);
+        }
+    }
+    EXPECT_NEAR(body->getPosition().x, 0.0, 2e-3);
+    EXPECT_NEAR(body->getPosition().y, 0.0, 2e-3);
+    EXPECT_NEAR(body->getPosition().z, 0.103, 2e-3);
+}
+
 TEST_F(ControllerBasics, PurgeReleasesEveryControllerAndItsActor) {
     addController({0, 0, 1});
     addController({2, 0, 1});

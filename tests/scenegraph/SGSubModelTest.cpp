@@ -109,7 +109,7 @@ TEST(SGSubModelTest, SecondPrepareChangesNothing) {
     EXPECT_EQ(prepared.part().vertices, once);
 }
 
-TEST(SGModelTest, WorldBoxTransformsTheTwoCornersOfEveryPart) {
+TEST(SGModelTest, WorldBoxBoundsEveryPartUnderItsMatrix) {
     SGModel model;
     ObjParser("v 0 0 0\nv 1 2 3\nv 1 0 0\nf 1 2 3\nusemtl a\nusemtl b\nv -4 0 0\nf 1 2 4\n", "test.obj", &model,
               {.applyMaterial = [](SGSubModel&, const std::string&) {}})
@@ -119,6 +119,10 @@ TEST(SGModelTest, WorldBoxTransformsTheTwoCornersOfEveryPart) {
     model.setModelMatrix(&shift);
     EXPECT_EQ(model.worldBox(), (std::array<float, 6>{6, 0, 0, 11, 2, 3}));
     EXPECT_EQ(model.vertexCount(), 6);
+    // Stood up as the level stands the creature (model -y up): the height is the parts' whole y range.
+    glm::mat4 upright(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 0, 1));
+    model.setModelMatrix(&upright);
+    EXPECT_EQ(model.worldBox(), (std::array<float, 6>{-4, 0, -2, 1, 3, 0}));
 }
 
 } // namespace

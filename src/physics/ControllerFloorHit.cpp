@@ -1,0 +1,53 @@
+#include "physics/ControllerFloorHit.h"
+
+#include "core/GameManager.h"
+#include "core/MenuGameDirector.h"
+#include "nx/NxActor.h"
+#include "nx/NxShape.h"
+#include "physics/SGActor.h"
+#include "physics/SGCollisionModel.h"
+#include "platform/Log.h"
+#include "scenegraph/SGFBO.h"
+
+#include <algorithm>
+
+namespace vex::scenegraph {
+
+namespace {
+// Collision groups of the shapes the creature meets (set by the collision models).
+constexpr NxCollisionGroup kLooseBodies = 2;
+constexpr NxCollisionGroup kEatableBodies = 3;
+} // namespace
+
+NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hit) {
+    if (hit.shape == nullptr) return NX_ACTION_NONE;
+    NxCollisionGroup group = hit.shape->getGroup();
+    if (group == kLooseBodies) return NX_ACTION_PUSH;
+    if (group != kEatableBodies) return NX_ACTION_NONE;
+
+    auto* meal = static_cast<SGCollisionModel*>(hit.shape->getActor().userData);
+    if (meal == nullptr) return NX_ACTION_NONE;
+    SGActor& creature = SGActor::instance();
+    game::GameManager& game = game::GameManager::instance();
+    logDebug("Check eatable: %.2f > %.2f\n", creature.size, meal->getSize());
+    if (meal->getSize() == kGoalSize) {
+        if (game.eatablesLeft <= 0) {
+            game.menuRequested = true;
+            game::MenuGameDirector::instance().showWin();
+        }
+        return NX_ACTION_NONE;
+    }
+    if (creature.size > meal->getSize()) {
+        meal->eat();
+        logInfo("Eating\n");
+        game.eatablesLeft = std::max(game.eatablesLeft - 1, 0);
+        return NX_ACTION_NONE;
+    }
+    // Added on every contact while the creature keeps touching it, so it stays on screen.
+    SGFBO::instance().addText("You can't eat that right now!", 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
+    return NX_ACTION_NONE;
+}
+
+NxControllerAction ControllerFloorHit::onControllerHit(const NxControllersHit&) { return NX_ACTION_NONE; }
+
+} // namespace vex::scenegraph

@@ -1,0 +1,21 @@
+// The body's hit report: pushes loose bodies, eats eatable bodies smaller than the creature, refuses
+// the others with a message, and shows the win screen when the goal is touched after the last meal.
+#pragma once
+
+#include "nx/NxUserControllerHitReport.h"
+
+namespace vex::scenegraph {
+
+class ControllerFloorHit : public NxUserControllerHitReport {
+public:
+    ~ControllerFloorHit() override = default;
+
+    NxControllerAction onShapeHit(const NxControllerShapeHit& hit) override;
+    // Controllers pass each other without any action.
+    NxControllerAction onControllerHit(const NxControllersHit& hit) override;
+
+    // The goal object is the eatable body whose size is exactly this.
+    static constexpr float kGoalSize = 2.0f;
+};
+
+} // namespace vex::scenegraph

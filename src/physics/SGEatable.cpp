@@ -1,0 +1,43 @@
+#include "physics/SGEatable.h"
+
+#include "physics/SGActor.h"
+#include "platform/Log.h"
+#include "sound/SoundManager.h"
+
+#include <cmath>
+
+namespace vex::scenegraph {
+
+SGEatable::SGEatable() { logInfo("Eatable created\n"); }
+
+SGEatable::~SGEatable() { logInfo("Eatable destroyed\n"); }
+
+void SGEatable::update(float seconds) {
+    if (eaten) return;
+    SGGroup::update(seconds);
+    SGActor& actor = SGActor::instance();
+    if (value > actor.size || actor.getChildren().empty()) return;
+    // Its own placement counts too, so that a transform written directly around the eatable moves it.
+    glm::vec4 here = world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glm::vec4 creature = *actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    // Only the horizontal distance counts: a creature below or above a hanging meal still reaches it.
+    float distance = std::hypot(here.x - creature.x, here.y - creature.y);
+    if ((actor.size + value) * 0.6f >= distance) {
+        sound::SoundManager::instance().play("eating", false);
+        logInfo("Collision\n");
+        eaten = true;
+        actor.grow(value);
+    }
+}
+
+void SGEatable::draw(int pass) {
+    if (!eaten) SGGroup::draw(pass);
+}
+
+void SGEatable::drawGeometry() {
+    if (!eaten) SGGroup::drawGeometry();
+}
+
+void SGEatable::printType() { logDebug("SG_Eatable\n"); }
+
+} // namespace vex::scenegraph

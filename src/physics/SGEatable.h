@@ -1,0 +1,28 @@
+// An eatable group: once the creature is at least as big as its value and close enough in the
+// horizontal plane, it is eaten (a chomp, growth) and its subtree is neither updated nor drawn again.
+#pragma once
+
+#include "scenegraph/SGGroup.h"
+
+namespace vex::scenegraph {
+
+class SGEatable : public SGGroup {
+public:
+    SGEatable();
+    ~SGEatable() override;
+
+    void update(float seconds) override;
+    void draw(int pass) override;
+    void drawGeometry() override;
+    void printType() override;
+
+    void setValue(float newValue) { value = newValue; }
+    float getValue() const { return value; }
+    bool isEaten() const { return eaten; }
+
+private:
+    float value = 1.0f;
+    bool eaten = false;
+};
+
+} // namespace vex::scenegraph

@@ -1,0 +1,67 @@
+"""From the menu to the win screen: a creature facing a row of 30 small meals with the goal at the
+end. Enter starts the level, holding the forward key eats the row (30 meals, four growth steps),
+touching the goal shows the win screen, and any key then ends the game with code 0 and the
+settings archive as it was."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Game, parse_settings  # noqa: E402
+
+UPRIGHT = "(1,0,0,0),(0,0,-1,0),(0,1,0,0)"  # stands the creature's models up
+
+
+def meal(y):
+    return "tf([(0.05,0,0,0),(0,0.05,0,0),(0,0,0.05,0),(0,%.2f,0.01,1)], ecollision mesh(meal_donut))" % y
+
+
+FIXTURE = """# A straight run along the meadow's middle, where it is flat.
+(background.wav, background)
+(eat.wav, eating)
+(grow.wav, growing)
+camera(perspective(60, 1.333, 0.01, 1000), [(1,0,0,0),(0,1,0,0),(0,0,1,0),(0,0,-3,1)], group {
+  gcollision mesh(meadow),
+  dlight([3,-4,9], [1,1,1,1], to [0,0,0], {(toon,toon), (shadowmapShader,shadowmapShader)}),
+  %s,
+  tf([(0.3,0,0,0),(0,0.3,0,0),(0,0,0.3,0),(0,1.45,0.01,1)], ecollision mesh(meal_goal)(2.0))
+})
+actor({
+  tf([%s,(0,-2,0.105,1)], acollision mesh(grub_head)),
+  tf([%s,(0,-2.075,0.075,1)], acollision mesh(grub_segment1))
+})
+skybox(mesh(sky))
+""" % (",\n  ".join(meal(-1.85 + 0.1 * i) for i in range(30)), UPRIGHT, UPRIGHT)
+
+
+class WinTheLevel(unittest.TestCase):
+    def test_thirty_meals_then_the_goal_shows_the_win_screen_and_any_key_ends(self):
+        with Game(files={"scenes/level1.scene": FIXTURE}) as game:
+            game.wait_window()
+            before = game.read("cfg/settings.xml")
+            game.wait_log("Cam after", timeout=60)  # the level is loaded; the menu comes next
+            time.sleep(1.0)
+            game.mouse_move(512, 205)  # over "Play": the menu selects the item under the cursor
+            time.sleep(0.3)
+            game.key("Return")
+            time.sleep(0.5)
+            game.key_down("w")
+            try:
+                game.wait_log("Check eatable: 0.17 > 2.00", timeout=90)
+            finally:
+                game.key_up("w")
+            log = game.stderr()
+            self.assertEqual(log.count("[INFO]      Eating\n"), 30, log[-3000:])
+            self.assertEqual(log.count("[INFO]      Grow by 1\n"), 4)
+            game.expect_log_order(["Grow by 1"] * 4 + ["Check eatable: 0.17 > 2.00"])
+            game.screenshot("win.png")
+            # In level play this key does nothing; only the win screen ends the game on any key.
+            game.key("x")
+            self.assertEqual(game.wait_exit(30), 0)
+            self.assertEqual(parse_settings(game.read("cfg/settings.xml")), parse_settings(before))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,191 @@
+// The contact rule in the real physics layer: the creature's controller walks into eatable bodies on
+// a small scene (the staged meadow and meal models, cooked by their collision models) and the hit
+// report eats, refuses, or shows the win screen.
+#include "core/GameManager.h"
+#include "core/MenuGameDirector.h"
+#include "loader/ModelLoader.h"
+#include "nx/NxActor.h"
+#include "nx/NxScene.h"
+#include "nx/NxShape.h"
+#include "physics/ControllerFloorHit.h"
+#include "physics/PhysicsManager.h"
+#include "physics/SGActor.h"
+#include "physics/SGCollisionModel.h"
+#include "scenegraph/SGFBO.h"
+#include "scenegraph/SGMesh.h"
+#include "support/GLTestContext.h"
+#include "support/ScopedWorkDir.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using vex::game::GameManager;
+using vex::game::MenuGameDirector;
+using vex::game::PhysicsManager;
+using vex::scenegraph::ControllerFloorHit;
+using vex::scenegraph::SGActor;
+using vex::scenegraph::SGCollisionModel;
+using vex::scenegraph::SGMesh;
+
+namespace {
+
+constexpr int kBodyKind = 3, kEatableKind = 2, kLooseKind = 1, kGroundKind = 0;
+const char* const kRefusal = "You can't eat that right now!";
+
+class EatingGLTest : public vex::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        for (const char* folder : {"models", "shader", "images"})
+            fs::copy(fs::path(GRUMBIT_GAME_DIR) / folder, work.path() / folder,
+                     fs::copy_options::recursive | fs::copy_options::skip_existing);
+        testing::internal::CaptureStderr();
+        PhysicsManager::instance().init();
+        place("meadow", glm::mat4(1.0f), kGroundKind)->init();
+        // The head stands upright at (0, -2) facing +y, resting on the ground.
+        glm::mat4 upright(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, -2, 0.105f, 1));
+        body = place("grub_head", upright, kBodyKind);
+        SGActor::instance().addChild(body);
+        SGActor::instance().init();
+        testing::internal::GetCapturedStderr();
+    }
+    void TearDown() override {
+        PhysicsManager::instance().shutdown();
+        GLTest::TearDown();
+    }
+
+    SGCollisionModel* place(const char* model, glm::mat4 matrix, int kind) {
+        auto* mesh = new SGMesh(vex::loader::ModelLoader::instance().load(model));
+        mesh->setTransformation(matrix);
+        auto* made = new SGCollisionModel(mesh, kind);
+        delete mesh;
+        return made;
+    }
+    // A donut of the given width lying on the ground at y, cooked as an eatable body.
+    SGCollisionModel* meal(float width, float y, float size = -1.0f) {
+        glm::mat4 matrix = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, y, 0.01f}), glm::vec3(width));
+        SGCollisionModel* made = place("meal_donut", matrix, kEatableKind);
+        if (size > 0.0f) made->setSize(size);
+        made->init();
+        others.push_back(made);
+        return made;
+    }
+    // A frame of level play: the forward key held, physics stepped, everything updated.
+    void walk(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            SGActor::instance().move(0.5f / 60.0f);
+            PhysicsManager::instance().step(1.0f / 60.0f);
+            SGActor::instance().update(1.0f / 60.0f);
+            for (SGCollisionModel* other : others) other->update(1.0f / 60.0f);
+        }
+    }
+    bool refusalShown() const {
+        const auto& texts = vex::scenegraph::SGFBO::instance().textLayout.texts;
+        return std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == kRefusal; });
+    }
+
+    vex::testing::ScopedWorkDir work;
+    SGCollisionModel* body = nullptr;
+    std::vector<SGCollisionModel*> others;
+};
+
+TEST_F(EatingGLTest, SmallerBodyIsEatenAndCounted) {
+    SGCollisionModel* donut = meal(0.05f, -1.8f);
+    ASSERT_NEAR(donut->getSize(), 0.049f, 1e-3f); // the donut is 0.98 units across
+    NxScene* scene = PhysicsManager::instance().scene;
+    NxU32 actorsBefore = scene->getNbActors();
+    testing::internal::CaptureStderr();
+    walk(90);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[DEBUG]     Check eatable: 0.10 > 0.05\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[INFO]      Eating\n"), std::string::npos);
+    EXPECT_TRUE(donut->isDisabled());
+    EXPECT_EQ(scene->getNbActors(), actorsBefore - 1) << "released from the scene";
+    EXPECT_EQ(GameManager::instance().eatablesLeft, 29);
+    EXPECT_NEAR(SGActor::instance().growthPoints, 0.33f, 1e-5f);
+    EXPECT_FALSE(refusalShown());
+}
+
+TEST_F(EatingGLTest, EqualBodyIsRefusedWithTheMessage) {
+    SGCollisionModel* donut = meal(0.1f, -1.8f, 0.1f);
+    testing::internal::CaptureStderr();
+    walk(90);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Check eatable: 0.10 > 0.10\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Eating\n"), std::string::npos);
+    EXPECT_FALSE(donut->isDisabled());
+    EXPECT_EQ(GameManager::instance().eatablesLeft, 30);
+    EXPECT_EQ(SGActor::instance().growthPoints, 0.0f);
+    EXPECT_TRUE(refusalShown());
+}
+
+TEST_F(EatingGLTest, CounterStopsAtZero) {
+    GameManager::instance().eatablesLeft = 0;
+    SGCollisionModel* donut = meal(0.05f, -1.8f);
+    testing::internal::CaptureStderr();
+    walk(90);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(donut->isDisabled());
+    EXPECT_EQ(GameManager::instance().eatablesLeft, 0);
+}
+
+struct GoalCase {
+    const char* name;
+    int eatablesLeft;
+    bool wins;
+};
+
+class GoalGLTest : public EatingGLTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(GoalGLTest, GoalShowsTheWinScreenOnlyAfterTheLastMeal) {
+    GameManager& game = GameManager::instance();
+    game.eatablesLeft = GetParam().eatablesLeft;
+    game.menuRequested = false;
+    SGCollisionModel* goal = meal(0.3f, -1.75f, 2.0f);
+    testing::internal::CaptureStderr();
+    walk(90);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Check eatable: 0.10 > 2.00\n"), std::string::npos) << log;
+    EXPECT_FALSE(goal->isDisabled()) << "the goal is never eaten";
+    EXPECT_EQ(game.eatablesLeft, GetParam().eatablesLeft);
+    EXPECT_EQ(game.menuRequested, GetParam().wins);
+    EXPECT_EQ(MenuGameDirector::instance().state == MenuGameDirector::kWin, GetParam().wins);
+    EXPECT_FALSE(refusalShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Goal, GoalGLTest,
+                         ::testing::Values(GoalCase{"OneMealLeft", 1, false}, GoalCase{"AllEaten", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the report answers for each group, on the shapes of real bodies.
+TEST_F(EatingGLTest, LooseBodiesArePushedLevelGeometryIsNot) {
+    SGCollisionModel* box = place("meal_mushroom", glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), {0, 5, 0}), kLooseKind);
+    box->init();
+    SGCollisionModel* rock = place("meal_mushroom", glm::translate(glm::mat4(1.0f), {2, 2, 0}), kGroundKind);
+    rock->init();
+    ControllerFloorHit report;
+    NxControllerShapeHit hit;
+    EXPECT_EQ(report.onShapeHit(hit), NX_ACTION_NONE) << "no shape";
+    hit.shape = box->getPhysicsActor()->getShapes()[0];
+    ASSERT_EQ(hit.shape->getGroup(), 2);
+    EXPECT_EQ(report.onShapeHit(hit), NX_ACTION_PUSH);
+    hit.shape = rock->getPhysicsActor()->getShapes()[0];
+    ASSERT_EQ(hit.shape->getGroup(), 1);
+    EXPECT_EQ(report.onShapeHit(hit), NX_ACTION_NONE);
+    EXPECT_EQ(report.onControllerHit(NxControllersHit{}), NX_ACTION_NONE);
+    EXPECT_EQ(GameManager::instance().eatablesLeft, 30);
+    EXPECT_FALSE(refusalShown());
+}
+
+TEST_F(EatingGLTest, EatingABodyOfAnotherKindEndsTheGame) {
+    SGCollisionModel* loose = place("meal_mushroom", glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), kLooseKind);
+    loose->init();
+    EXPECT_EXIT(loose->eat(), ::testing::ExitedWithCode(13),
+                "\\[ERROR\\]     You did something wrong with eatable object!\n$"); // the last line
+}
+
+} // namespace
