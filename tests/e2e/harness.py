@@ -30,10 +30,14 @@ Game(args=(), env=None, files=None, remove=()):
     env     extra environment variables (ALSOFT_DRIVERS=null is set unless given)
     files   {relative path: text} written into the game copy before the start (a config, an archive)
     remove  relative paths deleted from the game copy before the start
-Every game gets its own Xvfb (1280x1024x24), so scenarios running in parallel never share a
-screen, a pointer or the keyboard focus. The game copy lives in a temporary directory that is
-removed at the end unless GRUMBIT_E2E_KEEP=1; when the block fails, the tail of the game's
-standard error is printed. Every wait has a timeout and raises AssertionError when it runs out.
+The copy gets the shipped settings archive (data/cfg/settings.xml, found through
+GRUMBIT_SOURCE_DIR) in place of the staged one, which holds whatever a player saved while
+playing. Every game gets its own Xvfb (1280x1024x24), so scenarios running in parallel never
+share a screen, a pointer or the keyboard focus. The game copy lives in a fresh directory under
+build/e2e-runs/ (GRUMBIT_E2E_TMP names another parent) that is removed at the end unless
+GRUMBIT_E2E_KEEP=1; when the block fails, the tail of the
+game's standard error is printed. Every wait has a timeout and raises AssertionError when it
+runs out.
 """
 
 import os
@@ -61,9 +65,22 @@ def game_dir():
     return path
 
 
+def _scratch_root():
+    """A fresh folder for one game: inside the build tree (beside the game directory), where no
+    clean-up of the shared temp folder can pull it away mid-run; GRUMBIT_E2E_TMP overrides."""
+    parent = os.environ.get("GRUMBIT_E2E_TMP") or os.path.join(os.path.dirname(game_dir()), "e2e-runs")
+    os.makedirs(parent, exist_ok=True)
+    return tempfile.mkdtemp(prefix="grumbit-e2e-", dir=parent)
+
+
 def _copy_game(root, files, remove):
     target = os.path.join(root, "game")
     shutil.copytree(game_dir(), target, symlinks=True)
+    # The staged archive keeps what a player saved while playing; scenarios start from the shipped one.
+    source = os.environ.get("GRUMBIT_SOURCE_DIR")
+    if source:
+        shutil.copyfile(os.path.join(source, "data", "cfg", "settings.xml"),
+                        os.path.join(target, "cfg", "settings.xml"))
     for relative in remove:
         path = os.path.join(target, relative)
         if os.path.isdir(path):
@@ -92,7 +109,7 @@ def _game_env(display, env):
 def run_game(args, env=None, files=None, remove=(), timeout=30):
     """Runs ./grumbit in a fresh copy of the game directory with no display and returns
     (exit code, stdout, stderr): for paths that end before a window opens (help, bad options)."""
-    root = tempfile.mkdtemp(prefix="grumbit-e2e-")
+    root = _scratch_root()
     try:
         cwd = _copy_game(root, files, remove)
         done = subprocess.run(["./grumbit", *args], cwd=cwd, env=_game_env(None, env),
@@ -131,7 +148,7 @@ def parse_settings(text):
 class Game:
     def __init__(self, args=(), env=None, files=None, remove=()):
         self.args = list(args)
-        self.root = tempfile.mkdtemp(prefix="grumbit-e2e-")
+        self.root = _scratch_root()
         self.dir = _copy_game(self.root, files, remove)
         self.xvfb = None
         self.display = None

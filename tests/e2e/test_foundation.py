@@ -73,7 +73,7 @@ class RunningGame(unittest.TestCase):
             game.expect_log_order(SHUTDOWN_ORDER)
             keys, _, ints = parse_settings(game.read("cfg/settings.xml"))
             self.assertEqual((ints["width"], ints["height"]), (800, 600))
-            self.assertEqual(len(keys), 9)
+            self.assertEqual(keys, DEFAULTS[0])
 
     def test_first_run_writes_the_default_archive_and_sigint_ends_it(self):
         with Game(remove=["cfg/settings.xml"]) as game:
