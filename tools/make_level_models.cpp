@@ -43,6 +43,8 @@ const Material kMaterials[] = {
     {"lv_petal_white", {0.97f, 0.97f, 0.95f}, "toon"},
     {"lv_petal_yellow", {1.00f, 0.85f, 0.15f}, "toon"},
     {"lv_stem", {0.22f, 0.58f, 0.16f}, "toon"},
+    {"lv_tuft", {0.24f, 0.62f, 0.16f}, "toon"},
+    {"lv_tuft_light", {0.50f, 0.82f, 0.22f}, "toon"},
     {"lv_cap_red", {0.90f, 0.14f, 0.12f}, "toon"},
     {"lv_stalk", {0.96f, 0.92f, 0.80f}, "toon"},
     {"lv_fence", {0.82f, 0.60f, 0.36f}, "toon"},
@@ -309,6 +311,38 @@ void fence(Mesh& mesh) {
     box(mesh, vec3(-0.52f, -0.012f, 0.14f), vec3(0.52f, 0.012f, 0.17f), "lv_fence");
 }
 
+// A three-sided pointed blade from a base point to its tip.
+void blade(Mesh& mesh, vec3 base, vec3 tip, float radius, const std::string& material) {
+    for (int side = 0; side < 3; ++side) {
+        float a0 = 2.0f * kPi * static_cast<float>(side) / 3.0f, a1 = a0 + 2.0f * kPi / 3.0f;
+        vec3 p0 = base + vec3(std::cos(a0), std::sin(a0), 0.0f) * radius;
+        vec3 p1 = base + vec3(std::cos(a1), std::sin(a1), 0.0f) * radius;
+        vec3 normal = glm::cross(p1 - p0, tip - p0);
+        mesh.triangle(mesh.add(p0, normal), mesh.add(p1, normal), mesh.add(tip, normal), material);
+    }
+}
+
+// Little tufts of grass strewn over the meadow, in world coordinates: three blades each, kept off the
+// path and out of the pond.
+void grassTufts(Mesh& mesh) {
+    int placed = 0;
+    for (int i = 0; placed < 320 && i < 5000; ++i) {
+        float x = (hashNoise(static_cast<float>(i), 1.3f, 0.7f) * 2.0f - 1.0f) * 3.4f;
+        float y = (hashNoise(static_cast<float>(i), 5.1f, 2.9f) * 2.0f - 1.0f) * 3.4f;
+        if (std::fabs(y - pathMiddle(x)) < 0.26f) continue;
+        if (std::hypot((x - 1.6f) / 0.7f, (y + 1.7f) / 0.58f) < 1.0f) continue;
+        ++placed;
+        float height = 0.035f + 0.03f * hashNoise(x, y, 3.0f);
+        std::string material = i % 3 ? "lv_tuft" : "lv_tuft_light";
+        for (int leaf = 0; leaf < 3; ++leaf) {
+            float angle = 2.1f * static_cast<float>(leaf) + x * 7.0f;
+            vec3 lean(std::cos(angle) * 0.012f, std::sin(angle) * 0.012f, 0.0f);
+            vec3 base(x + lean.x * 0.6f, y + lean.y * 0.6f, groundHeight(x, y) - 0.01f);
+            blade(mesh, base, base + lean + vec3(0, 0, height), 0.007f, material);
+        }
+    }
+}
+
 // A ring of rolling hills far beyond the meadow, so the horizon is green rather than empty.
 void farHills(Mesh& mesh) {
     const int segments = 72, rows = 4;
@@ -398,6 +432,7 @@ int main(int argc, char** argv) {
     meadow(meshes["meadow"]);
     sandPath(meshes["meadow"]);
     pond(meshes["pond"]);
+    grassTufts(meshes["grass_tufts"]);
     tree(meshes["oak"], 1.1f, false);
     tree(meshes["oak_small"], 0.75f, true);
     pine(meshes["pine"], 1.3f);

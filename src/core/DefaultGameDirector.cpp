@@ -4,12 +4,7 @@
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
 #include "loader/TextureLoader.h"
-#if __has_include("physics/SGActor.h")
 #include "physics/SGActor.h"
-#define GRUMBIT_HAS_ACTOR 1
-#else
-#define GRUMBIT_HAS_ACTOR 0
-#endif
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
@@ -27,9 +22,7 @@
 
 namespace vex::game {
 
-#if GRUMBIT_HAS_ACTOR
 using scenegraph::SGActor;
-#endif
 using scenegraph::SGFBO;
 using scenegraph::SGSkybox;
 using settings::SettingsManager;
@@ -63,9 +56,7 @@ void DefaultGameDirector::init() {
     camera = loader::SceneLoader::load("level1");
     if (!camera) fatal(kExitFatal, LogLevel::Emergency, "There's something wrong with the scene file!\n");
     camera->init();
-#if GRUMBIT_HAS_ACTOR
     SGActor::instance().init();
-#endif
     SGSkybox::instance().init();
     mouseSign = settings.getInt("invert mouse") != 0 ? 1 : -1;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -78,7 +69,6 @@ void DefaultGameDirector::update(float seconds) {
     // A zero frame time (two frames within one timer tick) keeps the last rate instead of dividing by it.
     if (showFPS && seconds > 0.0f) fps = static_cast<int>(1.0f / seconds);
 
-#if GRUMBIT_HAS_ACTOR
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);
@@ -93,15 +83,11 @@ void DefaultGameDirector::update(float seconds) {
     if (platform::isKeyDown(keys[SettingsManager::Up])) logInfo("Up\n");
     if (platform::isKeyDown(keys[SettingsManager::Down])) logInfo("Down\n");
 
-#endif
     camera->update(seconds);
-#if GRUMBIT_HAS_ACTOR
     actor.update(seconds);
     followCreatureWithSky();
-#endif
 }
 
-#if GRUMBIT_HAS_ACTOR
 void DefaultGameDirector::followCreatureWithSky() {
     const auto& body = SGActor::instance().getChildren();
     if (body.empty()) return; // a level without a creature: the sky stays where it is
@@ -110,22 +96,15 @@ void DefaultGameDirector::followCreatureWithSky() {
     sky.setParentTransformation(glm::translate(glm::mat4(1.0f), glm::vec3(position)));
     sky.updateTransformation();
 }
-#else
-void DefaultGameDirector::followCreatureWithSky() {}
-#endif
 
 void DefaultGameDirector::drawDepthPass() {
     camera->draw(0);
-#if GRUMBIT_HAS_ACTOR
     SGActor::instance().draw(0);
-#endif
 }
 
 void DefaultGameDirector::drawColorPass() {
     camera->draw(1);
-#if GRUMBIT_HAS_ACTOR
     SGActor::instance().draw(1);
-#endif
     SGSkybox::instance().draw(1);
     SGFBO& renderer = SGFBO::instance();
     if (showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
@@ -138,9 +117,7 @@ void DefaultGameDirector::drawShadowPass() {
     game.useProgram(game.shadowmapProgram);
     if (game.shadowmapProgram != 0) scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
     camera->drawGeometry();
-#if GRUMBIT_HAS_ACTOR
     SGActor::instance().drawGeometry();
-#endif
 }
 
 void DefaultGameDirector::cleanup() {

@@ -3,24 +3,14 @@
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
+#include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
+#include "physics/SGEatable.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
-#if __has_include("physics/SGActor.h")
-#include "physics/SGActor.h"
-#define GRUMBIT_HAS_ACTOR 1
-#else
-#define GRUMBIT_HAS_ACTOR 0
-#endif
-#if __has_include("physics/SGEatable.h")
-#include "physics/SGEatable.h"
-#define GRUMBIT_HAS_EATABLE 1
-#else
-#define GRUMBIT_HAS_EATABLE 0
-#endif
 #include "scenegraph/SGSkybox.h"
 #include "sound/SoundManager.h"
 
@@ -57,15 +47,10 @@ SGObject* SceneGraphBuilder::group(const std::vector<SGObject*>& children) {
 }
 
 SGObject* SceneGraphBuilder::eatable(std::optional<float> value, const std::vector<SGObject*>& children) {
-#if GRUMBIT_HAS_EATABLE
     auto* made = new SGEatable();
     for (SGObject* child : children) made->addChild(child);
     if (value) made->setValue(*value);
     return made;
-#else
-    (void)value;
-    return group(children);
-#endif
 }
 
 SGObject* SceneGraphBuilder::light(const LightDecl& decl) {
@@ -94,14 +79,7 @@ void SceneGraphBuilder::camera(const glm::mat4* projection, const glm::mat4* vie
 }
 
 void SceneGraphBuilder::actor(const std::vector<SGObject*>& nodes) {
-#if GRUMBIT_HAS_ACTOR
     for (SGObject* node : nodes) SGActor::instance().addChild(node);
-#else
-    for (SGObject* node : nodes) {
-        node->cleanup();
-        delete node;
-    }
-#endif
 }
 
 void SceneGraphBuilder::skybox(const std::vector<SGObject*>& nodes) {

@@ -9,6 +9,7 @@
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
+#include "OffscreenTarget.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
@@ -97,18 +98,8 @@ protected:
         work->write("models/quad.obj", kQuad);
         work->write("models/parts.obj", kTwoParts);
 
-        glGenFramebuffers(1, &frameBuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glGenRenderbuffers(2, renderBuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderBuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderBuffers[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderBuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderBuffers[1]);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        glViewport(0, 0, kSize, kSize);
-        clear();
+        target = std::make_unique<vex::testing::OffscreenTarget>(kSize);
+        ASSERT_TRUE(target->complete());
 
         // A camera on +z looking at the origin; 90 degrees, so x and y from -3 to 3 fill the picture at z = 0.
         auto& camera = SGCamera::instance();
@@ -118,16 +109,9 @@ protected:
     }
 
     void TearDown() override {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(2, renderBuffers);
-        glDeleteFramebuffers(1, &frameBuffer);
+        target.reset();
         glDisable(GL_CULL_FACE);
         GLTest::TearDown();
-    }
-
-    void clear() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     // Loads the model and registers every material program with the camera, as the level loader does.
@@ -155,11 +139,8 @@ protected:
     }
 
     // x and y in world units at z = 0 (-3 .. 3 across the picture).
-    static Pixel pixelAt(float x, float y) {
-        Pixel pixel{};
-        int px = static_cast<int>((x / 6.0f + 0.5f) * kSize), py = static_cast<int>((y / 6.0f + 0.5f) * kSize);
-        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-        return pixel;
+    Pixel pixelAt(float x, float y) const {
+        return target->pixel(static_cast<int>((x / 6.0f + 0.5f) * kSize), static_cast<int>((y / 6.0f + 0.5f) * kSize));
     }
 
     static int boundBuffer(GLenum binding) {
@@ -169,7 +150,7 @@ protected:
     }
 
     std::unique_ptr<vex::testing::ScopedWorkDir> work;
-    GLuint frameBuffer = 0, renderBuffers[2] = {};
+    std::unique_ptr<vex::testing::OffscreenTarget> target;
 };
 
 class SGMeshPathGLTest : public SGMeshGLTest, public testing::WithParamInterface<bool> {};
@@ -287,7 +268,7 @@ TEST_F(SGMeshGLTest, DepthAndShadowPassesDrawWithTheGamePrograms) {
     EXPECT_EQ(pixelAt(-1.5f, -0.3f), kBlack);
     EXPECT_EQ(game.currentProgram, game.outlineProgram);
 
-    clear();
+    target->clear();
     game.shadowmapProgram = vex::loader::ShaderLoader::instance().getProgram("plain", "plain", "");
     game.useProgram(game.shadowmapProgram);
     // Without a camera the mesh matrix alone places the triangle: clip x from 0.5 to 2.5.

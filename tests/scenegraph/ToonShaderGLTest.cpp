@@ -10,6 +10,7 @@
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
+#include "OffscreenTarget.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
@@ -94,23 +95,10 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glCullFace(GL_BACK);
 
-    GLuint frameBuffer = 0, buffers[2];
-    glGenFramebuffers(1, &frameBuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glGenRenderbuffers(2, buffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-    glViewport(0, 0, kSize, kSize);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vex::testing::OffscreenTarget target(kSize);
     camera.draw(1);
 
-    std::vector<unsigned char> rgba(4 * kSize * kSize);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<unsigned char> rgba = target.pixels();
     auto pixelAt = [&](glm::vec3 world) {
         glm::vec4 clip = camera.getCameraMatrix() * glm::vec4(world, 1.0f);
         int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize), y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
@@ -143,9 +131,6 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     EXPECT_LT(shadowed[1], lit[1] * 3 / 4);
     EXPECT_GT(shadowed[1], 40) << "a shadow keeps its colour";
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(2, buffers);
-    glDeleteFramebuffers(1, &frameBuffer);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
