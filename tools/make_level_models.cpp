@@ -156,6 +156,9 @@ float smoothstep(float edge0, float edge1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+constexpr float kRimHeight = 0.9f;
+constexpr float kSkirtRadius = 6.3f; // beyond the meadow's corners
+
 float groundHeight(float x, float y) {
     auto bump = [&](float cx, float cy, float height, float spread) {
         float d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
@@ -167,7 +170,7 @@ float groundHeight(float x, float y) {
     h += 0.18f * (1.0f - smoothstep(0.55f, 1.25f, terraceDistance));
     h += 0.012f * std::sin(x * 3.1f) * std::cos(y * 2.7f);
     float border = std::fmax(std::fabs(x), std::fabs(y));
-    h += 0.9f * smoothstep(3.55f, 4.4f, border);
+    h += kRimHeight * smoothstep(3.55f, 4.4f, border);
     return h;
 }
 
@@ -198,6 +201,23 @@ void meadow(Mesh& mesh) {
             if (centre.z > 0.16f && centre.z < 0.6f) material = "lv_grass_light";
             mesh.quad(a, b, c, d, material);
         }
+    // A flat skirt from the rim out to a circle, where the far hills begin, so no gap shows between them.
+    std::vector<int> border;
+    for (int i = 0; i < cells; ++i) border.push_back(i);                                  // south, west to east
+    for (int j = 0; j < cells; ++j) border.push_back(j * (cells + 1) + cells);             // east, going north
+    for (int i = cells; i > 0; --i) border.push_back(cells * (cells + 1) + i);             // north, going west
+    for (int j = cells; j > 0; --j) border.push_back(j * (cells + 1));                     // west, going south
+    int outer = static_cast<int>(mesh.positions.size());
+    for (int index : border) {
+        vec3 p = mesh.positions[index];
+        vec3 direction = glm::normalize(vec3(p.x, p.y, 0.0f));
+        mesh.add(direction * kSkirtRadius + vec3(0, 0, kRimHeight), vec3(0, 0, 1));
+    }
+    int count = static_cast<int>(border.size());
+    for (int k = 0; k < count; ++k) {
+        int next = (k + 1) % count;
+        mesh.quad(border[k], outer + k, outer + next, border[next], "lv_grass");
+    }
 }
 
 // A ribbon a few millimetres above the grass that follows the ground, with rounded ends.
@@ -322,6 +342,15 @@ void blade(Mesh& mesh, vec3 base, vec3 tip, float radius, const std::string& mat
     }
 }
 
+// Invisible walls around the playing field, inside the fences' ring of trees and the rim.
+void fieldWalls(Mesh& mesh) {
+    const float at = 3.6f, thickness = 0.05f, low = -0.2f, high = 1.2f;
+    box(mesh, vec3(-at - thickness, -at, low), vec3(-at, at, high), "lv_rock");
+    box(mesh, vec3(at, -at, low), vec3(at + thickness, at, high), "lv_rock");
+    box(mesh, vec3(-at, -at - thickness, low), vec3(at, -at, high), "lv_rock");
+    box(mesh, vec3(-at, at, low), vec3(at, at + thickness, high), "lv_rock");
+}
+
 // Little tufts of grass strewn over the meadow, in world coordinates: three blades each, kept off the
 // path and out of the pond.
 void grassTufts(Mesh& mesh) {
@@ -346,14 +375,14 @@ void grassTufts(Mesh& mesh) {
 // A ring of rolling hills far beyond the meadow, so the horizon is green rather than empty.
 void farHills(Mesh& mesh) {
     const int segments = 72, rows = 4;
-    const float inner = 5.0f, outer = 40.0f;
+    const float inner = kSkirtRadius, outer = 40.0f;
     for (int r = 0; r <= rows; ++r)
         for (int s = 0; s <= segments; ++s) {
             float t = static_cast<float>(r) / rows;
             float radius = inner + (outer - inner) * t * t;
             float phi = 2.0f * kPi * static_cast<float>(s % segments) / segments;
             float swell = (0.5f + 0.5f * std::sin(phi * 5.0f) * std::cos(phi * 3.0f + 1.0f)) * std::sin(t * kPi);
-            float z = 0.85f + swell * 4.0f * t - 0.2f * (1.0f - t);
+            float z = kRimHeight + swell * 4.0f * t;
             mesh.add(vec3(std::cos(phi) * radius, std::sin(phi) * radius, z), vec3(0, 0, 1));
         }
     for (int r = 0; r < rows; ++r)
@@ -433,6 +462,7 @@ int main(int argc, char** argv) {
     sandPath(meshes["meadow"]);
     pond(meshes["pond"]);
     grassTufts(meshes["grass_tufts"]);
+    fieldWalls(meshes["field_walls"]);
     tree(meshes["oak"], 1.1f, false);
     tree(meshes["oak_small"], 0.75f, true);
     pine(meshes["pine"], 1.3f);

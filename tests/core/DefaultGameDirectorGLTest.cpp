@@ -3,12 +3,17 @@
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
+#include "physics/SGActor.h"
 #include "platform/KeyCodes.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGSkybox.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <string>
 #include <vector>
@@ -62,6 +67,36 @@ protected:
 };
 
 std::string info(const std::string& line) { return "[INFO]      " + line; }
+
+TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreature) {
+    using namespace vex::scenegraph;
+    SGCamera::instance().setChild(new SGGroup());
+    director.camera = &SGCamera::instance();
+    auto* body = new SGObject();
+    glm::mat4 atCreature = glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 2.0f, 0.5f));
+    body->setTransformation(atCreature);
+    SGActor& actor = SGActor::instance();
+    actor.addChild(body);
+
+    // Put the window centre 100 pixels right of and 50 below the cursor, wherever the cursor is.
+    double cursorX = 0.0, cursorY = 0.0;
+    glfwGetCursorPos(vex::testing::glTestWindow(), &cursorX, &cursorY);
+    director.width = 2 * static_cast<int>(cursorX) + 200;
+    director.height = 2 * static_cast<int>(cursorY) + 100;
+    director.showFPS = true;
+
+    director.mouseSign = -1; // "invert mouse" 0: a cursor above the centre looks up
+    director.update(0.25f);
+    EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
+    EXPECT_FLOAT_EQ(actor.lookY, 0.5f);
+    EXPECT_EQ(director.fps, 4);
+    EXPECT_EQ(*SGSkybox::instance().getParentTransformation(), atCreature);
+
+    director.mouseSign = 1;
+    director.update(0.0f);
+    EXPECT_FLOAT_EQ(actor.lookY, -0.5f);
+    EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";
+}
 
 TEST_F(DefaultGameDirectorGLTest, MipmapKeyCyclesThroughItsThreeModes) {
     EXPECT_EQ(press(keys::F5), info("Mipmaps off\n"));

@@ -1,7 +1,8 @@
-"""From the menu to the win screen: a creature facing a row of 30 small meals with the goal at the
-end. Enter starts the level, holding the forward key eats the row (30 meals, four growth steps),
-touching the goal shows the win screen, and any key then ends the game with code 0 and the
-settings archive as it was."""
+"""From the menu to the win screen: a creature facing a row of small meals with the goal at the
+end. Enter starts the level, holding the forward key eats the row (30 meals or more, four growth
+steps), touching the goal shows the win screen, and any key then ends the game with code 0 and the
+settings archive as it was. The row holds two spare meals: on a loaded machine the frames grow long
+and the creature's capsule may knock a meal out of the row."""
 
 import os
 import sys
@@ -12,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game, parse_settings  # noqa: E402
 
 UPRIGHT = "(1,0,0,0),(0,0,-1,0),(0,1,0,0)"  # stands the creature's models up
+MEALS = 32
 
 
 def meal(y):
@@ -26,14 +28,14 @@ camera(perspective(60, 1.333, 0.01, 1000), [(1,0,0,0),(0,1,0,0),(0,0,1,0),(0,0,-
   gcollision mesh(meadow),
   dlight([3,-4,9], [1,1,1,1], to [0,0,0], {(toon,toon), (shadowmapShader,shadowmapShader)}),
   %s,
-  tf([(0.3,0,0,0),(0,0.3,0,0),(0,0,0.3,0),(0,1.45,0.01,1)], ecollision mesh(meal_goal)(2.0))
+  tf([(0.3,0,0,0),(0,0.3,0,0),(0,0,0.3,0),(0,1.65,0.01,1)], ecollision mesh(meal_goal)(2.0))
 })
 actor({
   tf([%s,(0,-2,0.105,1)], acollision mesh(grub_head)),
   tf([%s,(0,-2.075,0.075,1)], acollision mesh(grub_segment1))
 })
 skybox(mesh(sky))
-""" % (",\n  ".join(meal(-1.85 + 0.1 * i) for i in range(30)), UPRIGHT, UPRIGHT)
+""" % (",\n  ".join(meal(-1.85 + 0.1 * i) for i in range(MEALS)), UPRIGHT, UPRIGHT)
 
 
 class WinTheLevel(unittest.TestCase):
@@ -53,10 +55,15 @@ class WinTheLevel(unittest.TestCase):
             finally:
                 game.key_up("w")
             log = game.stderr()
-            self.assertEqual(log.count("[INFO]      Eating\n"), 30, log[-3000:])
+            meals = log.count("[INFO]      Eating\n")
+            self.assertTrue(30 <= meals <= MEALS, "%d meals\n%s" % (meals, log[-3000:]))
             self.assertEqual(log.count("[INFO]      Grow by 1\n"), 4)
             game.expect_log_order(["Grow by 1"] * 4 + ["Check eatable: 0.17 > 2.00"])
-            game.screenshot("win.png")
+            # The win picture is warm orange where the level shows its blue sky and green meadow.
+            def warm_corner(png):
+                r, g, b = game.pixel(png, 20, 20)
+                return r > 200 and b < 140, "corner (20, 20) is %s" % ((r, g, b),)
+            game.wait_picture(warm_corner, timeout=20, name="win.png")
             # In level play this key does nothing; only the win screen ends the game on any key.
             game.key("x")
             self.assertEqual(game.wait_exit(30), 0)

@@ -1,6 +1,7 @@
 // level1 can be won: eating in a sensible order (anything smaller than the creature) reaches 30 meals
 // through the growth steps, some meals are a little too big at first, and the goal is there.
-// Sizes come from the generated models under each body's matrix, as the collision models compute them.
+// Sizes come from the generated models' part boxes under each body's matrix, as the collision models
+// compute them.
 #include "loader/SceneParser.h"
 #include "RecordingSceneBuilder.h"
 
@@ -17,20 +18,37 @@ namespace {
 using vex::testing::LabelledGroup;
 using vex::testing::LabelledNode;
 
-std::vector<glm::vec4> modelVertices(const std::string& name) {
-    static std::map<std::string, std::vector<glm::vec4>> cache;
+// The boxes of the model's material runs in model space, as the model reader builds its parts.
+struct PartBox {
+    glm::vec3 low{1e9f}, high{-1e9f};
+};
+
+std::vector<PartBox> modelParts(const std::string& name) {
+    static std::map<std::string, std::vector<PartBox>> cache;
     auto found = cache.find(name);
     if (found != cache.end()) return found->second;
     std::ifstream file(std::string(GRUMBIT_GAME_DIR) + "/models/" + name + ".obj");
-    std::vector<glm::vec4> vertices;
+    std::vector<glm::vec3> vertices;
+    std::vector<PartBox> parts;
     for (std::string line; std::getline(file, line);) {
-        if (line.rfind("v ", 0) != 0) continue;
-        std::istringstream in(line.substr(2));
-        glm::vec4 v(0, 0, 0, 1);
-        in >> v.x >> v.y >> v.z;
-        vertices.push_back(v);
+        std::istringstream in(line);
+        std::string keyword;
+        in >> keyword;
+        if (keyword == "v") {
+            glm::vec3 v;
+            in >> v.x >> v.y >> v.z;
+            vertices.push_back(v);
+        } else if (keyword == "usemtl") {
+            parts.emplace_back();
+        } else if (keyword == "f" && !parts.empty()) {
+            for (std::string corner; in >> corner;) {
+                const glm::vec3& v = vertices.at(std::stoul(corner) - 1);
+                parts.back().low = glm::min(parts.back().low, v);
+                parts.back().high = glm::max(parts.back().high, v);
+            }
+        }
     }
-    return cache[name] = vertices;
+    return cache[name] = parts;
 }
 
 struct Body {
@@ -52,14 +70,17 @@ void collectEatableBodies(vex::scenegraph::SGObject* node, std::vector<Body>& bo
         bodies.push_back({leaf->label, std::stof(model.substr(given + 1))});
         return;
     }
-    std::vector<glm::vec4> vertices = modelVertices(model);
-    ASSERT_FALSE(vertices.empty()) << "no model " << model;
+    std::vector<PartBox> parts = modelParts(model);
+    ASSERT_FALSE(parts.empty()) << "no model " << model;
     glm::vec3 low(1e9f), high(-1e9f);
-    for (glm::vec4 v : vertices) {
-        glm::vec3 p(leaf->localMatrix() * v);
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
+    for (const PartBox& part : parts)
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec4 point((corner & 1) ? part.high.x : part.low.x, (corner & 2) ? part.high.y : part.low.y,
+                            (corner & 4) ? part.high.z : part.low.z, 1.0f);
+            glm::vec3 p(leaf->localMatrix() * point);
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
     bodies.push_back({leaf->label, std::max(high.x - low.x, high.y - low.y)});
 }
 
