@@ -10,6 +10,9 @@ namespace vex::nx {
 namespace {
 constexpr btScalar kSleepLinearSpeed = 0.15f;  // m/s
 constexpr btScalar kSleepAngularSpeed = 0.14f; // rad/s
+// Lever arm (m) of the resistance against rolling and spinning: without it round bodies roll down
+// the gentlest slope for ever and never rest.
+constexpr btScalar kRollingResistance = 0.01f;
 } // namespace
 
 BtActor::BtActor(BtScene& owner, const NxActorDesc& desc)
@@ -183,6 +186,8 @@ void BtActor::applyMaterial(NxMaterialIndex index, btScalar friction, btScalar r
         if (object == body.get() && i > 0) continue;
         object->setFriction(friction);
         object->setRestitution(restitution);
+        object->setRollingFriction(kRollingResistance);
+        object->setSpinningFriction(kRollingResistance);
     }
 }
 

@@ -64,8 +64,10 @@ void BtRemoteDebugger::sendFrame(BtScene& scene) {
         NxVec3 position = actors[i]->getGlobalPosition();
         const char* name = actors[i]->getName();
         std::string label = name[0] ? name : "actor" + std::to_string(i);
-        std::snprintf(line, sizeof line, "%s %u %.4f %.4f %.4f\n", label.c_str(), actors[i]->getGroup(), position.x,
-                      position.y, position.z);
+        // The collision group of its (first) shape is what decides what it meets.
+        unsigned group = actors[i]->getNbShapes() > 0 ? actors[i]->getShapes()[0]->getGroup() : actors[i]->getGroup();
+        std::snprintf(line, sizeof line, "%s %u %.4f %.4f %.4f\n", label.c_str(), group, position.x, position.y,
+                      position.z);
         frame += line;
     }
     if (frame.empty()) return;

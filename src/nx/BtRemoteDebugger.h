@@ -14,7 +14,7 @@ public:
     void connect(const char* host, unsigned int port, NxU32 eventMask) override;
     void disconnect() override;
     bool isConnected() override;
-    // One line per actor: name (or index), group, position.
+    // One line per actor: name (or "actor" and its index), its first shape's group, position.
     void sendFrame(BtScene& scene);
 
 private:

@@ -21,6 +21,14 @@ btScalar averageRestitution(const btCollisionObject* body0, const btCollisionObj
     return (body0->getRestitution() + body1->getRestitution()) * 0.5f;
 }
 
+btScalar averageRollingFriction(const btCollisionObject* body0, const btCollisionObject* body1) {
+    return (body0->getRollingFriction() + body1->getRollingFriction()) * 0.5f;
+}
+
+btScalar averageSpinningFriction(const btCollisionObject* body0, const btCollisionObject* body1) {
+    return (body0->getSpinningFriction() + body1->getSpinningFriction()) * 0.5f;
+}
+
 // Contacts on the inner edges of a triangle mesh take the face normal, so bodies do not bounce on seams.
 bool correctInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0, int index0,
                           const btCollisionObjectWrapper* wrap1, int part1, int index1) {
@@ -70,6 +78,8 @@ BtScene::BtScene(BtPhysicsSDK& owner, const NxSceneDesc& desc)
     : sdk(owner), maxTimestep(desc.maxTimestep), maxIterations(desc.maxIter), timeStepMethod(desc.timeStepMethod) {
     gCalculateCombinedFrictionCallback = averageFriction;
     gCalculateCombinedRestitutionCallback = averageRestitution;
+    gCalculateCombinedRollingFrictionCallback = averageRollingFriction;
+    gCalculateCombinedSpinningFrictionCallback = averageSpinningFriction;
     gContactAddedCallback = correctInternalEdges;
     std::fill(std::begin(groupPairs), std::end(groupPairs), 0xFFFFFFFFu);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);

@@ -21,7 +21,7 @@ public:
     virtual NxReal getVolume() const = 0;
 };
 
-// Streams one line per actor (name or index, group, position) to a listener after every step.
+// Streams one line per actor (name or index, shape group, position) to a listener after every step.
 class NxRemoteDebugger {
 public:
     virtual ~NxRemoteDebugger() = default;

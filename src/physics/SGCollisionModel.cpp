@@ -1,23 +1,12 @@
 #include "physics/SGCollisionModel.h"
 
+#include "physics/ControllerFloorHit.h"
 #include "physics/MemoryReadBuffer.h"
 #include "physics/MemoryWriteBuffer.h"
 #include "physics/PhysicsManager.h"
+#include "physics/SGActor.h"
 #include "platform/Log.h"
 #include "scenegraph/SGModel.h"
-// The creature and its hit report come with the gameplay code; without them a body has no report.
-#if __has_include("physics/ControllerFloorHit.h")
-#include "physics/ControllerFloorHit.h"
-#define GRUMBIT_HAS_FLOOR_HIT 1
-#else
-#define GRUMBIT_HAS_FLOOR_HIT 0
-#endif
-#if __has_include("physics/SGActor.h")
-#include "physics/SGActor.h"
-#define GRUMBIT_HAS_ACTOR 1
-#else
-#define GRUMBIT_HAS_ACTOR 0
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -183,9 +172,7 @@ void SGCollisionModel::makeController(const std::array<float, 6>& box) {
     float deep = std::fabs(box[4] - box[1]);
     height = std::fabs(box[5] - box[2]);
     float radius = std::max(across, deep) * 0.5f;
-#if GRUMBIT_HAS_FLOOR_HIT
     hitReport = std::make_unique<ControllerFloorHit>();
-#endif
 
     NxCapsuleControllerDesc desc;
     glm::vec3 position(local * glm::vec4(0, 0, 0, 1));
@@ -257,9 +244,7 @@ void SGCollisionModel::eat() {
     disabled = true;
     if (physicsActor != nullptr) game::PhysicsManager::instance().scene->releaseActor(*physicsActor);
     physicsActor = nullptr;
-#if GRUMBIT_HAS_ACTOR
     SGActor::instance().grow(1.1f);
-#endif
 }
 
 } // namespace vex::scenegraph

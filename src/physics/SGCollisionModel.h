@@ -14,6 +14,8 @@
 
 namespace vex::scenegraph {
 
+class ControllerFloorHit;
+
 class SGCollisionModel : public SGMesh {
 public:
     // Kind codes, as the scene keywords name them.
@@ -65,7 +67,7 @@ private:
     std::unique_ptr<NxBodyDesc> bodyDesc;
     NxActor* physicsActor = nullptr;
     NxController* controller = nullptr;
-    std::unique_ptr<NxUserControllerHitReport> hitReport; // the body's ControllerFloorHit
+    std::unique_ptr<ControllerFloorHit> hitReport;
     float height = 0.0f;
     float size = -1.0f;
     bool disabled = false;

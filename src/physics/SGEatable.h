@@ -17,7 +17,6 @@ public:
     void printType() override;
 
     void setValue(float newValue) { value = newValue; }
-    float getValue() const { return value; }
     bool isEaten() const { return eaten; }
 
 private:

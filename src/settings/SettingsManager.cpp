@@ -3,7 +3,6 @@
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
 
-#include <boost/archive/archive_exception.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <unistd.h>

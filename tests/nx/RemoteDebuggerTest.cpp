@@ -41,7 +41,7 @@ TEST_F(RemoteDebugger, SendsOneLinePerActorToAListener) {
     box.dimensions = NxVec3(1, 1, 1);
     desc.shapes.pushBack(&box);
     desc.name = "crate";
-    desc.group = 4;
+    box.group = 4;
     desc.globalPose.t = NxVec3(1, 2, 3);
     scene->createActor(desc);
     scene->simulate(kMoveSeconds);
