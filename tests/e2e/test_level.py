@@ -53,50 +53,56 @@ def difference(first, second, area=WINDOW_AREA):
     return float(result.stderr.split()[0]) / (width * height)
 
 
+def counter_shown(png):
+    share = reddish(png, COUNTER_AREA)
+    return share > 0.03, "counter share %.4f" % share
+
+
 class LevelPlay(unittest.TestCase):
-    def play(self, game):
-        game.mouse_move(WIDTH // 2, PLAY_ROW)
-        time.sleep(0.3)
-        game.key("Return")
-        time.sleep(0.3)
+    def play(self, game, name):
+        """Chooses Play (again while the menu is not taking keys yet) until the level draws."""
+        for _ in range(6):
+            game.mouse_move(WIDTH // 2, PLAY_ROW)
+            time.sleep(0.3)
+            game.key("Return")
+            try:
+                picture = game.wait_picture(counter_shown, timeout=8, name=name)
+                break
+            except AssertionError:
+                continue
+        else:
+            self.fail("Play never showed the level")
         game.mouse_move(WIDTH // 2, LOOK_ROW)
-        time.sleep(1.5)
+        time.sleep(1.0)
+        return game.wait_picture(counter_shown, name=name)
 
     def test_play_toggles_and_resume(self):
         with Game() as game:
             game.wait_window()
             game.wait_log("Cam after: 0x", timeout=60)
-            time.sleep(2)
-            self.play(game)
-            level = game.screenshot("level.png")
+            level = self.play(game, "level.png")
             self.assertGreater(colours(level), 1500, "the level is shaded, not flat")
             self.assertGreater(edges(level), 0.01, "the level shows edges")
-            self.assertGreater(reddish(level, COUNTER_AREA), 0.03, "the eatables counter is drawn")
             self.assertLess(reddish(level, FPS_AREA), 0.005, "no frame rate before F2")
 
             game.key("F2")
             game.wait_log("Show FPS")
-            time.sleep(0.5)
-            with_fps = game.screenshot("fps.png")
-            self.assertGreater(reddish(with_fps, FPS_AREA), 0.01, "F2 shows the frame rate")
+            with_fps = game.wait_picture(lambda png: (reddish(png, FPS_AREA) > 0.01, "no frame rate"),
+                                         name="fps.png")
 
             game.key("F3")
             game.wait_log("Wireframe")
-            time.sleep(0.5)
-            wire = game.screenshot("wire.png")
-            self.assertGreater(difference(with_fps, wire), 0.05, "wireframe changes the picture")
+            game.wait_picture(lambda png: (difference(with_fps, png) > 0.05, "no wireframe"), name="wire.png")
             game.key("F3")
-            time.sleep(0.5)
-            solid_again = game.screenshot("solid.png")
+            time.sleep(2.5)  # the wireframe messages fade after 2 s
+            solid_again = game.wait_picture(lambda png: (difference(with_fps, png) < 0.05, "still wireframe"),
+                                            name="solid.png")
 
             game.key("Escape")
             game.wait_log("Esc pressed...")
-            time.sleep(0.5)
-            menu = game.screenshot("menu.png")
-            self.assertGreater(difference(solid_again, menu), 0.3, "Esc shows the menu")
+            game.wait_picture(lambda png: (difference(solid_again, png) > 0.3, "no menu"), name="menu.png")
 
-            self.play(game)
-            resumed = game.screenshot("resumed.png")
+            resumed = self.play(game, "resumed.png")
             self.assertLess(difference(solid_again, resumed), 0.05, "the same level state continues")
             self.assertEqual(game.stderr().count("Cam before:"), 1, "the level is loaded once")
             self.assertEqual(game.terminate(), 0)
