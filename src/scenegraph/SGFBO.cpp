@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -392,6 +393,7 @@ void SGFBO::drawTexts() {
     if (textLayout.texts.empty()) return;
     bindQuad();
     selectProgram(fontProgram);
+    enableQuadAttributes(fontVertex, fontTextureVertex);
     for (const TextEntry& entry : textLayout.texts) {
         if (colorLocation >= 0) glUniform3f(colorLocation, entry.r, entry.g, entry.b);
         glActiveTexture(GL_TEXTURE0);
@@ -405,11 +407,12 @@ void SGFBO::drawTexts() {
                                glm::vec3(entry.charWidth, entry.charHeight, 1.0f));
                 glUniformMatrix4fv(positionLocation, 1, GL_FALSE, glm::value_ptr(placement));
                 glBindTexture(GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
-                drawQuad(fontVertex, fontTextureVertex);
+                drawQuadElements();
             }
             pen += kGlyphAdvance * entry.charWidth;
         }
     }
+    disableQuadAttributes(fontVertex, fontTextureVertex);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -427,6 +430,12 @@ void SGFBO::bindQuad() {
 }
 
 void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {
+    enableQuadAttributes(vertexLocation, textureVertexLocation);
+    drawQuadElements();
+    disableQuadAttributes(vertexLocation, textureVertexLocation);
+}
+
+void SGFBO::enableQuadAttributes(int vertexLocation, int textureVertexLocation) {
     if (vertexLocation >= 0) {
         glEnableVertexAttribArray(vertexLocation);
         glVertexAttribPointer(vertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride, nullptr);
@@ -436,9 +445,13 @@ void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {
         glVertexAttribPointer(textureVertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride,
                               reinterpret_cast<const void*>(kQuadPositionBytes));
     }
-    glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
+}
+
+void SGFBO::disableQuadAttributes(int vertexLocation, int textureVertexLocation) {
     if (vertexLocation >= 0) glDisableVertexAttribArray(vertexLocation);
     if (textureVertexLocation >= 0) glDisableVertexAttribArray(textureVertexLocation);
 }
+
+void SGFBO::drawQuadElements() { glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr); }
 
 } // namespace vex::scenegraph

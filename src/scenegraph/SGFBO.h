@@ -21,12 +21,19 @@ public:
 
     // Looks up the ten frame-buffer and mipmap entry points; right after the context exists.
     void loadEntryPoints();
+    // Once each, in this order, after loadEntryPoints. The colour target (with its depth renderbuffer) at
+    // the window size of the settings, the full-window quad, the toon and overlay programs, the overlay.
     void initFrameBuffer();
+    // The 2000 x 2000 depth texture and frame buffer the lights render into.
     void initShadowMap();
+    // The window-sized depth-only target of the outline pass.
     void initDepthBuffer();
+    // Glyph textures for '0'..'Z' from ./fonts/FreeUniversal-Bold.ttf and the font program; a FreeType
+    // failure ends the game (code 14).
     void initText();
     void initMenu();
 
+    // Each begin binds its target and state for the director's pass; each end returns to the window.
     void beginShadowPass();
     void endShadowPass();
     void beginDepthPass();
@@ -37,6 +44,7 @@ public:
     void presentFrame();
     // Menu background, texts, swap (with event polling).
     void presentMenu();
+    // Deletes the targets, the quad and the glyphs; once, at shutdown.
     void release();
 
     // Texts: see TextLayout for the coordinates; drawn by the present operations until they expire.
@@ -97,6 +105,9 @@ private:
     void bindQuad();
     // Draws the full-window quad with the given attribute locations (negative: absent).
     void drawQuad(int vertexLocation, int textureVertexLocation);
+    void enableQuadAttributes(int vertexLocation, int textureVertexLocation);
+    void disableQuadAttributes(int vertexLocation, int textureVertexLocation);
+    void drawQuadElements();
 };
 
 } // namespace vex::scenegraph

@@ -76,9 +76,17 @@ class MenuTest(unittest.TestCase):
         return game.path(os.path.join("images", name + ".png"))
 
     def wait_selected(self, game, label, name="menu.png"):
-        return game.wait_picture(lambda png: (selected_item(png) == label,
-                                              "selection is %s, not %s" % (item_colours(png), label)),
-                                 name=name)
+        try:
+            return game.wait_picture(lambda png: (selected_item(png) == label,
+                                                  "selection is %s, not %s" % (item_colours(png), label)),
+                                     name=name)
+        except AssertionError as failure:
+            raise AssertionError("%s; the game's input and stop lines: %s" % (failure, self.input_lines(game)))
+
+    @staticmethod
+    def input_lines(game):
+        wanted = ("Up", "Down", "Esc pressed...", "Stopping...", "Exiting...", "Mouse", "Left mouse...")
+        return [line[12:] for line in game.stderr().splitlines() if line[12:].startswith(wanted)]
 
     def wait_screen(self, game, picture, name):
         """Waits until the window shows one of the game's pictures alone (no texts over it)."""
