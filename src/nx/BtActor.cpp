@@ -40,6 +40,9 @@ bool BtActor::build(const NxActorDesc& desc) {
             object.setCollisionShape(shape->collisionShape);
             object.setWorldTransform(globalPose * centred(*shape));
             object.setUserPointer(shape.get());
+            // As Bullet does for its static bodies: an inactive static object lets the pairs of the
+            // bodies resting on it sleep, instead of testing them every step.
+            object.setActivationState(ISLAND_SLEEPING);
             if (shape->type == NX_SHAPE_MESH)
                 object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
             scene.world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
