@@ -95,6 +95,12 @@ def _copy_game(root, files, remove):
     return target
 
 
+def _die_with_test():
+    """Runs in each child before exec: the kernel kills it when the test process dies, so a test
+    that ctest kills at its time-out leaves no game or Xvfb running behind it."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
 def _game_env(display, env):
     result = dict(os.environ)
     result.setdefault("ALSOFT_DRIVERS", "null")
@@ -113,7 +119,7 @@ def run_game(args, env=None, files=None, remove=(), timeout=30):
     try:
         cwd = _copy_game(root, files, remove)
         done = subprocess.run(["./grumbit", *args], cwd=cwd, env=_game_env(None, env),
-                              capture_output=True, text=True, timeout=timeout)
+                              capture_output=True, text=True, timeout=timeout, preexec_fn=_die_with_test)
         return done.returncode, done.stdout, done.stderr
     finally:
         shutil.rmtree(root, ignore_errors=True)
@@ -161,7 +167,8 @@ class Game:
             self._start_xvfb()
             self.process = subprocess.Popen(["./grumbit", *self.args], cwd=self.dir,
                                             env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
-                                            stdout=self._stdout, stderr=self._stderr)
+                                            stdout=self._stdout, stderr=self._stderr,
+                                            preexec_fn=_die_with_test)
         except BaseException:
             self.close()
             raise
@@ -171,7 +178,7 @@ class Game:
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                                      "-nolisten", "tcp"], pass_fds=(write_end,),
+                                      "-nolisten", "tcp"], pass_fds=(write_end,), preexec_fn=_die_with_test,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

@@ -17,7 +17,7 @@ WIDTH, HEIGHT = 1024, 768
 PLAY_ROW = int(0.53 / 2.0 * HEIGHT)  # inside the menu's "Play" band
 DEBUGGER_PORT = 5425
 CREATURE_GROUP = 0  # the capsules of the head and the segments
-FIELD = 4.4         # the boundary walls stand at +-4.4
+FIELD = 3.6         # the invisible field walls stand at +-3.6
 
 
 def owner_of(connection):
