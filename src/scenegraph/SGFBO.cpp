@@ -179,12 +179,7 @@ void SGFBO::initShadowMap() {
                  GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    genFramebuffers(1, &shadowFrameBuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, shadowFrameBuffer);
-    framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    makeDepthOnlyTarget(shadowFrameBuffer, shadowTexture);
 }
 
 void SGFBO::initDepthBuffer() {
@@ -196,9 +191,13 @@ void SGFBO::initDepthBuffer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    genFramebuffers(1, &depthFrameBuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, depthFrameBuffer);
-    framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    makeDepthOnlyTarget(depthFrameBuffer, depthTexture);
+}
+
+void SGFBO::makeDepthOnlyTarget(unsigned int& target, unsigned int texture) {
+    genFramebuffers(1, &target);
+    bindFramebuffer(GL_FRAMEBUFFER, target);
+    framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     bindFramebuffer(GL_FRAMEBUFFER, 0);

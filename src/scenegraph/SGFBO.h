@@ -102,6 +102,8 @@ private:
 
     // Makes a program current through the cache, then binds the camera and the lights to it.
     void selectProgram(unsigned int program);
+    // A frame buffer with texture as its only (depth) attachment and no colour buffers.
+    void makeDepthOnlyTarget(unsigned int& target, unsigned int texture);
     void bindQuad();
     // Draws the full-window quad with the given attribute locations (negative: absent).
     void drawQuad(int vertexLocation, int textureVertexLocation);
