@@ -454,6 +454,7 @@ Canvas helpScreen(TextPainter& text) {
         {keyName(Settings::kDefaultKeys[Settings::TurnLeft]), "turn left"},
         {keyName(Settings::kDefaultKeys[Settings::TurnRight]), "turn right"},
         {"MOUSE", "look up and down"},
+        {"", "keep it low to look ahead"},
         {"ESC", "back to the menu"},
     };
     const std::vector<Row> right = {
