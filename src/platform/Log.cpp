@@ -46,13 +46,6 @@ void writeLine(const char* tag, const char* format, va_list args) {
 
 } // namespace
 
-void log(LogLevel level, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    writeLine(tagOf(level), format, args);
-    va_end(args);
-}
-
 #define VEX_LOG_AT(name, level)                  \
     void name(const char* format, ...) {         \
         va_list args;                            \

@@ -13,7 +13,6 @@ constexpr int kExitLevelObject = 13; // an object of the level cannot be built
 constexpr int kExitFatal = 14;       // window, GL, configuration, shader, image, sound, ALUT, FreeType, physics
 
 // Writes the tag and the printf-style message (which carries its own line end) to stderr as one write.
-void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
