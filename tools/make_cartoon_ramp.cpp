@@ -1,6 +1,8 @@
 // Writes <gameDir>/images/cartoon.png: the toon ramp that the material programs look their light
 // bands up in. The bottom row, read as grey levels from dark (unlit) to bright (facing the light),
 // holds four flat bands; the rows above repeat it so the picture can be looked at.
+#include "ToolSupport.h"
+
 #include <FreeImage.h>
 
 #include <cstdio>
@@ -30,13 +32,9 @@ unsigned char greyAt(unsigned x) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <gameDir>\n", argv[0]);
-        return 1;
-    }
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "images";
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "cartoon.png").string();
+    const std::optional<std::filesystem::path> folder = tools::outputFolder(argc, argv, "images");
+    if (!folder) return 1;
+    const std::string path = (*folder / "cartoon.png").string();
     FreeImage_Initialise();
     FIBITMAP* image = FreeImage_Allocate(kWidth, kHeight, 24);
     for (unsigned y = 0; y < kHeight; ++y) {

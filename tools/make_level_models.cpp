@@ -2,6 +2,8 @@
 // rocks, flowers, mushrooms, fences, the far hills and the sky dome, with one shared material library.
 // Models carry normals, so their triangles are written clockwise as seen from outside (the model
 // reader turns them round); the sky is seen from inside and written the other way.
+#include "ToolSupport.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/vec3.hpp>
@@ -450,12 +452,9 @@ bool writeMaterials(const std::filesystem::path& directory) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_level_models <gameDir>\n";
-        return 2;
-    }
-    std::filesystem::path models = std::filesystem::path(argv[1]) / "models";
-    std::filesystem::create_directories(models);
+    const std::optional<std::filesystem::path> folder = tools::outputFolder(argc, argv, "models");
+    if (!folder) return 2;
+    const std::filesystem::path& models = *folder;
 
     std::map<std::string, Mesh> meshes;
     meadow(meshes["meadow"]);

@@ -4,6 +4,8 @@
 // z = 0, so a level scales each to roughly the size it should have. The creature's parts are written in
 // the frame the level's matrix [(1,0,0,0),(0,0,-1,0),(0,1,0,0),(x,y,z,1)] turns upright (model -y is
 // up, model +z is forward), so its turns about the model's -y axis are turns about the world's up axis.
+#include "ToolSupport.h"
+
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -324,12 +326,9 @@ Mesh segment(float radius, const char* material) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <gameDir>\n", argv[0]);
-        return 1;
-    }
-    std::filesystem::path dir = std::filesystem::path(argv[1]) / "models";
-    std::filesystem::create_directories(dir);
+    const std::optional<std::filesystem::path> folder = tools::outputFolder(argc, argv, "models");
+    if (!folder) return 1;
+    const std::filesystem::path& dir = *folder;
     bool ok = writeMaterials(dir / "meals.mtl");
     const std::pair<const char*, Mesh> meals[] = {
         {"meal_strawberry", strawberry()}, {"meal_blueberry", blueberry()}, {"meal_mushroom", mushroom()},

@@ -2,6 +2,8 @@
 // tall with its foot at z = 0 (up is +z), a red cap with white spots over cream gills and a stem.
 // Every surface is a lathe around the z axis with smooth normals and texture vertices; triangles are
 // written clockwise as seen from outside, as the model reader expects of faces with normals.
+#include "ToolSupport.h"
+
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -155,14 +157,10 @@ bool writeModel(const std::filesystem::path& folder, const Mesh& mesh) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <gameDir>\n", argv[0]);
-        return 1;
-    }
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "models";
-    std::filesystem::create_directories(folder);
-    if (!writeModel(folder, buildMushroom())) {
-        std::fprintf(stderr, "cannot write the mushroom into %s\n", folder.string().c_str());
+    const std::optional<std::filesystem::path> folder = tools::outputFolder(argc, argv, "models");
+    if (!folder) return 1;
+    if (!writeModel(*folder, buildMushroom())) {
+        std::fprintf(stderr, "cannot write the mushroom into %s\n", folder->string().c_str());
         return 1;
     }
     return 0;

@@ -1,6 +1,8 @@
 // Draws the menu screens and the level overlay: make_pictures <gameDir> writes <gameDir>/images/
 // loadBG, menuBG, helpBG, creditsBG, winBG (opaque) and cake (mostly transparent vignette), all PNG.
 // Text uses the staged font <gameDir>/fonts/FreeUniversal-Bold.ttf.
+#include "ToolSupport.h"
+
 #include "settings/SettingsManager.h"
 
 #include <FreeImage.h>
@@ -551,12 +553,9 @@ Canvas overlay() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_pictures <gameDir>\n");
-        return 1;
-    }
+    const std::optional<std::filesystem::path> images = tools::outputFolder(argc, argv, "images");
+    if (!images) return 1;
     const std::filesystem::path gameDir = argv[1];
-    std::filesystem::create_directories(gameDir / "images");
     TextPainter text((gameDir / "fonts" / "FreeUniversal-Bold.ttf").string());
     if (!text.valid()) {
         std::fprintf(stderr, "make_pictures: cannot read %s\n", (gameDir / "fonts" / "FreeUniversal-Bold.ttf").c_str());
@@ -575,7 +574,7 @@ int main(int argc, char** argv) {
     };
     int failures = 0;
     for (const Picture& picture : pictures) {
-        const std::string path = (gameDir / "images" / (std::string(picture.name) + ".png")).string();
+        const std::string path = (*images / (std::string(picture.name) + ".png")).string();
         if (!picture.canvas.save(path, picture.alpha)) {
             std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
             ++failures;

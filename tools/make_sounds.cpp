@@ -1,5 +1,7 @@
 // Writes the game's sounds into <gameDir>/sounds/: the looping background tune, the chomp of a meal
 // and the rising sound of a growth step. 16-bit mono PCM WAV files, which ALUT reads.
+#include "ToolSupport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -156,12 +158,9 @@ Samples growing() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <gameDir>\n", argv[0]);
-        return 1;
-    }
-    std::filesystem::path dir = std::filesystem::path(argv[1]) / "sounds";
-    std::filesystem::create_directories(dir);
+    const std::optional<std::filesystem::path> folder = tools::outputFolder(argc, argv, "sounds");
+    if (!folder) return 1;
+    const std::filesystem::path& dir = *folder;
     bool written = writeWav(dir / "background.wav", backgroundTune()) && writeWav(dir / "eat.wav", chomp()) &&
                    writeWav(dir / "grow.wav", growing());
     if (!written) {
