@@ -44,6 +44,33 @@ private:
     GLint previous = 4;
 };
 
+std::string imagePath(const std::string& name, const std::string& extension) {
+    return "./images/" + name + "." + extension;
+}
+
+// The pixels of one file and the fresh texture they go into.
+struct Upload {
+    FIBITMAP* image;
+    GLuint texture;
+};
+
+// Reads the file and leaves a new texture bound to target, ready for its level 0.
+Upload beginUpload(const std::string& path, PixelLayout layout, GLenum target) {
+    logInfo("Loading %s\n", path.c_str());
+    Upload upload{readImage(path, layout), 0};
+    glEnable(target);
+    glGenTextures(1, &upload.texture);
+    glBindTexture(target, upload.texture);
+    return upload;
+}
+
+// Builds the mipmap chain from level 0 and frees the pixels; returns the texture.
+GLuint finishUpload(const Upload& upload, GLenum target) {
+    scenegraph::SGFBO::instance().generateMipmap(target);
+    FreeImage_Unload(upload.image);
+    return upload.texture;
+}
+
 } // namespace
 
 TextureLoader& TextureLoader::instance() {
@@ -53,15 +80,9 @@ TextureLoader& TextureLoader::instance() {
 
 unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, const std::string& name,
                                       const std::string& extension) {
-    const std::string path = "./images/" + name + "." + extension;
+    const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    logInfo("Loading %s\n", path.c_str());
-    FIBITMAP* image = readImage(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr);
-
-    GLuint texture = 0;
-    glEnable(GL_TEXTURE_2D);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    const Upload upload = beginUpload(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr, GL_TEXTURE_2D);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -70,37 +91,25 @@ unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, cons
         RowAlignment alignment;
         // FreeImage rows go up unchanged, bottom row first: texture row 0 is the image's bottom.
         glTexImage2D(GL_TEXTURE_2D, 0, storeAlpha ? GL_COMPRESSED_RGBA : GL_COMPRESSED_RGB,
-                     static_cast<GLsizei>(FreeImage_GetWidth(image)), static_cast<GLsizei>(FreeImage_GetHeight(image)),
-                     0, sourceHasAlpha ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE, FreeImage_GetBits(image));
+                     static_cast<GLsizei>(FreeImage_GetWidth(upload.image)),
+                     static_cast<GLsizei>(FreeImage_GetHeight(upload.image)), 0, sourceHasAlpha ? GL_BGRA : GL_BGR,
+                     GL_UNSIGNED_BYTE, FreeImage_GetBits(upload.image));
     }
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
-    scenegraph::SGFBO::instance().generateMipmap(GL_TEXTURE_2D);
-
-    textures[path] = texture;
-    FreeImage_Unload(image);
-    return texture;
+    return textures[path] = finishUpload(upload, GL_TEXTURE_2D);
 }
 
 unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string& extension) {
-    const std::string path = "./images/" + name + "." + extension;
+    const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    logInfo("Loading %s\n", path.c_str());
-    FIBITMAP* image = readImage(path, PixelLayout::Grey);
-
-    GLuint texture = 0;
-    glEnable(GL_TEXTURE_1D);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_1D, texture);
+    const Upload upload = beginUpload(path, PixelLayout::Grey, GL_TEXTURE_1D);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // The first width bytes of an 8-bit bitmap are its bottom row.
-    glTexImage1D(GL_TEXTURE_1D, 0, GL_COMPRESSED_ALPHA, static_cast<GLsizei>(FreeImage_GetWidth(image)), 0, GL_ALPHA,
-                 GL_UNSIGNED_BYTE, FreeImage_GetBits(image));
-    scenegraph::SGFBO::instance().generateMipmap(GL_TEXTURE_1D);
-
-    textures[path] = texture;
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_COMPRESSED_ALPHA, static_cast<GLsizei>(FreeImage_GetWidth(upload.image)), 0,
+                 GL_ALPHA, GL_UNSIGNED_BYTE, FreeImage_GetBits(upload.image));
+    const GLuint texture = textures[path] = finishUpload(upload, GL_TEXTURE_1D);
     ramps.insert(texture);
-    FreeImage_Unload(image);
     return texture;
 }
 
