@@ -6,7 +6,19 @@
 #include "nx/NxUserAllocator.h"
 #include "nx/NxUserOutputStream.h"
 
-class NxTriangleMeshDesc {
+// The vertex and index arrays both mesh descriptors point at.
+class NxMeshArraysDesc {
+public:
+    NxU32 numVertices = 0;
+    NxU32 numTriangles = 0;
+    NxU32 pointStrideBytes = 0;
+    NxU32 triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    NxU32 flags = 0; // NxMeshFlags or NxConvexFlags
+};
+
+class NxTriangleMeshDesc : public NxMeshArraysDesc {
 public:
     bool isValid() const {
         if (numVertices < 3 || numTriangles < 1 || points == nullptr || triangles == nullptr) return false;
@@ -15,29 +27,15 @@ public:
         if (sixteenBit && numVertices > 0xFFFF) return false;
         return triangleStrideBytes >= (sixteenBit ? 6u : 12u);
     }
-    NxU32 numVertices = 0;
-    NxU32 numTriangles = 0;
-    NxU32 pointStrideBytes = 0;
-    NxU32 triangleStrideBytes = 0;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    NxU32 flags = 0; // NxMeshFlags
 };
 
-class NxConvexMeshDesc {
+class NxConvexMeshDesc : public NxMeshArraysDesc {
 public:
     bool isValid() const {
         if (numVertices < 3 || points == nullptr || pointStrideBytes < 12) return false;
         if ((flags & NX_CF_COMPUTE_CONVEX) == 0 && (triangles == nullptr || numTriangles < 4)) return false;
         return true;
     }
-    NxU32 numVertices = 0;
-    NxU32 numTriangles = 0;
-    NxU32 pointStrideBytes = 0;
-    NxU32 triangleStrideBytes = 0;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    NxU32 flags = 0; // NxConvexFlags
 };
 
 class NxCookingInterface {
