@@ -1,4 +1,4 @@
-// Token shapes shared by the OBJ and MTL scanners: byte classes, number lengths and conversions.
+// Token shapes shared by the OBJ, MTL and scene scanners: byte classes, number lengths and conversions.
 #pragma once
 
 #include <array>

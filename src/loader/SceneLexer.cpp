@@ -1,5 +1,6 @@
 #include "loader/SceneLexer.h"
 
+#include "loader/ScanRules.h"
 #include "platform/Log.h"
 
 #include <array>
@@ -47,11 +48,9 @@ constexpr std::array kKeywords{
     Keyword{"front", SceneToken::Front},
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr auto kNameBytes = scan::nameTable("_-");
 
-bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_' || c == '-';
-}
+bool isDigit(char c) { return scan::isDigit(static_cast<unsigned char>(c)); }
 
 SceneToken punctuation(char c) {
     switch (c) {
@@ -116,9 +115,7 @@ void SceneLexer::skipBlanksAndComments() {
 }
 
 size_t SceneLexer::nameRunLength() const {
-    size_t end = pos;
-    while (end < text.size() && isNameChar(text[end])) ++end;
-    return end - pos;
+    return pos < text.size() ? scan::runLength(text.data() + pos, text.data() + text.size(), kNameBytes) : 0;
 }
 
 // Length of the longest INTEGER or FLOAT at pos (0 if none); isFloat tells which.

@@ -19,10 +19,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-namespace fs = std::filesystem;
 using vex::game::GameManager;
 using vex::game::MenuGameDirector;
 using vex::game::PhysicsManager;
@@ -40,9 +38,7 @@ class EatingGLTest : public vex::testing::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        for (const char* folder : {"models", "shader", "images"})
-            fs::copy(fs::path(GRUMBIT_GAME_DIR) / folder, work.path() / folder,
-                     fs::copy_options::recursive | fs::copy_options::skip_existing);
+        for (const char* folder : {"models", "shader", "images"}) work.copyFromGame(folder);
         testing::internal::CaptureStderr();
         PhysicsManager::instance().init();
         place("meadow", glm::mat4(1.0f), kGroundKind)->init();

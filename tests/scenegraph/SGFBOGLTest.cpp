@@ -4,19 +4,17 @@
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
+#include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using vex::scenegraph::SGFBO;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,18 +23,8 @@ class SGFBOGLTest : public vex::testing::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        dir = fs::temp_directory_path() / ("sgfbo-gl-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        for (const char* sub : {"shader", "images", "fonts"})
-            fs::copy(fs::path(GRUMBIT_GAME_DIR) / sub, dir / sub, fs::copy_options::recursive);
-        previous = fs::current_path();
-        fs::current_path(dir);
+        for (const char* sub : {"shader", "images", "fonts"}) work.copyFromGame(sub);
         setWindowSize(800, 600);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-        GLTest::TearDown();
     }
     static void setWindowSize(int width, int height) {
         auto& settings = vex::settings::SettingsManager::instance();
@@ -65,7 +53,7 @@ protected:
         return pixels;
     }
 
-    fs::path dir, previous;
+    vex::testing::ScopedWorkDir work;
 };
 
 } // namespace

@@ -19,12 +19,10 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
 
-namespace fs = std::filesystem;
 using vex::game::GameManager;
 using vex::scenegraph::SGCamera;
 
@@ -39,13 +37,10 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         work = std::make_unique<vex::testing::ScopedWorkDir>();
-        const fs::path game = GRUMBIT_GAME_DIR;
         for (const char* file : {"shader/toon.vertex", "shader/toon.fragment", "shader/shadowmapShader.vertex",
                                  "shader/shadowmapShader.fragment", "models/mushroom.obj", "models/mushroom.mtl",
-                                 "images/cartoon.png"}) {
-            fs::create_directories(fs::path(file).parent_path());
-            fs::copy_file(game / file, file);
-        }
+                                 "images/cartoon.png"})
+            work->copyFromGame(file);
         work->write("models/ground.obj", kGround);
         work->write("models/ground.mtl", "newmtl ground\nKd 0.3 0.8 0.3\nshader(toon)\n");
     }

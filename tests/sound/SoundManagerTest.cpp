@@ -23,8 +23,7 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy(fs::path(GRUMBIT_GAME_DIR) / "sounds", work.path() / "sounds",
-                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+        work.copyFromGame("sounds");
     }
 
     // Points OpenAL Soft at its wave writer, which mixes in real time into the given file.

@@ -33,4 +33,11 @@ void ScopedWorkDir::write(const std::string& relativePath, const std::string& co
     std::ofstream(file, std::ios::binary) << content;
 }
 
+void ScopedWorkDir::copyFromGame(const std::string& relativePath) const {
+    const std::filesystem::path target = dir / relativePath;
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy(std::filesystem::path(GRUMBIT_GAME_DIR) / relativePath, target,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+}
+
 } // namespace vex::testing

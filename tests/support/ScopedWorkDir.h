@@ -17,6 +17,9 @@ public:
 
     // Writes content to the relative path, creating its folders.
     void write(const std::string& relativePath, const std::string& content) const;
+    // Copies a staged game file or folder (relative to the game directory) to the same relative path;
+    // what is already there is kept.
+    void copyFromGame(const std::string& relativePath) const;
     const std::filesystem::path& path() const { return dir; }
 
 private:
