@@ -36,7 +36,7 @@ foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
   get_filename_component(tool_name ${tool_source} NAME_WE)
   add_executable(${tool_name} ${tool_source})
   target_include_directories(${tool_name} PRIVATE ${FREEIMAGE_INCLUDE_DIR})
-  target_link_libraries(${tool_name} PRIVATE grumbit_tool_support grumbit_lib)
+  target_link_libraries(${tool_name} PRIVATE grumbit_tool_support ${GRUMBIT_TOOL_LIBRARIES_${tool_name}})
   add_custom_command(
     OUTPUT ${GRUMBIT_GAME_DIR}/.${tool_name}-done
     COMMAND ${tool_name} ${GRUMBIT_GAME_DIR}
