@@ -21,12 +21,15 @@ add_custom_target(stage_binary ALL
   DEPENDS grumbit stage_data)
 
 # Data generators in tools/: every tools/*.cpp is a program that takes the game directory as its
-# argument and writes its files there.
+# argument and writes its files there. Each links the base layer and what its line below adds.
+set(GRUMBIT_TOOL_LINK_make_cartoon_ramp ${FREEIMAGE_LIBRARY})
+set(GRUMBIT_TOOL_LINK_make_pictures grumbit_settings Freetype::Freetype ${FREEIMAGE_LIBRARY})
 file(GLOB GRUMBIT_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
 foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
   get_filename_component(tool_name ${tool_source} NAME_WE)
   add_executable(${tool_name} ${tool_source})
-  target_link_libraries(${tool_name} PRIVATE grumbit_lib)
+  target_link_libraries(${tool_name} PRIVATE grumbit_base ${GRUMBIT_TOOL_LINK_${tool_name}})
+  target_include_directories(${tool_name} PRIVATE ${FREEIMAGE_INCLUDE_DIR})
   add_custom_command(
     OUTPUT ${GRUMBIT_GAME_DIR}/.${tool_name}-done
     COMMAND ${tool_name} ${GRUMBIT_GAME_DIR}

@@ -1,6 +1,9 @@
 // The spine of the game: window, game thread, frame loop, input dispatch and the state many parts share.
 #pragma once
 
+#include "base/GameState.h"
+#include "scenegraph/BindingCache.h"
+
 #include <atomic>
 #include <memory>
 
@@ -11,7 +14,7 @@ namespace vex::game {
 
 class GameDirector;
 
-class GameManager {
+class GameManager : public GameState, public scenegraph::BindingCache {
 public:
     static GameManager& instance();
     virtual ~GameManager();
@@ -27,27 +30,15 @@ public:
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
 
-    // Binding caches: make the GL call only when the value differs from the cached one.
-    void useProgram(unsigned int program);
-    void bindArrayBuffer(unsigned int buffer);
-    void bindElementBuffer(unsigned int buffer);
-
-    int eatablesLeft = 30;
+    // From GameState: eatablesLeft, menuRequested, frustumCulling, useVBO, shadowmapProgram, outlineProgram.
+    // From BindingCache: useProgram, bindArrayBuffer, bindElementBuffer and their current values.
     float lastTime = 0.0f;
     bool initialized = false;
     std::atomic<bool> running{false};
     bool inMenu = true;
-    bool menuRequested = true;
-    bool frustumCulling = true;
-    bool useVBO = true;
-    unsigned int currentProgram = 0;
-    unsigned int currentArrayBuffer = 0;
-    unsigned int currentElementBuffer = 0;
-    unsigned int shadowmapProgram = 0;
-    unsigned int outlineProgram = 0;
 
 private:
-    GameManager() = default;
+    GameManager();
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 

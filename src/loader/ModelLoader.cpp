@@ -1,9 +1,9 @@
 #include "loader/ModelLoader.h"
 
-#include "core/GameManager.h"
+#include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/ObjParser.h"
-#include "platform/Log.h"
+#include "scenegraph/BindingCache.h"
 #include "scenegraph/SGModel.h"
 
 namespace vex::loader {
@@ -27,9 +27,8 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
 }
 
 void ModelLoader::deleteModels() {
-    auto& game = game::GameManager::instance();
-    if (game.currentArrayBuffer != 0) game.bindArrayBuffer(0);
-    if (game.currentElementBuffer != 0) game.bindElementBuffer(0);
+    if (scenegraph::BindingCache::currentArrayBuffer != 0) scenegraph::BindingCache::bindArrayBuffer(0);
+    if (scenegraph::BindingCache::currentElementBuffer != 0) scenegraph::BindingCache::bindElementBuffer(0);
     int count = 0;
     for (auto& [path, model] : models) {
         model->cleanup();

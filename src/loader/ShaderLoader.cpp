@@ -1,7 +1,7 @@
 #include "loader/ShaderLoader.h"
 
-#include "core/GameManager.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "scenegraph/BindingCache.h"
 
 #include <GL/glew.h>
 
@@ -117,7 +117,7 @@ void ShaderLoader::compileShaderFile(unsigned shaderId, const std::string& path)
 void ShaderLoader::releaseAll() {
     logInfo("Unuse program\n");
     glUseProgram(0);
-    game::GameManager::instance().currentProgram = 0; // keep the binding cache truthful
+    scenegraph::BindingCache::currentProgram = 0; // keep the binding cache truthful
     logInfo("Detach shader\n");
     for (const auto& [key, record] : programShaders) {
         for (size_t i = 1; i < record.size(); ++i) glDetachShader(record[0], record[i]);

@@ -1,6 +1,6 @@
 #include "loader/TextureLoader.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "scenegraph/SGFBO.h"
 
 #include <FreeImage.h>

@@ -1,7 +1,7 @@
 #include "scenegraph/SGCamera.h"
 
+#include "base/Log.h"
 #include "loader/MaterialLoader.h"
-#include "platform/Log.h"
 
 #include <GL/glew.h>
 #include <glm/geometric.hpp>

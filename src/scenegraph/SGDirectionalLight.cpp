@@ -1,6 +1,6 @@
 #include "scenegraph/SGDirectionalLight.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <GL/glew.h>
 #include <glm/geometric.hpp>

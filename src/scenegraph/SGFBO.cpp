@@ -1,10 +1,10 @@
 #include "scenegraph/SGFBO.h"
 
-#include "core/GameManager.h"
+#include "base/Log.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
+#include "scenegraph/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"
@@ -25,7 +25,6 @@ namespace vex::scenegraph {
 
 namespace {
 
-using game::GameManager;
 
 // Full-window quad: four corner positions, then their texture coordinates.
 constexpr float kQuadVertices[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
@@ -359,8 +358,8 @@ void SGFBO::release() {
         deleteFramebuffers(1, &shadowFrameBuffer);
     }
     if (quadVertexBuffer && quadIndexBuffer) {
-        GameManager::instance().bindArrayBuffer(0);
-        GameManager::instance().bindElementBuffer(0);
+        BindingCache::bindArrayBuffer(0);
+        BindingCache::bindElementBuffer(0);
         glDeleteBuffers(1, &quadVertexBuffer);
         glDeleteBuffers(1, &quadIndexBuffer);
     }
@@ -416,7 +415,7 @@ void SGFBO::drawTexts() {
 }
 
 void SGFBO::selectProgram(unsigned int program) {
-    GameManager::instance().useProgram(program);
+    BindingCache::useProgram(program);
     if (program == 0) return;
     SGCamera::instance().bindMatrices(program);
     SGPointLight::setLightUniformsAll(program);
@@ -424,8 +423,8 @@ void SGFBO::selectProgram(unsigned int program) {
 }
 
 void SGFBO::bindQuad() {
-    GameManager::instance().bindArrayBuffer(quadVertexBuffer);
-    GameManager::instance().bindElementBuffer(quadIndexBuffer);
+    BindingCache::bindArrayBuffer(quadVertexBuffer);
+    BindingCache::bindElementBuffer(quadIndexBuffer);
 }
 
 void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {

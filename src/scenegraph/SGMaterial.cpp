@@ -1,7 +1,7 @@
 #include "scenegraph/SGMaterial.h"
 
-#include "core/GameManager.h"
 #include "loader/TextureLoader.h"
+#include "scenegraph/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
@@ -52,7 +52,7 @@ void SGMaterial::setShader(unsigned newProgram) {
 }
 
 void SGMaterial::bind() {
-    game::GameManager::instance().useProgram(program);
+    BindingCache::useProgram(program);
     if (program != 0) {
         SGCamera::instance().bindMatrices(program);
         SGPointLight::setLightUniformsAll(program);

@@ -1,7 +1,7 @@
 #include "scenegraph/SGPointLight.h"
 
+#include "base/Log.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>

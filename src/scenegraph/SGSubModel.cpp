@@ -1,8 +1,9 @@
 #include "scenegraph/SGSubModel.h"
 
-#include "core/GameManager.h"
+#include "base/GameState.h"
+#include "base/Log.h"
 #include "loader/MaterialLoader.h"
-#include "platform/Log.h"
+#include "scenegraph/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGPointLight.h"
@@ -105,14 +106,13 @@ void SGSubModel::prepare() {
 
 void SGSubModel::upload() {
     if (arrayBuffer != 0) return;
-    auto& game = game::GameManager::instance();
     logInfo("Load into VBO...\n");
     logInfo("Generate buffer...\n");
     glGenBuffers(1, &arrayBuffer);
     glGenBuffers(1, &elementBuffer);
     logInfo("Create buffer...\n");
-    game.bindArrayBuffer(arrayBuffer);
-    game.bindElementBuffer(elementBuffer);
+    BindingCache::bindArrayBuffer(arrayBuffer);
+    BindingCache::bindElementBuffer(elementBuffer);
     const size_t vertexBytes = 12 * vertices.size(), normalBytes = 12 * normals.size(),
                  textureBytes = 8 * textureVertices.size();
     logInfo("Vertex buffer...\n");
@@ -138,7 +138,7 @@ void SGSubModel::upload() {
 
 // With buffers bound the pointers are offsets into the block layout; without, the lists in memory.
 void SGSubModel::pointAttributes() {
-    const bool fromBuffer = game::GameManager::instance().useVBO;
+    const bool fromBuffer = GameState::useVBO;
     const size_t vertexBytes = 12 * vertices.size(), normalBytes = 12 * normals.size();
     auto source = [fromBuffer](size_t offset, const void* memory) { return fromBuffer ? bufferOffset(offset) : memory; };
     if (vertexAttribute >= 0) {
@@ -163,23 +163,22 @@ void SGSubModel::disableAttributes() {
 }
 
 void SGSubModel::draw(int pass) {
-    auto& game = game::GameManager::instance();
-    if (game.useVBO) {
+    if (GameState::useVBO) {
         if (arrayBuffer != 0) {
-            game.bindArrayBuffer(arrayBuffer);
-            game.bindElementBuffer(elementBuffer);
+            BindingCache::bindArrayBuffer(arrayBuffer);
+            BindingCache::bindElementBuffer(elementBuffer);
         }
     } else {
-        game.bindArrayBuffer(0);
-        game.bindElementBuffer(0);
+        BindingCache::bindArrayBuffer(0);
+        BindingCache::bindElementBuffer(0);
     }
     if (pass == 1 && material) material->bind();
     if (pass == 0) {
-        game.useProgram(game.outlineProgram);
-        if (game.outlineProgram != 0) {
-            SGCamera::instance().bindMatrices(game.outlineProgram);
-            SGPointLight::setLightUniformsAll(game.outlineProgram);
-            SGPointLight::setLightTransformationAll(game.outlineProgram);
+        BindingCache::useProgram(GameState::outlineProgram);
+        if (GameState::outlineProgram != 0) {
+            SGCamera::instance().bindMatrices(GameState::outlineProgram);
+            SGPointLight::setLightUniformsAll(GameState::outlineProgram);
+            SGPointLight::setLightTransformationAll(GameState::outlineProgram);
         }
     }
     pointAttributes();
@@ -191,21 +190,20 @@ void SGSubModel::draw(int pass) {
         }
     }
     if (pass == 0) {
-        if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(game.outlineProgram, "model");
+        if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(GameState::outlineProgram, "model");
         if (depthModelLocation >= 0) glUniformMatrix4fv(depthModelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT,
-                   game.useVBO ? nullptr : static_cast<const void*>(indices.data()));
+                   GameState::useVBO ? nullptr : static_cast<const void*>(indices.data()));
     disableAttributes();
 }
 
 void SGSubModel::drawGeometry() {
-    auto& game = game::GameManager::instance();
     if (arrayBuffer != 0) {
-        game.bindArrayBuffer(arrayBuffer);
-        game.bindElementBuffer(elementBuffer);
+        BindingCache::bindArrayBuffer(arrayBuffer);
+        BindingCache::bindElementBuffer(elementBuffer);
     }
-    if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(game.shadowmapProgram, "model");
+    if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(GameState::shadowmapProgram, "model");
     if (vertexAttribute >= 0) {
         glEnableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
         glVertexAttribPointer(static_cast<GLuint>(vertexAttribute), 3, GL_FLOAT, GL_FALSE, 12, bufferOffset(0));
@@ -218,9 +216,8 @@ void SGSubModel::drawGeometry() {
 void SGSubModel::deleteBuffers() {
     if (arrayBuffer == 0) return;
     logInfo("VBO deleted\n");
-    auto& game = game::GameManager::instance();
-    if (game.currentArrayBuffer != 0) game.bindArrayBuffer(0);
-    if (game.currentElementBuffer != 0) game.bindElementBuffer(0);
+    if (BindingCache::currentArrayBuffer != 0) BindingCache::bindArrayBuffer(0);
+    if (BindingCache::currentElementBuffer != 0) BindingCache::bindElementBuffer(0);
     glDeleteBuffers(1, &arrayBuffer);
     glDeleteBuffers(1, &elementBuffer);
     arrayBuffer = 0;

@@ -1,7 +1,7 @@
 #include "settings/SettingsManager.h"
 
-#include "platform/KeyCodes.h"
-#include "platform/Log.h"
+#include "base/KeyCodes.h"
+#include "base/Log.h"
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
