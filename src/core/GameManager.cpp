@@ -79,9 +79,7 @@ void GameManager::run() {
             if (!menuShown) logInfo("Menu ready\n");
             menuShown = true;
         } else {
-            shadowStage();
-            sceneStage();
-            SGFBO::instance().presentFrame();
+            drawLevelFrame();
         }
     }
     logInfo("Wait for cleanup...\n");
@@ -100,6 +98,12 @@ void GameManager::frameUpdate() {
     }
     PhysicsManager::instance().step(dt);
     if (director) director->update(dt);
+}
+
+void GameManager::drawLevelFrame() {
+    shadowStage();
+    sceneStage();
+    SGFBO::instance().presentFrame();
 }
 
 void GameManager::shadowStage() {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/GameState.h"
-#include "scenegraph/BindingCache.h"
+#include "platform/BindingCache.h"
 
 #include <atomic>
 #include <memory>
@@ -14,7 +14,7 @@ namespace vex::game {
 
 class GameDirector;
 
-class GameManager : public GameState, public scenegraph::BindingCache {
+class GameManager : public GameState {
 public:
     static GameManager& instance();
     virtual ~GameManager();
@@ -30,26 +30,40 @@ public:
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
 
+    // Binding caches: make the GL call only when the value differs from the cached one (the one
+    // BindingCache, which keeps the other bindings as well).
+    void useProgram(unsigned int program) { bindings.useProgram(program); }
+    void bindArrayBuffer(unsigned int buffer) { bindings.bindArrayBuffer(buffer); }
+    void bindElementBuffer(unsigned int buffer) { bindings.bindElementBuffer(buffer); }
+
     // From GameState: eatablesLeft, menuRequested, frustumCulling, useVBO, shadowmapProgram, outlineProgram.
-    // From BindingCache: useProgram, bindArrayBuffer, bindElementBuffer and their current values.
     float lastTime = 0.0f;
     bool initialized = false;
     std::atomic<bool> running{false};
     bool inMenu = true;
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    // The cache's view of what is bound; changed only through the cache.
+    const unsigned int& currentProgram = bindings.program;
+    const unsigned int& currentArrayBuffer = bindings.arrayBuffer;
+    const unsigned int& currentElementBuffer = bindings.elementBuffer;
+
+    // The steps of the game thread, on the thread that is to own the context: run() calls them, and the
+    // frame benchmark drives them itself to time each pass.
+    void initGame();
+    void frameUpdate();
+    // The drawing of a level frame: shadow stage, scene stage, then the toon renderer's presentFrame.
+    void drawLevelFrame();
+    void cleanup();
 
 private:
     GameManager();
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
-    // Game thread: initialisation, the frame loop, clean-up.
     void run();
-    void initGame();
     void openWindow();
-    void frameUpdate();
     void shadowStage();
     void sceneStage();
-    void cleanup();
 
     static void onWindowSize(GLFWwindow* window, int width, int height);
     static void onWindowClose(GLFWwindow* window);

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/ObjParser.h"
-#include "scenegraph/BindingCache.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGModel.h"
 
 namespace vex::loader {
@@ -27,8 +27,9 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
 }
 
 void ModelLoader::deleteModels() {
-    if (scenegraph::BindingCache::currentArrayBuffer != 0) scenegraph::BindingCache::bindArrayBuffer(0);
-    if (scenegraph::BindingCache::currentElementBuffer != 0) scenegraph::BindingCache::bindElementBuffer(0);
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.bindArrayBuffer(0);
+    bindings.bindElementBuffer(0);
     int count = 0;
     for (auto& [path, model] : models) {
         model->cleanup();

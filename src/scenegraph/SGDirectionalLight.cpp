@@ -1,6 +1,7 @@
 #include "scenegraph/SGDirectionalLight.h"
 
 #include "base/Log.h"
+#include "platform/BindingCache.h"
 
 #include <GL/glew.h>
 #include <glm/geometric.hpp>
@@ -56,7 +57,8 @@ void SGDirectionalLight::setLightUniforms(unsigned program) {
     SGPointLight::setLightUniforms(program);
     auto entry = directionalLightUniforms.find(program);
     if (entry == directionalLightUniforms.end() || entry->second.lightDirection == -1) return;
-    glUniform3fv(entry->second.lightDirection, 1, glm::value_ptr(worldDirection));
+    platform::BindingCache::instance().uniform3fv(program, entry->second.lightDirection,
+                                                  glm::value_ptr(worldDirection));
 }
 
 } // namespace vex::scenegraph

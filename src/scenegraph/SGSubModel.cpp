@@ -3,7 +3,7 @@
 #include "base/GameState.h"
 #include "base/Log.h"
 #include "loader/MaterialLoader.h"
-#include "scenegraph/BindingCache.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGPointLight.h"
@@ -106,13 +106,14 @@ void SGSubModel::prepare() {
 
 void SGSubModel::upload() {
     if (arrayBuffer != 0) return;
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     logInfo("Load into VBO...\n");
     logInfo("Generate buffer...\n");
     glGenBuffers(1, &arrayBuffer);
     glGenBuffers(1, &elementBuffer);
     logInfo("Create buffer...\n");
-    BindingCache::bindArrayBuffer(arrayBuffer);
-    BindingCache::bindElementBuffer(elementBuffer);
+    bindings.bindArrayBuffer(arrayBuffer);
+    bindings.bindElementBuffer(elementBuffer);
     const size_t vertexBytes = 12 * vertices.size(), normalBytes = 12 * normals.size(),
                  textureBytes = 8 * textureVertices.size();
     logInfo("Vertex buffer...\n");
@@ -163,18 +164,19 @@ void SGSubModel::disableAttributes() {
 }
 
 void SGSubModel::draw(int pass) {
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     if (GameState::useVBO) {
         if (arrayBuffer != 0) {
-            BindingCache::bindArrayBuffer(arrayBuffer);
-            BindingCache::bindElementBuffer(elementBuffer);
+            bindings.bindArrayBuffer(arrayBuffer);
+            bindings.bindElementBuffer(elementBuffer);
         }
     } else {
-        BindingCache::bindArrayBuffer(0);
-        BindingCache::bindElementBuffer(0);
+        bindings.bindArrayBuffer(0);
+        bindings.bindElementBuffer(0);
     }
     if (pass == 1 && material) material->bind();
     if (pass == 0) {
-        BindingCache::useProgram(GameState::outlineProgram);
+        bindings.useProgram(GameState::outlineProgram);
         if (GameState::outlineProgram != 0) {
             SGCamera::instance().bindMatrices(GameState::outlineProgram);
             SGPointLight::setLightUniformsAll(GameState::outlineProgram);
@@ -183,15 +185,15 @@ void SGSubModel::draw(int pass) {
     }
     pointAttributes();
     if (pass == 1 && material) {
-        if (material->modelLocation >= 0) glUniformMatrix4fv(material->modelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
+        bindings.uniformMatrix4fv(material->program, material->modelLocation, glm::value_ptr(*modelMatrix));
         if (material->normalMatrixLocation >= 0) {
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(*modelMatrix)));
-            glUniformMatrix3fv(material->normalMatrixLocation, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            bindings.uniformMatrix3fv(material->program, material->normalMatrixLocation, glm::value_ptr(normalMatrix));
         }
     }
     if (pass == 0) {
         if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(GameState::outlineProgram, "model");
-        if (depthModelLocation >= 0) glUniformMatrix4fv(depthModelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
+        bindings.uniformMatrix4fv(GameState::outlineProgram, depthModelLocation, glm::value_ptr(*modelMatrix));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT,
                    GameState::useVBO ? nullptr : static_cast<const void*>(indices.data()));
@@ -199,16 +201,17 @@ void SGSubModel::draw(int pass) {
 }
 
 void SGSubModel::drawGeometry() {
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     if (arrayBuffer != 0) {
-        BindingCache::bindArrayBuffer(arrayBuffer);
-        BindingCache::bindElementBuffer(elementBuffer);
+        bindings.bindArrayBuffer(arrayBuffer);
+        bindings.bindElementBuffer(elementBuffer);
     }
     if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(GameState::shadowmapProgram, "model");
     if (vertexAttribute >= 0) {
         glEnableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
         glVertexAttribPointer(static_cast<GLuint>(vertexAttribute), 3, GL_FLOAT, GL_FALSE, 12, bufferOffset(0));
     }
-    if (shadowModelLocation >= 0) glUniformMatrix4fv(shadowModelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
+    bindings.uniformMatrix4fv(GameState::shadowmapProgram, shadowModelLocation, glm::value_ptr(*modelMatrix));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT, nullptr);
     if (vertexAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
 }
@@ -216,10 +219,11 @@ void SGSubModel::drawGeometry() {
 void SGSubModel::deleteBuffers() {
     if (arrayBuffer == 0) return;
     logInfo("VBO deleted\n");
-    if (BindingCache::currentArrayBuffer != 0) BindingCache::bindArrayBuffer(0);
-    if (BindingCache::currentElementBuffer != 0) BindingCache::bindElementBuffer(0);
-    glDeleteBuffers(1, &arrayBuffer);
-    glDeleteBuffers(1, &elementBuffer);
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.bindArrayBuffer(0);
+    bindings.bindElementBuffer(0);
+    bindings.deleteBuffers(1, &arrayBuffer);
+    bindings.deleteBuffers(1, &elementBuffer);
     arrayBuffer = 0;
     elementBuffer = 0;
 }
