@@ -1,6 +1,7 @@
 // Frame cost of the real level1 against the same passes drawing nothing, in one run: per-pass median
 // milliseconds, frames a second and their ratio, with the creature standing and walking.
-// Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N].
+// Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N]
+// [--shot FILE.png] (the level as it stands after the warm-up, to compare pictures before and after a change).
 // llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
 // benchmark starts an Xvfb of its own and stops it at the end.
 #include "core/DefaultGameDirector.h"
@@ -10,6 +11,7 @@
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 
+#include <FreeImage.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <signal.h>
@@ -36,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     int width = 1024, height = 768, frames = 150, rounds = 2;
+    std::string shot;
 };
 
 Options parse(int argc, char** argv) {
@@ -46,8 +49,9 @@ Options parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--height")) options.height = value;
         else if (!std::strcmp(argv[i], "--frames")) options.frames = value;
         else if (!std::strcmp(argv[i], "--rounds")) options.rounds = value;
+        else if (!std::strcmp(argv[i], "--shot")) options.shot = std::filesystem::absolute(argv[i + 1]).string();
         else {
-            std::fprintf(stderr, "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N]\n");
+            std::fprintf(stderr, "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N] [--shot FILE.png]\n");
             std::exit(2);
         }
     }
@@ -152,6 +156,16 @@ void measure(Case& run, int frames) {
     for (int i = 0; i < frames; ++i) frame(run, true);
 }
 
+// The last frame shown, from the back buffer (llvmpipe keeps it after the swap).
+void saveShot(const std::string& path, int width, int height) {
+    FIBITMAP* image = FreeImage_Allocate(width, height, 24);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, FreeImage_GetBits(image));
+    if (!FreeImage_Save(FIF_PNG, image, path.c_str())) std::fprintf(stderr, "FrameBench: cannot write %s\n", path.c_str());
+    FreeImage_Unload(image);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,9 +184,15 @@ int main(int argc, char** argv) {
     game.initGame();
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     game.inMenu = game.menuRequested = false;
-    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0);
+    // 90 rows below the centre the camera looks ahead over the creature, as a player holds it.
+    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
 
     Case cases[] = {{"level standing", true, false}, {"level walking", true, true}, {"bare", false, false}};
+    if (!options.shot.empty()) {
+        Case settle("settle", true, false);
+        for (int i = 0; i < 30; ++i) frame(settle, false);
+        saveShot(options.shot, options.width, options.height);
+    }
     // Rounds interleave the cases, so that the load of a busy machine falls on all of them alike.
     for (int round = 0; round < options.rounds; ++round)
         for (Case& run : cases) measure(run, options.frames);
