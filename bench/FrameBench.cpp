@@ -16,6 +16,7 @@
 #include <GLFW/glfw3.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// CPU time of all the process's threads (llvmpipe's rasterisers included): the work a frame costs,
+// which a busy machine stretches less than the wall-clock time.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double msSince(Clock::time_point& start) {
     const Clock::time_point now = Clock::now();
     const double ms = std::chrono::duration<double, std::milli>(now - start).count();
@@ -105,7 +114,7 @@ struct Case {
     const char* name;
     bool draw, walk;
     std::vector<double> ms[PassCount];
-    std::vector<double> unfencedMs;
+    std::vector<double> unfencedMs, cpuMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
 };
 
@@ -116,6 +125,7 @@ void frame(Case& run, bool fenced) {
     SGFBO& renderer = SGFBO::instance();
     vex::game::GameDirector& director = *game.getDirector();
     Clock::time_point start = Clock::now(), frameStart = start;
+    const double cpuStart = processCpuMs();
     game.frameUpdate();
     if (run.walk) {
         auto& actor = vex::scenegraph::SGActor::instance();
@@ -144,6 +154,7 @@ void frame(Case& run, bool fenced) {
     fence(Present);
     const double total = msSince(frameStart);
     (fenced ? run.ms[Frame] : run.unfencedMs).push_back(total);
+    if (!fenced) run.cpuMs.push_back(processCpuMs() - cpuStart);
 }
 
 void measure(Case& run, int frames) {
@@ -204,15 +215,17 @@ int main(int argc, char** argv) {
                 options.frames, loadMs);
     std::printf("%-16s", "median ms");
     for (const char* name : kPassNames) std::printf("%9s", name);
-    std::printf("%9s%12s%12s\n", "fps", "GL binds", "skipped");
+    std::printf("%9s%9s%12s%12s\n", "fps", "cpu ms", "GL binds", "skipped");
     for (Case& run : cases) {
         std::printf("%-16s", run.name);
         for (const auto& samples : run.ms) std::printf("%9.2f", median(samples));
-        std::printf("%9.1f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), run.callsPerFrame, run.skippedPerFrame);
+        std::printf("%9.1f%9.1f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), median(run.cpuMs), run.callsPerFrame,
+                    run.skippedPerFrame);
     }
-    const double bare = median(cases[2].unfencedMs);
+    const double bare = median(cases[2].unfencedMs), bareCpu = median(cases[2].cpuMs);
     for (int i = 0; i < 2; ++i)
-        std::printf("%s / bare: %.2f (frame time, unfenced)\n", cases[i].name, median(cases[i].unfencedMs) / bare);
+        std::printf("%s / bare: %.2f frame time, %.2f CPU time\n", cases[i].name, median(cases[i].unfencedMs) / bare,
+                    median(cases[i].cpuMs) / bareCpu);
 
     game.cleanup();
     if (xvfb > 0) {
