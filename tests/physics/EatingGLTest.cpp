@@ -1,20 +1,17 @@
 // The contact rule in the real physics layer: the creature's controller walks into eatable bodies on
 // a small scene (the staged meadow and meal models, cooked by their collision models) and the hit
 // report eats, refuses, or shows the win screen.
+#include "MeadowGLTest.h"
+
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
-#include "loader/ModelLoader.h"
 #include "nx/NxActor.h"
 #include "nx/NxScene.h"
 #include "nx/NxShape.h"
 #include "physics/ControllerFloorHit.h"
-#include "physics/PhysicsManager.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "scenegraph/SGFBO.h"
-#include "scenegraph/SGMesh.h"
-#include "support/GLTestContext.h"
-#include "support/ScopedWorkDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,40 +24,23 @@ using vex::game::PhysicsManager;
 using vex::scenegraph::ControllerFloorHit;
 using vex::scenegraph::SGActor;
 using vex::scenegraph::SGCollisionModel;
-using vex::scenegraph::SGMesh;
 
 namespace {
 
-constexpr int kBodyKind = 3, kEatableKind = 2, kLooseKind = 1, kGroundKind = 0;
 const char* const kRefusal = "You can't eat that right now!";
 
-class EatingGLTest : public vex::testing::GLTest {
+class EatingGLTest : public vex::testing::MeadowGLTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        for (const char* folder : {"models", "shader", "images"}) work.copyFromGame(folder);
+        MeadowGLTest::SetUp();
         testing::internal::CaptureStderr();
-        PhysicsManager::instance().init();
-        place("meadow", glm::mat4(1.0f), kGroundKind)->init();
         // The head stands upright at (0, -2) facing +y, resting on the ground.
-        glm::mat4 upright(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, -2, 0.105f, 1));
-        body = place("grub_head", upright, kBodyKind);
+        body = place("grub_head", upright(-2, 0.105f), kBodyKind);
         SGActor::instance().addChild(body);
         SGActor::instance().init();
         testing::internal::GetCapturedStderr();
     }
-    void TearDown() override {
-        PhysicsManager::instance().shutdown();
-        GLTest::TearDown();
-    }
 
-    SGCollisionModel* place(const char* model, glm::mat4 matrix, int kind) {
-        auto* mesh = new SGMesh(vex::loader::ModelLoader::instance().load(model));
-        mesh->setTransformation(matrix);
-        auto* made = new SGCollisionModel(mesh, kind);
-        delete mesh;
-        return made;
-    }
     // A donut of the given width lying on the ground at y, cooked as an eatable body.
     SGCollisionModel* meal(float width, float y, float size = -1.0f) {
         glm::mat4 matrix = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, y, 0.01f}), glm::vec3(width));
@@ -84,7 +64,6 @@ protected:
         return std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == kRefusal; });
     }
 
-    vex::testing::ScopedWorkDir work;
     SGCollisionModel* body = nullptr;
     std::vector<SGCollisionModel*> others;
 };
