@@ -2,6 +2,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
+#include "settings/ArchiveShape.h"
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 
@@ -72,17 +74,14 @@ void loadMap(Archive& archive, Map& map) {
     }
 }
 
-// Nothing but the root's closing tag may follow the last entry: entries after a count that is too small
-// would be dropped by the next save. Consumes the tag, so the archive's own wind-up finds the stream at
-// its end (it would throw from its destructor on a stream that ends without the tag).
+// The root's closing tag must follow the last entry the counts announced: entries after a count that is
+// too small would be dropped by the next save. Consumes the rest, so the archive's own wind-up finds the
+// stream at its end (it throws from its destructor on a stream that holds something else).
 void readClosingTag(std::istream& stream) {
-    static const std::string kTag = "</boost_serialization";
     const std::string rest((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     const size_t start = rest.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos || rest.compare(start, kTag.size(), kTag) != 0)
+    if (start == std::string::npos || rest.compare(start, 21, "</boost_serialization") != 0)
         throw std::runtime_error("entries after the last count");
-    const size_t end = rest.find_first_not_of(" \t\r\n", start + kTag.size());
-    if (end == std::string::npos || rest[end] != '>') throw std::runtime_error("no closing tag");
     stream.setstate(std::ios::failbit);
 }
 
@@ -166,12 +165,17 @@ bool SettingsManager::read(std::istream& stream) {
     std::copy(std::begin(keys), std::end(keys), readKeys);
     std::map<std::string, std::string> readStrings;
     std::map<std::string, int> readInts;
+    std::istringstream archiveText;
     try {
-        boost::archive::xml_iarchive archive(stream);
+        // A directory reads as an error here, a file with the wrong layout before the library sees it.
+        archiveText.str(std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()));
+        if (stream.bad() || !ArchiveShape::matches(archiveText.view())) return false;
+        // The element names are judged by ArchiveShape; the library's own check can read past a name.
+        boost::archive::xml_iarchive archive(archiveText, boost::archive::no_xml_tag_checking);
         archive >> boost::serialization::make_nvp("keys", readKeys);
         loadMap(archive, readStrings);
         loadMap(archive, readInts);
-        readClosingTag(stream);
+        readClosingTag(archiveText);
     } catch (const std::exception&) {
         return false;
     }

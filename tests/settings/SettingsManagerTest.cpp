@@ -125,8 +125,7 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
     const Row rows[] = {
         {"empty", "", ""},
         {"notXml", "width=800\n", ""},
-        {"truncated", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" + pair("a", "b"),
-         "[INFO]      Maplen: 2\n[INFO]      Load [a] = b\n"},
+        {"truncated", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" + pair("a", "b"), ""},
         {"wrongElement", std::string(kHeader) + "<buttons>\n</buttons>\n", ""},
         {"textForANumber", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
                                pair("width", "wide") + kFooter,
@@ -156,7 +155,9 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
          ""},
         {"noClosingTag", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
                              pair("width", "1024"),
-         "[INFO]      Maplen: 0\n[INFO]      Maplen: 1\n[INFO]      Load [width] = 1024\n"},
+         ""},
+        {"closingTagLongerThanExpected", std::string(kHeader) + "<keys>\n\t<count>8</count>\n\t<item>87</ist_serialization>\n",
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
