@@ -1,6 +1,5 @@
 #include "settings/SettingsManager.h"
 
-#include "platform/KeyCodes.h"
 #include "platform/Log.h"
 #include "settings/ArchiveShape.h"
 
@@ -95,10 +94,6 @@ bool syncFile(const std::string& path) {
 }
 
 } // namespace
-
-const int SettingsManager::kDefaultKeys[KeyCount] = {
-    'W', 'S', 'A', 'D', keys::Space, keys::LeftCtrl, keys::Tab, 'E', 'Q',
-};
 
 SettingsManager& SettingsManager::instance() {
     if (!current()) {
