@@ -5,12 +5,12 @@ values are not saved over it). Levels the grammar accepts but that hold little p
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game  # noqa: E402
-from test_level import PLAY_ROW, WIDTH, counter_shown  # noqa: E402
+from menu_screen import choose_play  # noqa: E402
+from test_level import counter_shown  # noqa: E402
 
 ARCHIVE = "cfg/settings.xml"
 HEAD = ('<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>\n<!DOCTYPE boost_serialization>\n'
@@ -76,19 +76,6 @@ def level_with_missing_model():
     return level.replace("group {", WITH_MISSING_MODEL, 1)
 
 
-def enter_level(game):
-    """Chooses Play (again while the menu does not take keys yet) until the level draws."""
-    for _ in range(6):
-        game.mouse_move(WIDTH // 2, PLAY_ROW)
-        time.sleep(0.3)
-        game.key("Return")
-        try:
-            return game.wait_picture(counter_shown, timeout=8, name="level.png")
-        except AssertionError:
-            continue
-    raise AssertionError("Play never showed the level")
-
-
 class BadInput(unittest.TestCase):
     def test_each_bad_input_ends_with_its_code_and_line_and_keeps_the_archive(self):
         for name, args, files, env, play, code, line in CASES:
@@ -98,8 +85,8 @@ class BadInput(unittest.TestCase):
                 with Game(args=args, files=files, env=env) as game:
                     before = archive_bytes(game)
                     if play:
-                        game.wait_log("Cam after:", timeout=90)
-                        enter_level(game)
+                        choose_play(game, timeout=90)
+                        game.wait_picture(counter_shown, name="level.png")
                         self.assertEqual(game.terminate(), code)
                     else:
                         self.assertEqual(game.wait_exit(timeout=90), code)
@@ -126,7 +113,7 @@ class DisplayFailure(unittest.TestCase):
         with Game(args=["--width", "800"]) as game:
             before = archive_bytes(game)
             window = game.wait_window()
-            game.wait_log("Cam after:", timeout=90)
+            game.wait_log("Menu ready", timeout=90)
             game.xdotool(xdotool_command, window)
             self.assertEqual(game.wait_exit(timeout=30), 14)
             last = game.stderr().splitlines()[-1]
