@@ -1,6 +1,6 @@
 #include "platform/DisplayErrors.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>

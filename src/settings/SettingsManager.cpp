@@ -1,6 +1,6 @@
 #include "settings/SettingsManager.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "settings/ArchiveShape.h"
 
 #include <boost/archive/xml_iarchive.hpp>

@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "loader/ShaderLoader.h"
 #include "physics/PhysicsManager.h"
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

@@ -2,7 +2,7 @@
 // the game makes on its window once it is open.
 #include "platform/ContextWindow.h"
 #include "platform/DisplayErrors.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "support/ExactMessage.h"
 
 #include <gtest/gtest.h>
