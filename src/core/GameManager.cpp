@@ -7,8 +7,6 @@
 #include "core/MenuGameDirector.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "loader/ShaderLoader.h"
-#include "loader/TextureLoader.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
 #include "platform/ContextWindow.h"
@@ -17,6 +15,8 @@
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
+#include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -127,6 +127,10 @@ void GameManager::sceneStage() {
 
 void GameManager::initGame() {
     logInfo("Initializing game...\n");
+    // The menu pictures and the overlay decode on worker threads while the window opens and the targets
+    // are made; their loads below then only upload them.
+    loader::TextureLoader::instance().prefetch2D(true, {"loadBG", "menuBG", "helpBG", "creditsBG", "winBG", "cake"},
+                                                 "png");
     openWindow();
     glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
     if (SettingsManager::instance().getInt("show mouse") == 0)
