@@ -3,7 +3,7 @@
 // runs in a process of its own, since the level fills process-wide singletons.
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
-#include "loader/ShaderLoader.h"
+#include "scenegraph/ShaderLoader.h"
 #include "physics/PhysicsManager.h"
 #include "base/KeyCodes.h"
 #include "support/GLTestContext.h"
