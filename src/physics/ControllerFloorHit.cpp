@@ -8,6 +8,7 @@
 #include "physics/SGCollisionModel.h"
 #include "platform/Log.h"
 #include "scenegraph/SGFBO.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -39,6 +40,8 @@ NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hi
     }
     if (creature.size > meal->getSize()) {
         meal->eat();
+        // A meal by contact sounds like one by coming close.
+        sound::SoundManager::instance().play("eating", false);
         logInfo("Eating\n");
         game.eatablesLeft = std::max(game.eatablesLeft - 1, 0);
         return NX_ACTION_NONE;

@@ -2,18 +2,13 @@
 // Each test runs in its own process, in a fresh folder holding a copy of the staged sounds.
 #include "sound/SoundManager.h"
 #include "support/ScopedWorkDir.h"
+#include "support/SoundCapture.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 using vex::sound::SoundManager;
 namespace fs = std::filesystem;
@@ -26,32 +21,8 @@ protected:
         work.copyFromGame("sounds");
     }
 
-    // Points OpenAL Soft at its wave writer, which mixes in real time into the given file.
-    fs::path captureInto(const std::string& name) {
-        fs::path wav = work.path() / name;
-        work.write("alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n[wave]\nfile=" +
-                                      wav.string() + "\n");
-        ::unsetenv("ALSOFT_DRIVERS");
-        ::setenv("ALSOFT_CONF", (work.path() / "alsoft.conf").c_str(), 1);
-        return wav;
-    }
-
     vex::testing::ScopedWorkDir work;
 };
-
-// Largest absolute 16-bit sample in the data chunk of a WAV file.
-int peakOf(const fs::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t data = bytes.find("data", 12);
-    if (data == std::string::npos || data + 8 > bytes.size()) return -1;
-    int peak = 0;
-    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
-        int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    }
-    return peak;
-}
 
 } // namespace
 
@@ -140,14 +111,18 @@ class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInte
 
 TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
     const bool playEating = GetParam();
-    fs::path wav = captureInto("out.wav");
+    vex::testing::SoundCapture capture(work, "out.wav");
     SoundManager& sounds = SoundManager::instance();
     sounds.loadSound("eating", "eat.wav");
-    if (playEating) sounds.play("eating", false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (playEating) {
+        sounds.play("eating", false);
+        ASSERT_TRUE(capture.waitUntilPlayed("eating"));
+    } else {
+        ASSERT_TRUE(capture.waitForSamples(8000)) << "the device mixes";
+    }
     SoundManager::cleanup(); // closes the device, which completes the file
-    ASSERT_TRUE(fs::exists(wav));
-    int peak = peakOf(wav);
+    ASSERT_TRUE(fs::exists(capture.path()));
+    int peak = capture.peak();
     ASSERT_GE(peak, 0) << "no data chunk";
     if (playEating)
         EXPECT_GT(peak, 2000);
