@@ -154,7 +154,7 @@ TEST_P(ContactSoundGLTest, EatingByTouchPlaysTheEatingSound) {
         ASSERT_TRUE(capture.waitUntilPlayed("eating"));
     } else {
         EXPECT_EQ(state, AL_INITIAL) << "a refusal plays nothing";
-        ASSERT_TRUE(capture.waitForSamples(8000)) << "the device mixes";
+        ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the device mixes";
     }
     vex::sound::SoundManager::cleanup(); // closes the device, which completes the file
     const int peak = capture.peak();

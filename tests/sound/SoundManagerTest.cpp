@@ -116,10 +116,11 @@ TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
     sounds.loadSound("eating", "eat.wav");
     if (playEating) {
         sounds.play("eating", false);
-        ASSERT_TRUE(capture.waitUntilPlayed("eating"));
-    } else {
-        ASSERT_TRUE(capture.waitForSamples(8000)) << "the device mixes";
+        ASSERT_TRUE(capture.waitUntilPlayed("eating")) << "the chomp was not mixed to its end";
     }
+    // A quarter of a second of output at the writer's 44100 Hz, so the silent case has as much to judge
+    // as the played one.
+    ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the wave writer did not get the output in time";
     SoundManager::cleanup(); // closes the device, which completes the file
     ASSERT_TRUE(fs::exists(capture.path()));
     int peak = capture.peak();
