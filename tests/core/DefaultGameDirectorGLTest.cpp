@@ -98,6 +98,38 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
     EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";
 }
 
+// On the way into the level the cursor goes where the camera looks ahead: the look input counts pixels,
+// so the offset follows the creature's size and the mouse direction, not the window height.
+TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead) {
+    int placedX = -1, placedY = -1;
+    director.setCursorPlacer([&](int x, int y) {
+        placedX = x;
+        placedY = y;
+    });
+    struct Row {
+        const char* name;
+        int width, height, mouseSign;
+        float size;
+        int x, y;
+    } rows[] = {
+        {"start", 1024, 768, -1, 0.1f, 512, 384 + 85},
+        {"a taller window, the same look", 1024, 1536, -1, 0.1f, 512, 768 + 85},
+        {"inverted mouse: above the centre", 1024, 768, 1, 0.1f, 512, 384 - 85},
+        {"a grown creature holds it lower", 1024, 768, -1, 1.0f, 512, 384 + 162},
+        {"kept inside a low window", 320, 120, -1, 0.1f, 160, 119},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        director.width = row.width;
+        director.height = row.height;
+        director.mouseSign = row.mouseSign;
+        vex::scenegraph::SGActor::instance().size = row.size;
+        director.resume();
+        EXPECT_EQ(placedX, row.x);
+        EXPECT_EQ(placedY, row.y);
+    }
+}
+
 TEST_F(DefaultGameDirectorGLTest, MipmapKeyCyclesThroughItsThreeModes) {
     EXPECT_EQ(press(keys::F5), info("Mipmaps off\n"));
     EXPECT_EQ(press(keys::F5), info("Mipmaps nearest\n"));
