@@ -73,6 +73,7 @@ void DefaultGameDirector::resume() {
     // The menu leaves the cursor high up, which would aim the camera at the sky. The look input counts
     // pixels from the centre (a hundredth each), so the offset depends on the creature's size and not on
     // the window's.
+    platform::getMousePos(menuCursorX, menuCursorY);
     const float look = SGActor::lookAhead(SGActor::instance().size);
     const int below = static_cast<int>(std::lround(look * 100.0f * static_cast<float>(mouseSign)));
     placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
@@ -165,6 +166,8 @@ void DefaultGameDirector::handleKey(int key) {
     if (key == keys::Esc) {
         logInfo("Esc pressed...\n");
         game.menuRequested = true;
+        // Back over the item that started the level, so the menu's hover keeps it selected.
+        placeCursor(menuCursorX, menuCursorY);
     } else if (key == controls[SettingsManager::Fire]) {
         logInfo("Fire\n");
     } else if (key == controls[SettingsManager::Jump]) {

@@ -19,7 +19,7 @@ public:
 
     // Loads the level (fatal when it does not parse), initialises it and sets the view volume.
     void init() override;
-    // Places the cursor where the camera looks ahead over the meadow.
+    // Places the cursor where the camera looks ahead over the meadow; Esc puts it back where the menu left it.
     void resume() override;
     void update(float seconds) override;
     void drawColorPass() override;
@@ -43,6 +43,7 @@ private:
     void followCreatureWithSky();
 
     CursorPlacer placeCursor;
+    int menuCursorX = 0, menuCursorY = 0;
 };
 
 } // namespace vex::game

@@ -43,6 +43,7 @@ protected:
         glEnable(GL_BLEND); // as the window opens
         SettingsManager::instance();
         SGFBO::instance().clearTexts();
+        director.setCursorPlacer([](int, int) {}); // the display's pointer is shared with other tests
     }
 
     // Presses and releases the key; returns the log lines of the press.
@@ -99,7 +100,8 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
 }
 
 // On the way into the level the cursor goes where the camera looks ahead: the look input counts pixels,
-// so the offset follows the creature's size and the mouse direction, not the window height.
+// so the offset follows the creature's size and the mouse direction, not the window height. On the way
+// out it goes back.
 TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead) {
     int placedX = -1, placedY = -1;
     director.setCursorPlacer([&](int x, int y) {
@@ -128,6 +130,14 @@ TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead)
         EXPECT_EQ(placedX, row.x);
         EXPECT_EQ(placedY, row.y);
     }
+
+    // Esc goes back to the menu with the cursor where the menu had it when the level resumed.
+    double menuX = 0.0, menuY = 0.0;
+    glfwGetCursorPos(vex::testing::glTestWindow(), &menuX, &menuY);
+    press(keys::Esc);
+    EXPECT_EQ(placedX, static_cast<int>(menuX));
+    EXPECT_EQ(placedY, static_cast<int>(menuY));
+    EXPECT_TRUE(GameManager::instance().menuRequested);
 }
 
 TEST_F(DefaultGameDirectorGLTest, MipmapKeyCyclesThroughItsThreeModes) {
