@@ -22,7 +22,7 @@ STEP = 0.1                 # length of one search move
 SAMPLE = 0.02              # spacing of the points of a path and of its collision checks
 CELL = 0.05                # search grid: position
 HEADINGS = 36              # search grid: direction
-BODY_CLEARANCE = 0.05      # kept free around the capsule, beyond its radius
+BODY_CLEARANCE = 0.09      # kept free around the capsule, beyond its radius
 COMFORT = 0.3              # clearance below which a path costs more
 MAX_EXPANSIONS = 30000
 
@@ -80,6 +80,7 @@ class Planner:
     def __init__(self, level):
         self.level = level
         self.need = level.creature.radius + BODY_CLEARANCE
+        self.radius = PLAN_RADIUS
 
     # --- what is in the way -----------------------------------------------------------------------
 
@@ -124,8 +125,8 @@ class Planner:
     def can_circle(self, x, y, d, blocked):
         """True when a whole circle of the planning radius, to the left or the right, is free."""
         for side in (1, -1):
-            cx, cy = x - side * PLAN_RADIUS * math.sin(d), y + side * PLAN_RADIUS * math.cos(d)
-            room = PLAN_RADIUS + self.need
+            cx, cy = x - side * self.radius * math.sin(d), y + side * self.radius * math.cos(d)
+            room = self.radius + self.need
             if self.level.clearance(cx, cy) >= room and all(
                     math.hypot(cx - bx, cy - by) - r >= room for bx, by, r in blocked):
                 return True
@@ -158,14 +159,14 @@ class Planner:
                 continue
             seen.add(key)
             if target is not None:
-                for _, shot in turn_then_straight(x, y, d, goal_x, goal_y, PLAN_RADIUS):
+                for _, shot in turn_then_straight(x, y, d, goal_x, goal_y, self.radius):
                     shot = self._until(shot, arrived)
                     if shot is None:
                         continue
                     extra = self.cost(shot, blocked, start_room)
                     if extra is not None:
                         return self._finish(node, shot, target, g + extra)
-            for curvature in (0.0, 1.0 / PLAN_RADIUS, -1.0 / PLAN_RADIUS):
+            for curvature in (0.0, 1.0 / self.radius, -1.0 / self.radius):
                 move = arc_points(x, y, d, curvature, STEP)
                 extra = self.cost(move, blocked, start_room)
                 if extra is None:
@@ -209,7 +210,19 @@ class Planner:
 
     def choose(self, state, growth, alive, eaten_count, candidates=4):
         """The next target and the path to it: the goal after the last meal, otherwise the nearest
-        meal that can be eaten now (the nearest few by a turn-and-straight estimate are searched)."""
+        meal that can be eaten now (the nearest few by a turn-and-straight estimate are searched),
+        from where the creature can go on. From a tight spot it makes do with less room and the
+        tightest turns before it gives up (None)."""
+        path = self._choose(state, growth, alive, eaten_count, candidates, True)
+        if path is not None:
+            return path
+        try:
+            self.need, self.radius = self.level.creature.radius + BODY_CLEARANCE / 3, TURN_RADIUS * 1.05
+            return self._choose(state, growth, alive, eaten_count, len(alive), False)
+        finally:
+            self.need, self.radius = self.level.creature.radius + BODY_CLEARANCE, PLAN_RADIUS
+
+    def _choose(self, state, growth, alive, eaten_count, candidates, onwards):
         x, y, d = state
         if eaten_count >= MEALS_TO_WIN:
             goal = self.level.goal
@@ -217,7 +230,7 @@ class Planner:
         edible = [m for m in alive if growth.can_eat(m)]
 
         def estimate(meal):
-            ways = turn_then_straight(x, y, d, meal.x, meal.y, PLAN_RADIUS)
+            ways = turn_then_straight(x, y, d, meal.x, meal.y, self.radius)
             return ways[0][0] if ways else math.inf
 
         best = None
@@ -226,7 +239,7 @@ class Planner:
             if path is None or (best is not None and path.length >= best.length):
                 continue
             rest = [m for m in alive if m is not meal]
-            if self.escape(path.points[-1], self.blocked_for(growth, rest, eaten_count + 1, None)) is not None:
+            if not onwards or self.escape(path.points[-1], self.blocked_for(growth, rest, eaten_count + 1, None)) is not None:
                 best = path
         return best
 
