@@ -10,6 +10,7 @@ import math
 import os
 import re
 import select
+import shutil
 import socket
 import sys
 import time
@@ -19,9 +20,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game, isolate_network, key_name, parse_settings  # noqa: E402
 from levelmap import GOAL_SIZE, MEALS_TO_WIN, SPEED, TURN_RADIUS, TURN_RATE, Growth, LevelMap  # noqa: E402
 from autopilot import Planner, angle_difference  # noqa: E402
+from menu_screen import choose_play  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
-PLAY_ROW = int(0.53 / 2.0 * HEIGHT)      # inside the menu's "Play" band
 LOOK_ROW = HEIGHT // 2 + round(85 * HEIGHT / 768)  # the cursor a little low: the camera looks ahead
 DEBUGGER_PORT = 5425
 CREATURE_GROUP, MEAL_GROUP = 0, 3
@@ -29,7 +30,10 @@ FREEZE_SECONDS, FREEZE_DISTANCE = 3.0, 0.02
 LOOKAHEAD = 0.3
 STRAY = 0.25
 PLAY_SECONDS = 540
+# For looking at a run: GRUMBIT_AUTOPILOT_TRACE=FILE logs every steering decision,
+# GRUMBIT_AUTOPILOT_SHOTS=FOLDER keeps a screenshot of the start of every few legs.
 TRACE = open(os.environ["GRUMBIT_AUTOPILOT_TRACE"], "w") if os.environ.get("GRUMBIT_AUTOPILOT_TRACE") else None
+SHOTS = os.environ.get("GRUMBIT_AUTOPILOT_SHOTS")
 
 
 class Freeze(AssertionError):
@@ -333,6 +337,8 @@ class Autopilot:
                                         "\n".join(self.report[-20:])))
             self.report.append("%.1f s: %d eaten, to %s, %.2f long"
                                % (time.monotonic() - self.began, self.eaten, path.target, path.length))
+            if SHOTS and len(self.report) % 4 == 1:
+                shutil.copy(self.game.screenshot(), os.path.join(SHOTS, "leg%02d.png" % len(self.report)))
             if self.drive_leg(path):
                 backs = 0
         self.press()
@@ -358,15 +364,7 @@ class PlayLevel1(unittest.TestCase):
                          "right": key_name(keys[3])}
                 game.wait_window()
                 game.wait_log("Cam after: 0x", timeout=90)
-                pilot = None
-                for _ in range(6):  # Play, again while the menu does not take keys yet
-                    game.mouse_move(WIDTH // 2, PLAY_ROW)
-                    time.sleep(0.3)
-                    game.key("Return")
-                    if stream.pump(5.0):
-                        break
-                else:
-                    self.fail("Play never started the level")
+                choose_play(game)
                 game.mouse_move(WIDTH // 2, LOOK_ROW)
                 pilot = Autopilot(game, level, stream, Keys(game, names))
                 try:

@@ -11,7 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import Game, isolate_network  # noqa: E402
 from menu_screen import choose_play  # noqa: E402
 
 DEBUGGER_PORT = 5425
@@ -135,4 +135,5 @@ class PhysicsInLevel(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    isolate_network()
     unittest.main()
