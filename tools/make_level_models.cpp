@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
     flowerPatch(meshes["flowers_red"], "lv_petal_red", "lv_petal_white", 0.3f);
     flowerPatch(meshes["flowers_pink"], "lv_petal_pink", "lv_petal_yellow", 1.7f);
     flowerPatch(meshes["flowers_blue"], "lv_petal_blue", "lv_petal_white", 2.9f);
-    mushroom(meshes["toadstool"], 0.22f, 0.36f);
+    mushroom(meshes["toadstool"], 0.32f, 0.34f);
     fence(meshes["fence"]);
     farHills(meshes["far_hills"]);
     skyDome(meshes["sky"]);
