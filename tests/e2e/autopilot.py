@@ -3,8 +3,8 @@ everything the creature would bump into, from meal to meal, smallest first as gr
 finally to the goal.
 
     planner = Planner(level)                       # a levelmap.LevelMap
-    path = planner.leg(state, target, blocked)     # Path or None; state = (x, y, direction)
-    route = planner.route()                        # the whole play-through, simulated
+    path = planner.choose(state, growth, alive, eaten)  # the next leg (a Path) from state = (x, y, direction)
+    legs = planner.route()                         # the whole play-through, simulated: [(path, meals)]
 
 Directions are angles in radians from +x, counter-clockwise (the game's heading 0 is +y, pi / 2
 here). A path is a list of points 0.02 apart; the creature follows it with the forward key held and
@@ -199,7 +199,7 @@ class Planner:
 
     # --- the whole play-through -------------------------------------------------------------------
 
-    def blocked_for(self, growth, alive, eaten_count, target):
+    def blocked_for(self, growth, alive, target):
         """Circles the creature must not touch now: meals it cannot eat yet and, until the last meal,
         the goal."""
         blocked = [(m.x, m.y, m.radius) for m in alive if m is not target and not growth.can_eat(m)]
@@ -218,7 +218,7 @@ class Planner:
             return path
         try:
             self.need, self.radius = self.level.creature.radius + BODY_CLEARANCE / 3, TURN_RADIUS * 1.05
-            return self._choose(state, growth, alive, eaten_count, len(alive), False)
+            return self._choose(state, growth, alive, eaten_count, 2 * candidates, False)
         finally:
             self.need, self.radius = self.level.creature.radius + BODY_CLEARANCE, PLAN_RADIUS
 
@@ -226,7 +226,7 @@ class Planner:
         x, y, d = state
         if eaten_count >= MEALS_TO_WIN:
             goal = self.level.goal
-            return self.leg(state, goal, self.blocked_for(growth, alive, eaten_count, goal))
+            return self.leg(state, goal, self.blocked_for(growth, alive, goal))
         edible = [m for m in alive if growth.can_eat(m)]
 
         def estimate(meal):
@@ -235,11 +235,11 @@ class Planner:
 
         best = None
         for meal in sorted(edible, key=estimate)[:candidates]:
-            path = self.leg(state, meal, self.blocked_for(growth, alive, eaten_count, meal))
+            path = self.leg(state, meal, self.blocked_for(growth, alive, meal))
             if path is None or (best is not None and path.length >= best.length):
                 continue
             rest = [m for m in alive if m is not meal]
-            if not onwards or self.escape(path.points[-1], self.blocked_for(growth, rest, eaten_count + 1, None)) is not None:
+            if not onwards or self.escape(path.points[-1], self.blocked_for(growth, rest, None)) is not None:
                 best = path
         return best
 

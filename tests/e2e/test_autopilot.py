@@ -25,7 +25,7 @@ from menu_screen import choose_play  # noqa: E402
 WIDTH, HEIGHT = 1024, 768
 LOOK_ROW = HEIGHT // 2 + round(85 * HEIGHT / 768)  # the cursor a little low: the camera looks ahead
 DEBUGGER_PORT = 5425
-CREATURE_GROUP, MEAL_GROUP = 0, 3
+CREATURE_GROUP, MEAL_GROUP = "0", "3"   # collision groups as the stream writes them
 FREEZE_SECONDS, FREEZE_DISTANCE = 3.0, 0.02
 LOOKAHEAD = 0.3
 STRAY = 0.25
@@ -37,7 +37,7 @@ SHOTS = os.environ.get("GRUMBIT_AUTOPILOT_SHOTS")
 
 
 class Freeze(AssertionError):
-    pass
+    """The creature did not move although the forward key was held."""
 
 
 class DebuggerStream:
@@ -87,9 +87,9 @@ class DebuggerStream:
             fields = line.split()
             if len(fields) != 5:
                 continue
-            if fields[1] == "0":
+            if fields[1] == CREATURE_GROUP:
                 parts.append((float(fields[2]), float(fields[3]), float(fields[4])))
-            elif fields[1] == "3":
+            elif fields[1] == MEAL_GROUP:
                 meals += 1
         self.frame = []
         return time.monotonic(), parts, meals
