@@ -193,7 +193,9 @@ class Autopilot:
         if self.position is not None:
             px, py = self.position
             moved = math.hypot(x - px, y - py)
-            if moved > 0.004:
+            if moved > 0.004 and "backward" in self.keys.down:
+                self.heading = math.atan2(py - y, px - x)
+            elif moved > 0.004:
                 # The frame moved straight along its heading, then turned by the key it saw.
                 self.heading = math.atan2(y - py, x - px) + self.turn_seen * moved / TURN_RADIUS
             elif self.turn_seen and "forward" in self.keys.down:
@@ -326,10 +328,10 @@ class Autopilot:
             candidates = [m for m in self.alive if self.misses.get(m, 0) < 2]
             state = (self.position[0], self.position[1], self.heading)
             path = self.planner.choose(state, self.growth, candidates, self.eaten)
-            if path is None and backs < 3:
+            if path is None and backs < 5:
                 backs += 1
                 self.report.append("no way on from (%.2f, %.2f): backing up" % state[:2])
-                self.back_up(0.25)
+                self.back_up(0.15 * backs)
                 continue
             if path is None:
                 raise AssertionError("no way on from (%.2f, %.2f) heading %.0f after %d meals\n%s"
