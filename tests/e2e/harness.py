@@ -27,6 +27,7 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
 
     code, out, err = run_game(["--help"])            # runs to its end without a display of its own
     key_name(87)                                     # "w": the xdotool name of a GLFW 2 key code
+    owner_of(connection)                             # the process id at the other end of a loopback socket
 
     if __name__ == "__main__":
         isolate_network()   # scenarios that listen on a fixed port run in a network namespace of their own
@@ -155,6 +156,28 @@ def key_name(code):
     if 48 <= code <= 57 or 65 <= code <= 90:
         return chr(code).lower()
     raise ValueError("no key name for code %d" % code)
+
+
+def owner_of(connection):
+    """The process at the other end of an accepted loopback connection: every game on the machine
+    (or in the network namespace) connects to the debugger port, so a stream is told apart by it."""
+    port = connection.getpeername()[1]
+    inode = None
+    with open("/proc/net/tcp") as table:
+        for row in table.readlines()[1:]:
+            fields = row.split()
+            if int(fields[1].split(":")[1], 16) == port and fields[3] == "01" and fields[9] != "0":
+                inode = fields[9]
+    if inode is None:
+        return None
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            for fd in os.listdir("/proc/%s/fd" % pid):
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == "socket:[%s]" % inode:
+                    return int(pid)
+        except OSError:
+            continue
+    return None
 
 
 def _loopback_up():

@@ -17,7 +17,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, isolate_network, key_name, parse_settings  # noqa: E402
+from harness import Game, isolate_network, key_name, owner_of, parse_settings  # noqa: E402
 from levelmap import GOAL_SIZE, MEALS_TO_WIN, SPEED, TURN_RADIUS, TURN_RATE, Growth, LevelMap  # noqa: E402
 from autopilot import Planner, angle_difference  # noqa: E402
 from menu_screen import choose_play  # noqa: E402
@@ -25,6 +25,7 @@ from menu_screen import choose_play  # noqa: E402
 WIDTH, HEIGHT = 1024, 768
 LOOK_ROW = HEIGHT // 2 + round(85 * HEIGHT / 768)  # the cursor a little low: the camera looks ahead
 DEBUGGER_PORT = 5425
+PORT_WAIT = 180  # seconds
 CREATURE_GROUP, MEAL_GROUP = "0", "3"   # collision groups as the stream writes them
 FREEZE_SECONDS, FREEZE_DISTANCE = 3.0, 0.02
 LOOKAHEAD = 0.3
@@ -42,30 +43,42 @@ class Freeze(AssertionError):
 
 class DebuggerStream:
     """The game's debugger connection: the latest step's creature parts and how many meal bodies
-    (goal included) are still in the scene."""
+    (goal included) are still in the scene. Connections from other games are closed."""
 
     def __init__(self):
         self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.server.bind(("127.0.0.1", DEBUGGER_PORT))
-        self.server.listen(4)
+        deadline = time.monotonic() + PORT_WAIT
+        while True:  # without a network namespace of its own, another test may hold the port a while
+            try:
+                self.server.bind(("127.0.0.1", DEBUGGER_PORT))
+                break
+            except OSError as error:
+                if time.monotonic() > deadline:
+                    raise AssertionError("port %d stayed busy for %d s: %s" % (DEBUGGER_PORT, PORT_WAIT, error))
+                time.sleep(0.2)
+        self.server.listen(16)
+        self.game = None
         self.client = None
         self.text = ""
         self.frame = []
-        self.steps = []   # (wall time, creature parts [(x, y, z)], meal bodies)
 
     def pump(self, seconds):
-        """Reads for up to seconds; returns the steps completed meanwhile."""
+        """Reads for up to seconds; returns the steps completed meanwhile as
+        (wall time, creature parts [(x, y, z)], meal bodies)."""
         end = time.monotonic() + seconds
         done = []
-        while True:
+        while not done:
             wait = max(0.0, end - time.monotonic())
-            sockets = [self.client] if self.client else [self.server]
-            readable, _, _ = select.select(sockets, [], [], wait)
+            readable, _, _ = select.select([self.client] if self.client else [self.server], [], [], wait)
             if not readable:
                 break
             if self.client is None:
-                self.client, _ = self.server.accept()
+                client, _ = self.server.accept()
+                if self.game is not None and owner_of(client) == self.game.process.pid:
+                    self.client = client
+                else:
+                    client.close()
                 continue
             data = self.client.recv(1 << 20)
             if not data:
@@ -75,10 +88,6 @@ class DebuggerStream:
                 if line.startswith("actor0 ") and self.frame:
                     done.append(self._finish())
                 self.frame.append(line)
-            if done:
-                break
-        self.steps += done
-        del self.steps[:-400]
         return done
 
     def _finish(self):
@@ -361,6 +370,7 @@ class PlayLevel1(unittest.TestCase):
         stream = DebuggerStream()
         try:
             with Game() as game:
+                stream.game = game
                 keys, _, _ = parse_settings(game.read("cfg/settings.xml"))
                 names = {"forward": key_name(keys[0]), "backward": key_name(keys[1]), "left": key_name(keys[2]),
                          "right": key_name(keys[3])}
