@@ -5,6 +5,7 @@
 #include "loader/SceneLoader.h"
 #include "loader/TextureLoader.h"
 #include "physics/SGActor.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
@@ -18,6 +19,7 @@
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <optional>
 #include <string>
 
 namespace vex::game {
@@ -72,8 +74,12 @@ void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);
+    int offsetY = y - height / 2;
+    // A deflected right stick aims as the cursor would at the same share of the half height.
+    if (std::optional<float> stick = platform::Gamepad::instance().lookY())
+        offsetY = static_cast<int>(*stick * static_cast<float>(height / 2));
     actor.lookX = static_cast<float>(x - width / 2) / 100.0f;
-    actor.lookY = static_cast<float>(mouseSign * (y - height / 2)) / 100.0f;
+    actor.lookY = static_cast<float>(mouseSign * offsetY) / 100.0f;
 
     const int* keys = SettingsManager::instance().keys;
     if (platform::isKeyDown(keys[SettingsManager::Forward])) actor.move(seconds * 0.5f);

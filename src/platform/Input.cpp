@@ -1,6 +1,8 @@
 #include "platform/Input.h"
 
+#include "platform/Gamepad.h"
 #include "platform/KeyTranslation.h"
+#include "platform/Screenshot.h"
 
 #include <GLFW/glfw3.h>
 
@@ -10,7 +12,7 @@ bool isKeyDown(int glfw2Key) {
     GLFWwindow* window = glfwGetCurrentContext();
     int key = KeyTranslation::toGlfw3(glfw2Key);
     if (!window || key == GLFW_KEY_UNKNOWN) return false;
-    return glfwGetKey(window, key) == GLFW_PRESS;
+    return glfwGetKey(window, key) == GLFW_PRESS || Gamepad::instance().holds(glfw2Key);
 }
 
 void getMousePos(int& x, int& y) {
@@ -25,7 +27,10 @@ void getMousePos(int& x, int& y) {
 }
 
 void swapBuffers() {
-    if (GLFWwindow* window = glfwGetCurrentContext()) glfwSwapBuffers(window);
+    if (GLFWwindow* window = glfwGetCurrentContext()) {
+        Screenshot::instance().captureIfRequested();
+        glfwSwapBuffers(window);
+    }
     glfwPollEvents();
 }
 

@@ -4,11 +4,13 @@
 
 namespace vex::platform {
 
-// Whether the key with the GLFW 2 code is held down now; false for codes without a key or without a window.
+// Whether the key with the GLFW 2 code is held down now, on the keyboard or through the gamepad; false for
+// codes without a key or without a window.
 bool isKeyDown(int glfw2Key);
 // Cursor position in window pixels from the top left, truncated to int; (0, 0) without a window.
 void getMousePos(int& x, int& y);
-// Shows the frame and then handles pending window events, so the input callbacks run here.
+// Shows the frame (saving it first when a screenshot was asked for) and then handles pending window
+// events, so the input callbacks run here.
 void swapBuffers();
 // Seconds since the window system was initialised.
 double time();

@@ -1,0 +1,33 @@
+// F12: the frame about to be shown, saved as a PNG of the window's size in the screenshot folder.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace vex::platform {
+
+class Screenshot {
+public:
+    static Screenshot& instance();
+
+    // Where the pictures go (created when the first one is saved); "screenshots" by default.
+    void setFolder(const std::filesystem::path& folder) { this->folder = folder; }
+    // Asks for the next frame to be saved; any context on the game thread (a key callback).
+    void request() { requested = true; }
+    // Game thread, with the finished frame in the back buffer of the current window, before the swap:
+    // saves it when one was requested and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
+    void captureIfRequested();
+
+    // grumbit-YYYYMMDD-HHMMSS.png in folder for the local time at, or grumbit-YYYYMMDD-HHMMSS-N.png
+    // (N from 2) when that name is taken, so two pictures in the same second keep both.
+    static std::filesystem::path freeName(const std::filesystem::path& folder, std::time_t at);
+
+private:
+    Screenshot() = default;
+
+    std::filesystem::path folder = "screenshots";
+    bool requested = false;
+};
+
+} // namespace vex::platform
