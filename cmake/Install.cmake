@@ -40,6 +40,7 @@ yourself and grow as you eat; after 30 meals touch the goal to win.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_STRIP_FILES ON)
 # The libraries the program links, as dpkg-shlibdeps finds them; OpenGL also needs a driver, and
 # Mesa's runs without a GPU.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

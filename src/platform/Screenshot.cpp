@@ -52,8 +52,8 @@ fs::path Screenshot::freeName(const fs::path& folder, std::time_t at) {
 }
 
 void Screenshot::captureIfRequested() {
-    if (!requested) return;
-    requested = false;
+    if (pending == 0) return;
+    --pending;
     GLFWwindow* window = glfwGetCurrentContext();
     if (!window) return;
     int width = 0, height = 0;

@@ -13,10 +13,11 @@ public:
 
     // Where the pictures go (created when the first one is saved); "screenshots" by default.
     void setFolder(const std::filesystem::path& folder) { this->folder = folder; }
-    // Asks for the next frame to be saved; any context on the game thread (a key callback).
-    void request() { requested = true; }
+    // Asks for the next frame to be saved, on the game thread (a key callback). Each request gets a
+    // picture of its own: two presses within one frame save it and the frame after.
+    void request() { ++pending; }
     // Game thread, with the finished frame in the back buffer of the current window, before the swap:
-    // saves it when one was requested and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
+    // saves it when a picture is pending and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
     void captureIfRequested();
 
     // grumbit-YYYYMMDD-HHMMSS.png in folder for the local time at, or grumbit-YYYYMMDD-HHMMSS-N.png
@@ -27,7 +28,7 @@ private:
     Screenshot() = default;
 
     std::filesystem::path folder = "screenshots";
-    bool requested = false;
+    int pending = 0;
 };
 
 } // namespace vex::platform
