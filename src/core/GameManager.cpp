@@ -82,11 +82,16 @@ void GameManager::run() {
     logInfo("Initializing...\n");
     initGame();
     initialized = true;
+    bool menuShown = false;
     while (running) {
         inMenu = menuRequested;
         frameUpdate();
         if (inMenu) {
             SGFBO::instance().presentMenu();
+            // Said once, after the first menu picture is on screen with the input callbacks in place, so
+            // that whoever drives the game knows from when its keys and clicks reach the menu.
+            if (!menuShown) logInfo("Menu ready\n");
+            menuShown = true;
         } else {
             shadowStage();
             sceneStage();

@@ -8,6 +8,7 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
     with Game(args=["--width", "800"]) as game:     # copies the game dir, starts Xvfb and ./grumbit
         window = game.wait_window()                  # X window id of "Grumbit 3D"
         game.wait_log("Opengl 3.3 supported")        # a line of standard error, by substring or regex
+        game.wait_log("Menu ready", timeout=60)      # the menu is on screen and takes input
         game.key("Escape")                           # xdotool key names: "w", "space", "F1", "Return"
         game.key_down("w"); game.key_up("w")         # held keys, for polling
         game.mouse_move(400, 300)                    # window coordinates
@@ -24,6 +25,8 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
         parse_settings(game.read("cfg/settings.xml"))  # -> (keys, strings, ints)
 
     code, out, err = run_game(["--help"])            # runs to its end without a display of its own
+
+What the menu draws (item boxes, colours, the selected item, choosing Play) is in menu_screen.py.
 
 Game(args=(), env=None, files=None, remove=(), program=None):
     args    command-line arguments for ./grumbit

@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game, parse_settings  # noqa: E402
-from test_menu import HOVER_Y, selected_item  # noqa: E402
+from menu_screen import HOVER_Y, selected_item  # noqa: E402
 
 APP_ID = "org.grumbit.Grumbit"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -58,6 +58,7 @@ class InstallTest(unittest.TestCase):
 
     def wait_menu(self, game):
         game.wait_window()
+        game.wait_log("Menu ready", timeout=60)
         game.mouse_move(512, HOVER_Y["Play"])
         game.wait_picture(lambda png: (selected_item(png) == "Play", "menu with Play selected"), timeout=60)
 

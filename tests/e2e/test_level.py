@@ -3,20 +3,19 @@ counter, F2 adds the frame rate, F3 draws wireframe, Esc goes back to the menu a
 same level without loading it again."""
 
 import os
+import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game  # noqa: E402
+from menu_screen import choose_play  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 # Where the texts sit: the eatables counter right of centre near the top, the frame rate above it.
 COUNTER_AREA = "200x90+800+90"
 FPS_AREA = "300x40+700+0"
-# The menu selects by the cursor's height: this row is inside the "Play" band.
-PLAY_ROW = int(0.53 / 2.0 * HEIGHT)
 # In the level the cursor's offset from the centre aims the camera, which aims 1.1 above the creature
 # with the cursor centred; 90 rows below (0.9 lower) it looks ahead over the creature.
 LOOK_ROW = HEIGHT // 2 + 90
@@ -53,6 +52,19 @@ def difference(first, second, area=WINDOW_AREA):
     return float(result.stderr.split()[0]) / (width * height)
 
 
+def wait_steady(game, name):
+    """The first of two screenshots in a row that show the counter and barely differ."""
+    previous = []
+
+    def steady(png):
+        kept = png + ".previous.png"
+        settled = bool(previous) and difference(previous[0], png) < 0.005
+        shutil.copyfile(png, kept)
+        previous[:] = [kept]
+        return settled and counter_shown(png)[0], "the level picture still changes"
+    return game.wait_picture(steady, name=name)
+
+
 def counter_shown(png):
     share = reddish(png, COUNTER_AREA)
     return share > 0.03, "counter share %.4f" % share
@@ -60,26 +72,16 @@ def counter_shown(png):
 
 class LevelPlay(unittest.TestCase):
     def play(self, game, name):
-        """Chooses Play (again while the menu is not taking keys yet) until the level draws."""
-        for _ in range(6):
-            game.mouse_move(WIDTH // 2, PLAY_ROW)
-            time.sleep(0.3)
-            game.key("Return")
-            try:
-                picture = game.wait_picture(counter_shown, timeout=8, name=name)
-                break
-            except AssertionError:
-                continue
-        else:
-            self.fail("Play never showed the level")
+        """Chooses Play once the menu takes input, then aims the camera ahead and waits for the level's
+        picture to settle."""
+        choose_play(game)
+        game.wait_picture(counter_shown, name=name)
         game.mouse_move(WIDTH // 2, LOOK_ROW)
-        time.sleep(1.0)
-        return game.wait_picture(counter_shown, name=name)
+        return wait_steady(game, name)
 
     def test_play_toggles_and_resume(self):
         with Game() as game:
             game.wait_window()
-            game.wait_log("Cam after: 0x", timeout=60)
             level = self.play(game, "level.png")
             self.assertGreater(colours(level), 1500, "the level is shaded, not flat")
             self.assertGreater(edges(level), 0.01, "the level shows edges")
@@ -93,8 +95,7 @@ class LevelPlay(unittest.TestCase):
             game.key("F3")
             game.wait_log("Wireframe")
             game.wait_picture(lambda png: (difference(with_fps, png) > 0.05, "no wireframe"), name="wire.png")
-            game.key("F3")
-            time.sleep(2.5)  # the wireframe messages fade after 2 s
+            game.key("F3")  # back to solid: the picture matches once the toggle messages have faded
             solid_again = game.wait_picture(lambda png: (difference(with_fps, png) < 0.05, "still wireframe"),
                                             name="solid.png")
 

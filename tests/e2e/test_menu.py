@@ -8,56 +8,10 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game, parse_settings  # noqa: E402
+from menu_screen import (HOVER_Y, OUTSIDE_BANDS, SELECTED, count_colour, item_colours,  # noqa: E402
+                         selected_item, text_box)
 
 WIDTH, HEIGHT = 1024, 768
-SELECTED = (153, 50, 204)
-NOT_SELECTED = (255, 20, 147)
-OUTSIDE_BANDS = (1000, 15)  # cursor y above the first hover band
-
-# label, x and y where the text starts (menu coordinates 0..2), as the menu draws them at divisor 12.
-ITEMS = [("Play", 0.9, 0.45), ("Help", 0.9, 0.675), ("Settings", 0.65, 0.9), ("Credits", 0.7, 1.13),
-         ("Exit", 0.9, 1.35)]
-# Cursor y in window pixels inside each item's hover band.
-HOVER_Y = {"Play": int(0.53 * HEIGHT / 2), "Help": int(0.76 * HEIGHT / 2), "Settings": int(0.98 * HEIGHT / 2),
-           "Credits": int(1.21 * HEIGHT / 2), "Exit": int(1.43 * HEIGHT / 2)}
-
-
-def text_box(text, x, y, divisor=12.0):
-    """Pixel box (left, top, width, height) of the glyph cells of a text."""
-    half_width = 1.0 / divisor
-    half_height = (WIDTH / HEIGHT) / divisor
-    right = x + (len(text) - 1) * 1.5 * half_width + 2 * half_width
-    return (int(x * WIDTH / 2), int(y * HEIGHT / 2), int((right - x) * WIDTH / 2), int(half_height * HEIGHT))
-
-
-def pixels(png, box):
-    left, top, width, height = box
-    data = subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage",
-                           "-depth", "8", "rgb:-"], check=True, capture_output=True, timeout=30).stdout
-    return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
-
-
-def count_colour(png, box, colour, tolerance=10):
-    return sum(1 for p in pixels(png, box) if all(abs(a - b) <= tolerance for a, b in zip(p, colour)))
-
-
-def item_colours(png):
-    """{label: (pixels in the selected colour, pixels in the not-selected colour)} over each item."""
-    result = {}
-    for label, x, y in ITEMS:
-        box = text_box(label, x, y)
-        result[label] = (count_colour(png, box, SELECTED), count_colour(png, box, NOT_SELECTED))
-    return result
-
-
-def selected_item(png):
-    """The one item drawn in the selected colour while the others are not, else None."""
-    colours = item_colours(png)
-    chosen = [label for label, (selected, other) in colours.items() if selected > 200 and other < 20]
-    others = [label for label, (selected, other) in colours.items() if other > 200 and selected < 20]
-    if len(chosen) == 1 and len(others) == len(ITEMS) - 1:
-        return chosen[0]
-    return None
 
 
 def difference(png, picture):
@@ -96,6 +50,7 @@ class MenuTest(unittest.TestCase):
 
     def start_menu(self, game):
         game.wait_window()
+        game.wait_log("Menu ready", timeout=60)
         game.mouse_move(*OUTSIDE_BANDS)
         return self.wait_selected(game, "Play", "menu.png")
 
@@ -210,11 +165,7 @@ class PlayAndBack(MenuTest):
             corner, centre = game.pixel(level, 2, 2), game.pixel(level, WIDTH // 2, HEIGHT // 2)
             self.assertLess(sum(corner), sum(centre))
             game.click(1)
-            try:
-                game.wait_log("Left mouse...", timeout=5)
-            except AssertionError:
-                game.terminate()
-                self.skipTest("no level director answers in level play yet")
+            game.wait_log("Left mouse...")
             game.key("Escape")
             self.wait_selected(game, "Play", "menu-again.png")
             game.key("Escape")

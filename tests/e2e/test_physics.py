@@ -12,9 +12,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game  # noqa: E402
+from menu_screen import choose_play  # noqa: E402
 
-WIDTH, HEIGHT = 1024, 768
-PLAY_ROW = int(0.53 / 2.0 * HEIGHT)  # inside the menu's "Play" band
 DEBUGGER_PORT = 5425
 CREATURE_GROUP = 0  # the capsules of the head and the segments
 FIELD = 3.6         # the invisible field walls stand at +-3.6
@@ -108,13 +107,9 @@ class PhysicsInLevel(unittest.TestCase):
         try:
             with Game() as game:
                 game.wait_window()
-                stream.pump(0.5)
                 game.wait_log("Cam after: 0x", timeout=60)
                 self.assertNotIn("[ERROR]", game.stderr(), "every collision model was built")
-                stream.pump(1)
-                game.mouse_move(WIDTH // 2, PLAY_ROW)
-                stream.pump(0.3)
-                game.key("Return")
+                choose_play(game)
                 # Falling, rolling, coming to rest: watched until still (a slow machine steps slowly).
                 deadline = time.time() + 60
                 while True:

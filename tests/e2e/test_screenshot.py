@@ -49,7 +49,7 @@ class ScreenshotTest(unittest.TestCase):
     def test_f12_saves_the_menu_and_the_level(self):
         with Game() as game:
             game.wait_window()
-            game.wait_log("Cam after: 0x", timeout=60)
+            game.wait_log("Menu ready", timeout=60)
             game.mouse_move(WIDTH // 2, 10)
             game.key("F12")
             [menu] = self.saved(game, 1)

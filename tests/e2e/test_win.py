@@ -6,11 +6,11 @@ and the creature's capsule may knock a meal out of the row."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game, parse_settings  # noqa: E402
+from menu_screen import choose_play, item_colours  # noqa: E402
 
 UPRIGHT = "(1,0,0,0),(0,0,-1,0),(0,1,0,0)"  # stands the creature's models up
 MEALS = 32
@@ -43,12 +43,9 @@ class WinTheLevel(unittest.TestCase):
         with Game(files={"scenes/level1.scene": FIXTURE}) as game:
             game.wait_window()
             before = game.read("cfg/settings.xml")
-            game.wait_log("Cam after", timeout=60)  # the level is loaded; the menu comes next
-            time.sleep(1.0)
-            game.mouse_move(512, 205)  # over "Play": the menu selects the item under the cursor
-            time.sleep(0.3)
-            game.key("Return")
-            time.sleep(0.5)
+            choose_play(game)
+            game.wait_picture(lambda png: (item_colours(png)["Play"][0] == 0, "still the menu"),
+                              name="level.png")
             game.key_down("w")
             try:
                 game.wait_log("Check eatable: 0.17 > 2.00", timeout=90)

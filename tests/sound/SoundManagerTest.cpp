@@ -53,6 +53,20 @@ int peakOf(const fs::path& wav) {
     return peak;
 }
 
+// Bytes of mono 16-bit output at the writer's default 44100 Hz in a quarter of a second.
+constexpr std::uintmax_t kQuarterSecond = 44100 / 4 * 2;
+
+// Polls the condition until it holds or ten seconds have passed; true when it held.
+template <typename Condition>
+bool waitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_F(SoundManagerTest, LoadingANameTwiceKeepsTheFirstSound) {
@@ -144,7 +158,15 @@ TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
     SoundManager& sounds = SoundManager::instance();
     sounds.loadSound("eating", "eat.wav");
     if (playEating) sounds.play("eating", false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The writer mixes in real time: wait until the chomp has been mixed to its end and a quarter of a
+    // second of output is in the file, so the silent case has as much to judge as the played one.
+    const ALuint source = sounds.getSources().at("eating");
+    ASSERT_TRUE(waitUntil([&] {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        std::error_code missing;
+        return state != AL_PLAYING && fs::file_size(wav, missing) > kQuarterSecond && !missing;
+    })) << "the wave writer did not get the output within the time-out";
     SoundManager::cleanup(); // closes the device, which completes the file
     ASSERT_TRUE(fs::exists(wav));
     int peak = peakOf(wav);
