@@ -21,12 +21,22 @@ add_custom_target(stage_binary ALL
   DEPENDS grumbit stage_data)
 
 # Data generators in tools/: every tools/*.cpp is a program that takes the game directory as its
-# argument and writes its files there.
+# argument and writes its files there. They share the mesh and OBJ/MTL writer of tools/support/ and
+# link only the libraries their pictures need; a generator not listed here needs none.
+add_library(grumbit_tool_support STATIC ${PROJECT_SOURCE_DIR}/tools/support/Mesh.cpp
+            ${PROJECT_SOURCE_DIR}/tools/support/ModelWriter.cpp)
+target_include_directories(grumbit_tool_support PUBLIC ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(grumbit_tool_support PUBLIC GLM_FORCE_CTOR_INIT)
+target_link_libraries(grumbit_tool_support PUBLIC glm::glm)
+set(GRUMBIT_TOOL_LIBRARIES_make_cartoon_ramp ${FREEIMAGE_LIBRARY})
+set(GRUMBIT_TOOL_LIBRARIES_make_pictures ${FREEIMAGE_LIBRARY} Freetype::Freetype)
+
 file(GLOB GRUMBIT_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
 foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
   get_filename_component(tool_name ${tool_source} NAME_WE)
   add_executable(${tool_name} ${tool_source})
-  target_link_libraries(${tool_name} PRIVATE grumbit_lib)
+  target_include_directories(${tool_name} PRIVATE ${FREEIMAGE_INCLUDE_DIR})
+  target_link_libraries(${tool_name} PRIVATE grumbit_tool_support ${GRUMBIT_TOOL_LIBRARIES_${tool_name}})
   add_custom_command(
     OUTPUT ${GRUMBIT_GAME_DIR}/.${tool_name}-done
     COMMAND ${tool_name} ${GRUMBIT_GAME_DIR}

@@ -3,15 +3,16 @@
 // Models carry normals, so their triangles are written clockwise as seen from outside (the model
 // reader turns them round); the sky is seen from inside and written the other way.
 #include "ToolSupport.h"
+#include "support/Mesh.h"
+#include "support/ModelWriter.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 namespace {
 
 using glm::vec3;
+using tools::Mesh;
 constexpr float kPi = glm::pi<float>();
 
 struct Material {
@@ -54,28 +56,6 @@ const Material kMaterials[] = {
     {"lv_sky", {1.0f, 1.0f, 1.0f}, "sky"},
 };
 
-// A triangle soup with per-vertex normals, grouped by material when written.
-struct Mesh {
-    std::vector<vec3> positions;
-    std::vector<vec3> normals;
-    struct Triangle {
-        int a, b, c; // counter-clockwise as seen from the side the normals point to
-        std::string material;
-    };
-    std::vector<Triangle> triangles;
-
-    int add(vec3 position, vec3 normal) {
-        positions.push_back(position);
-        normals.push_back(glm::normalize(normal));
-        return static_cast<int>(positions.size()) - 1;
-    }
-    void triangle(int a, int b, int c, const std::string& material) { triangles.push_back({a, b, c, material}); }
-    void quad(int a, int b, int c, int d, const std::string& material) {
-        triangle(a, b, c, material);
-        triangle(a, c, d, material);
-    }
-};
-
 // Small deterministic noise for irregular shapes.
 float hashNoise(float x, float y, float z) {
     float s = std::sin(x * 12.9898f + y * 78.233f + z * 37.719f) * 43758.5453f;
@@ -96,7 +76,7 @@ void ellipsoid(Mesh& mesh, vec3 centre, vec3 radii, int rings, int segments, con
                 bump += bumpiness * (hashNoise(unit.x * 3.0f + centre.x, unit.y * 3.0f + centre.y, unit.z * 3.0f) - 0.5f);
             vec3 offset = unit * radii * bump;
             if (offset.z < flattenBelow * radii.z) offset.z = flattenBelow * radii.z;
-            mesh.add(centre + offset, unit / radii);
+            mesh.vertex(centre + offset, unit / radii);
         }
     }
     int row = segments + 1;
@@ -117,19 +97,19 @@ void cylinder(Mesh& mesh, vec3 base, float height, float r0, float r1, int segme
         float phi = 2.0f * kPi * static_cast<float>(segment % segments) / static_cast<float>(segments);
         vec3 radial(std::cos(phi), std::sin(phi), 0.0f);
         vec3 normal = radial + vec3(0, 0, slope);
-        mesh.add(base + radial * r0, normal);
-        mesh.add(base + radial * r1 + vec3(0, 0, height), normal);
+        mesh.vertex(base + radial * r0, normal);
+        mesh.vertex(base + radial * r1 + vec3(0, 0, height), normal);
     }
     for (int segment = 0; segment < segments; ++segment) {
         int a = first + 2 * segment;
         mesh.quad(a, a + 2, a + 3, a + 1, material);
     }
     if (!capTop || r1 <= 0.0f) return;
-    int centre = mesh.add(base + vec3(0, 0, height), vec3(0, 0, 1));
+    int centre = mesh.vertex(base + vec3(0, 0, height), vec3(0, 0, 1));
     int ring = static_cast<int>(mesh.positions.size());
     for (int segment = 0; segment < segments; ++segment) {
         float phi = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
-        mesh.add(base + vec3(std::cos(phi) * r1, std::sin(phi) * r1, height), vec3(0, 0, 1));
+        mesh.vertex(base + vec3(std::cos(phi) * r1, std::sin(phi) * r1, height), vec3(0, 0, 1));
     }
     for (int segment = 0; segment < segments; ++segment)
         mesh.triangle(centre, ring + segment, ring + (segment + 1) % segments, material);
@@ -145,8 +125,8 @@ void box(Mesh& mesh, vec3 low, vec3 high, const std::string& material) {
         vec3 centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
         vec3 c = centre + n * half;
         vec3 du = u * half, dv = v * half;
-        int a = mesh.add(c - du - dv, n), b = mesh.add(c + du - dv, n), d = mesh.add(c + du + dv, n),
-            e = mesh.add(c - du + dv, n);
+        int a = mesh.vertex(c - du - dv, n), b = mesh.vertex(c + du - dv, n), d = mesh.vertex(c + du + dv, n),
+            e = mesh.vertex(c - du + dv, n);
         mesh.quad(a, b, d, e, material);
     }
 }
@@ -193,7 +173,7 @@ void meadow(Mesh& mesh) {
         for (int i = 0; i <= cells; ++i) {
             float x = -extent + 2.0f * extent * static_cast<float>(i) / cells;
             float y = -extent + 2.0f * extent * static_cast<float>(j) / cells;
-            mesh.add(vec3(x, y, groundHeight(x, y)), groundNormal(x, y));
+            mesh.vertex(vec3(x, y, groundHeight(x, y)), groundNormal(x, y));
         }
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
@@ -213,7 +193,7 @@ void meadow(Mesh& mesh) {
     for (int index : border) {
         vec3 p = mesh.positions[index];
         vec3 direction = glm::normalize(vec3(p.x, p.y, 0.0f));
-        mesh.add(direction * kSkirtRadius + vec3(0, 0, kRimHeight), vec3(0, 0, 1));
+        mesh.vertex(direction * kSkirtRadius + vec3(0, 0, kRimHeight), vec3(0, 0, 1));
     }
     int count = static_cast<int>(border.size());
     for (int k = 0; k < count; ++k) {
@@ -235,7 +215,7 @@ void sandPath(Mesh& mesh) {
             float t = (static_cast<float>(j) / across * 2.0f - 1.0f) * halfWidth * std::fmax(taper, 0.05f);
             vec3 at = vec3(x, pathMiddle(x), 0.0f) + side * t;
             at.z = groundHeight(at.x, at.y) + lift;
-            mesh.add(at, groundNormal(at.x, at.y));
+            mesh.vertex(at, groundNormal(at.x, at.y));
         }
     }
     int first = static_cast<int>(mesh.positions.size()) - (steps + 1) * (across + 1);
@@ -250,12 +230,12 @@ void pond(Mesh& mesh) {
     // A flat disc of water in the hollow, just above its lowest point.
     const int segments = 32;
     vec3 centre(1.6f, -1.7f, -0.045f);
-    int middle = mesh.add(centre, vec3(0, 0, 1));
+    int middle = mesh.vertex(centre, vec3(0, 0, 1));
     int ring = static_cast<int>(mesh.positions.size());
     for (int s = 0; s < segments; ++s) {
         float phi = 2.0f * kPi * static_cast<float>(s) / segments;
         float wobble = 1.0f + 0.08f * std::sin(phi * 3.0f);
-        mesh.add(centre + vec3(std::cos(phi) * 0.62f * wobble, std::sin(phi) * 0.5f * wobble, 0.0f), vec3(0, 0, 1));
+        mesh.vertex(centre + vec3(std::cos(phi) * 0.62f * wobble, std::sin(phi) * 0.5f * wobble, 0.0f), vec3(0, 0, 1));
     }
     for (int s = 0; s < segments; ++s) mesh.triangle(middle, ring + s, ring + (s + 1) % segments, "lv_water");
 }
@@ -340,7 +320,7 @@ void blade(Mesh& mesh, vec3 base, vec3 tip, float radius, const std::string& mat
         vec3 p0 = base + vec3(std::cos(a0), std::sin(a0), 0.0f) * radius;
         vec3 p1 = base + vec3(std::cos(a1), std::sin(a1), 0.0f) * radius;
         vec3 normal = glm::cross(p1 - p0, tip - p0);
-        mesh.triangle(mesh.add(p0, normal), mesh.add(p1, normal), mesh.add(tip, normal), material);
+        mesh.triangle(mesh.vertex(p0, normal), mesh.vertex(p1, normal), mesh.vertex(tip, normal), material);
     }
 }
 
@@ -385,7 +365,7 @@ void farHills(Mesh& mesh) {
             float phi = 2.0f * kPi * static_cast<float>(s % segments) / segments;
             float swell = (0.5f + 0.5f * std::sin(phi * 5.0f) * std::cos(phi * 3.0f + 1.0f)) * std::sin(t * kPi);
             float z = kRimHeight + swell * 4.0f * t;
-            mesh.add(vec3(std::cos(phi) * radius, std::sin(phi) * radius, z), vec3(0, 0, 1));
+            mesh.vertex(vec3(std::cos(phi) * radius, std::sin(phi) * radius, z), vec3(0, 0, 1));
         }
     for (int r = 0; r < rows; ++r)
         for (int s = 0; s < segments; ++s) {
@@ -394,59 +374,33 @@ void farHills(Mesh& mesh) {
         }
     // Normals from the faces around each vertex.
     std::vector<vec3> sums(mesh.positions.size(), vec3(0.0f));
-    for (const auto& t : mesh.triangles) {
-        vec3 n = glm::cross(mesh.positions[t.b] - mesh.positions[t.a], mesh.positions[t.c] - mesh.positions[t.a]);
-        sums[t.a] += n, sums[t.b] += n, sums[t.c] += n;
-    }
+    for (const Mesh::Part& part : mesh.parts)
+        for (const auto& [a, b, c] : part.triangles) {
+            vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+            sums[a] += n, sums[b] += n, sums[c] += n;
+        }
     for (size_t i = 0; i < sums.size(); ++i) mesh.normals[i] = glm::normalize(sums[i]);
 }
 
 // The sky dome, seen from inside: its triangles face the centre.
 void skyDome(Mesh& mesh) {
     ellipsoid(mesh, vec3(0.0f), vec3(60.0f), 16, 32, "lv_sky");
-    for (auto& t : mesh.triangles) std::swap(t.b, t.c);
+    for (Mesh::Part& part : mesh.parts)
+        for (auto& t : part.triangles) std::swap(t[1], t[2]);
     for (auto& n : mesh.normals) n = -n;
 }
 
-bool writeModel(const std::filesystem::path& directory, const std::string& name, const Mesh& mesh) {
-    std::ofstream out(directory / (name + ".obj"));
-    out << "# " << name << ": generated by make_level_models\n";
-    out << "mtllib level.mtl\n";
-    char line[160];
-    for (const vec3& p : mesh.positions) {
-        std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\n", p.x, p.y, p.z);
-        out << line;
-    }
-    for (const vec3& n : mesh.normals) {
-        std::snprintf(line, sizeof line, "vn %.4f %.4f %.4f\n", n.x, n.y, n.z);
-        out << line;
-    }
-    std::map<std::string, std::vector<const Mesh::Triangle*>> byMaterial;
-    for (const auto& t : mesh.triangles) byMaterial[t.material].push_back(&t);
-    for (const auto& [material, triangles] : byMaterial) {
-        out << "usemtl " << material << "\n";
-        for (const Mesh::Triangle* t : triangles) {
-            // Clockwise as seen from the front: the reader turns triangles with normals round.
-            std::snprintf(line, sizeof line, "f %d//%d %d//%d %d//%d\n", t->a + 1, t->a + 1, t->c + 1, t->c + 1,
-                          t->b + 1, t->b + 1);
-            out << line;
-        }
-    }
-    return static_cast<bool>(out);
+// Each model's parts in material name order, all sharing one library.
+bool writeModel(const std::filesystem::path& directory, const std::string& name, Mesh mesh) {
+    std::sort(mesh.parts.begin(), mesh.parts.end(),
+              [](const Mesh::Part& a, const Mesh::Part& b) { return a.material < b.material; });
+    return tools::writeObj(directory / (name + ".obj"), name + ": generated by make_level_models", "level", mesh);
 }
 
 bool writeMaterials(const std::filesystem::path& directory) {
-    std::ofstream out(directory / "level.mtl");
-    out << "# Materials of level1: generated by make_level_models\n";
-    for (const Material& m : kMaterials) {
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "newmtl %s\nKa %.3f %.3f %.3f\nKd %.3f %.3f %.3f\nKs 0.300 0.300 0.300\nNs 24\nd 1\nillum 2\n"
-                      "shader (%s)\n\n",
-                      m.name, m.kd.x * 0.45f, m.kd.y * 0.45f, m.kd.z * 0.45f, m.kd.x, m.kd.y, m.kd.z, m.program);
-        out << line;
-    }
-    return static_cast<bool>(out);
+    std::vector<tools::Material> materials;
+    for (const Material& m : kMaterials) materials.push_back({m.name, m.kd * 0.45f, m.kd, vec3(0.3f), 24.0f, m.program});
+    return tools::writeMtl(directory / "level.mtl", "Materials of level1: generated by make_level_models", materials);
 }
 
 } // namespace

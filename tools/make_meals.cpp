@@ -5,6 +5,8 @@
 // the frame the level's matrix [(1,0,0,0),(0,0,-1,0),(0,1,0,0),(x,y,z,1)] turns upright (model -y is
 // up, model +z is forward), so its turns about the model's -y axis are turns about the world's up axis.
 #include "ToolSupport.h"
+#include "support/Mesh.h"
+#include "support/ModelWriter.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -19,15 +21,16 @@
 
 namespace {
 
+using tools::Mesh;
 constexpr float kPi = 3.14159265f;
 
-struct Material {
+struct Colour {
     const char* name;
     glm::vec3 colour;
 };
 
 // Saturated, cheerful colours; the toon ramp does the shading.
-const Material kMaterials[] = {
+const Colour kColours[] = {
     {"meal_red", {0.92f, 0.12f, 0.16f}},     {"meal_leafgreen", {0.25f, 0.75f, 0.2f}},
     {"meal_blue", {0.3f, 0.25f, 0.9f}},      {"meal_cream", {0.98f, 0.92f, 0.75f}},
     {"meal_white", {1.0f, 1.0f, 1.0f}},      {"meal_pink", {1.0f, 0.45f, 0.75f}},
@@ -36,28 +39,6 @@ const Material kMaterials[] = {
     {"meal_purple", {0.65f, 0.2f, 0.85f}},   {"grub_green", {0.35f, 0.85f, 0.2f}},
     {"grub_lime", {0.75f, 0.95f, 0.2f}},     {"grub_black", {0.05f, 0.05f, 0.08f}},
     {"grub_cheek", {1.0f, 0.5f, 0.55f}},
-};
-
-struct Part {
-    std::string material;
-    std::vector<std::array<int, 3>> triangles; // counter-clockwise from outside, 0-based
-};
-
-struct Mesh {
-    std::vector<glm::vec3> positions, normals;
-    std::vector<Part> parts;
-
-    Part& part(const std::string& material) {
-        for (Part& p : parts)
-            if (p.material == material) return p;
-        parts.push_back({material, {}});
-        return parts.back();
-    }
-    int vertex(glm::vec3 position, glm::vec3 normal) {
-        positions.push_back(position);
-        normals.push_back(glm::normalize(normal));
-        return static_cast<int>(positions.size()) - 1;
-    }
 };
 
 // A grid of rings around the z axis: ring(i, j) gives point and normal for stack i, slice j.
@@ -69,7 +50,7 @@ void addSurface(Mesh& mesh, const std::string& material, int stacks, int slices,
             auto [p, n] = ring(i, j);
             mesh.vertex(p, n);
         }
-    Part& part = mesh.part(material);
+    Mesh::Part& part = mesh.part(material);
     for (int i = 0; i < stacks; ++i)
         for (int j = 0; j < slices; ++j) {
             int a = first + i * (slices + 1) + j, b = a + 1, c = a + slices + 1, d = c + 1;
@@ -96,7 +77,7 @@ void addDisc(Mesh& mesh, const std::string& material, glm::vec3 centre, float ra
         float around = 2.0f * kPi * j / slices;
         mesh.vertex(centre + radius * glm::vec3(std::cos(around), std::sin(around), 0), {0, 0, facingUp ? 1.0f : -1.0f});
     }
-    Part& part = mesh.part(material);
+    Mesh::Part& part = mesh.part(material);
     for (int j = 0; j < slices; ++j) {
         int a = first + j, b = first + (j + 1) % slices;
         part.triangles.push_back(facingUp ? std::array{middle, a, b} : std::array{middle, b, a});
@@ -136,7 +117,7 @@ void addStar(Mesh& mesh, const std::string& material, glm::vec3 centre, float ou
         float radius = k % 2 == 0 ? outer : inner;
         rim.push_back(centre + glm::vec3(std::cos(angle) * radius, 0, std::sin(angle) * radius));
     }
-    Part& part = mesh.part(material);
+    Mesh::Part& part = mesh.part(material);
     for (float side : {-1.0f, 1.0f}) {
         glm::vec3 offset(0, side * depth * 0.5f, 0), normal(0, side, 0);
         int middle = mesh.vertex(centre + offset * 1.6f, normal); // a little bulge
@@ -156,14 +137,6 @@ void addStar(Mesh& mesh, const std::string& material, glm::vec3 centre, float ou
         part.triangles.push_back({a, c, b});
         part.triangles.push_back({a, d, c});
     }
-}
-
-void append(Mesh& into, const Mesh& from) {
-    int offset = static_cast<int>(into.positions.size());
-    into.positions.insert(into.positions.end(), from.positions.begin(), from.positions.end());
-    into.normals.insert(into.normals.end(), from.normals.begin(), from.normals.end());
-    for (const Part& part : from.parts)
-        for (auto t : part.triangles) into.part(part.material).triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
 }
 
 // A ball cut flat underneath, resting with its cut on z = 0, so it sits instead of rolling away.
@@ -205,29 +178,13 @@ void toCreatureFrame(Mesh& mesh) {
 }
 
 bool writeObj(const std::filesystem::path& path, const Mesh& mesh) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    std::fprintf(file, "# Grumbit 3D model written by make_meals\nmtllib meals.mtl\n");
-    for (glm::vec3 p : mesh.positions) std::fprintf(file, "v %.5f %.5f %.5f\n", p.x, p.y, p.z);
-    for (glm::vec3 n : mesh.normals) std::fprintf(file, "vn %.5f %.5f %.5f\n", n.x, n.y, n.z);
-    for (const Part& part : mesh.parts) {
-        std::fprintf(file, "usemtl %s\n", part.material.c_str());
-        for (auto t : part.triangles) // written clockwise: the reader turns faces with normals around
-            std::fprintf(file, "f %d//%d %d//%d %d//%d\n", t[0] + 1, t[0] + 1, t[2] + 1, t[2] + 1, t[1] + 1, t[1] + 1);
-    }
-    return std::fclose(file) == 0;
+    return tools::writeObj(path, "Grumbit 3D model written by make_meals", "meals", mesh);
 }
 
 bool writeMaterials(const std::filesystem::path& path) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    std::fprintf(file, "# Grumbit 3D materials of the creature and its meals, written by make_meals\n");
-    for (const Material& m : kMaterials) {
-        glm::vec3 c = m.colour, a = c * 0.35f;
-        std::fprintf(file, "newmtl %s\nKa %.3f %.3f %.3f\nKd %.3f %.3f %.3f\nKs 0.300 0.300 0.300\nNs 24\nd 1\nillum 2\nshader(toon)\n\n",
-                     m.name, a.x, a.y, a.z, c.x, c.y, c.z);
-    }
-    return std::fclose(file) == 0;
+    std::vector<tools::Material> materials;
+    for (const Colour& c : kColours) materials.push_back({c.name, c.colour * 0.35f, c.colour, glm::vec3(0.3f), 24.0f});
+    return tools::writeMtl(path, "Grumbit 3D materials of the creature and its meals, written by make_meals", materials);
 }
 
 Mesh strawberry() {
@@ -268,9 +225,9 @@ Mesh candy() {
         for (glm::vec3& p : end.positions) p = {side * (0.25f + p.z), p.y, 0.16f + 0.7f * p.x};
         for (glm::vec3& n : end.normals) n = glm::normalize(glm::vec3(side * n.z, n.y, n.x / 0.7f));
         if (side > 0) // that end is a mirror image, which turns the winding around
-            for (Part& part : end.parts)
+            for (Mesh::Part& part : end.parts)
                 for (auto& t : part.triangles) std::swap(t[1], t[2]);
-        append(m, end);
+        m.append(end);
     }
     return m;
 }
@@ -310,7 +267,7 @@ Mesh head() {
         float lean = 0.35f * side;
         for (glm::vec3& p : feeler.positions) p = {side * 0.012f + p.x * std::cos(lean) + p.z * std::sin(lean), p.y - 0.004f, 0.07f + p.z * std::cos(lean) - p.x * std::sin(lean)};
         for (glm::vec3& n : feeler.normals) n = {n.x * std::cos(lean) + n.z * std::sin(lean), n.y, n.z * std::cos(lean) - n.x * std::sin(lean)};
-        append(m, feeler);
+        m.append(feeler);
     }
     return m;
 }

@@ -4,6 +4,7 @@
 // Text uses the staged font <gameDir>/fonts/FreeUniversal-Bold.ttf.
 #include "ToolSupport.h"
 
+#include "platform/KeyCodes.h"
 #include "settings/SettingsManager.h"
 
 #include <FreeImage.h>
@@ -428,14 +429,15 @@ using Settings = vex::settings::SettingsManager;
 
 // GLFW 2 key code as a player reads it.
 std::string keyName(int code) {
-    if (code == 32) return "SPACE";
-    if (code > 32 && code < 256) return std::string(1, static_cast<char>(code));
+    namespace keys = vex::keys;
+    if (code == keys::Space) return "SPACE";
+    if (code > keys::Space && code < keys::Special) return std::string(1, static_cast<char>(code));
     switch (code) {
-    case 283: return "UP";
-    case 284: return "DOWN";
-    case 285: return "LEFT";
-    case 286: return "RIGHT";
-    case 294: return "ENTER";
+    case keys::Up: return "UP";
+    case keys::Down: return "DOWN";
+    case keys::Left: return "LEFT";
+    case keys::Right: return "RIGHT";
+    case keys::Enter: return "ENTER";
     default: return "KEY " + std::to_string(code);
     }
 }

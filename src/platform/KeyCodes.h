@@ -6,6 +6,8 @@ namespace vex::keys {
 
 constexpr int Unknown = -1;
 constexpr int Space = 32;
+// Printable keys lie below Special, the keys without a character above it.
+constexpr int Special = 256;
 constexpr int Esc = 257;
 constexpr int F1 = 258, F2 = 259, F3 = 260, F4 = 261, F5 = 262, F6 = 263, F7 = 264, F8 = 265, F9 = 266;
 constexpr int F10 = 267, F11 = 268, F12 = 269, F13 = 270, F14 = 271, F15 = 272, F16 = 273, F17 = 274,

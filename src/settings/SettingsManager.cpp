@@ -1,6 +1,5 @@
 #include "settings/SettingsManager.h"
 
-#include "platform/KeyCodes.h"
 #include "platform/Log.h"
 
 #include <boost/archive/xml_iarchive.hpp>
@@ -79,10 +78,6 @@ bool syncFile(const std::string& path) {
 }
 
 } // namespace
-
-const int SettingsManager::kDefaultKeys[KeyCount] = {
-    'W', 'S', 'A', 'D', keys::Space, keys::LeftCtrl, keys::Tab, 'E', 'Q',
-};
 
 SettingsManager& SettingsManager::instance() {
     if (!current()) {

@@ -2,6 +2,8 @@
 // kept in a Boost XML archive that is read at start and written back at the end.
 #pragma once
 
+#include "platform/KeyCodes.h"
+
 #include <map>
 #include <string>
 
@@ -33,7 +35,7 @@ public:
     // show mouse 1, invert mouse 0, anything else 0.
     static int defaultInt(const std::string& name);
     // W, S, A, D, space, left Ctrl, Tab, E, Q (GLFW 2 codes), by Key index.
-    static const int kDefaultKeys[KeyCount];
+    static constexpr int kDefaultKeys[KeyCount] = {'W', 'S', 'A', 'D', keys::Space, keys::LeftCtrl, keys::Tab, 'E', 'Q'};
 
     std::map<std::string, std::string> strings;
     std::map<std::string, int> ints;
