@@ -1,5 +1,6 @@
 #include "platform/Screenshot.h"
 
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 
 #include <GL/glew.h>
@@ -15,19 +16,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // The back buffer of the default frame buffer as a 24-bit picture; rows come bottom-up from GL, the
-// order FreeImage keeps them in.
+// order FreeImage keeps them in. The default frame buffer stays bound: the swap shows it next.
 FIBITMAP* readFrame(int width, int height) {
-    GLint readFramebuffer = 0, readBuffer = 0, alignment = 4;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    BindingCache::instance().bindFramebuffer(0);
+    GLint readBuffer = 0, alignment = 4;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     const int pitch = (width * 3 + alignment - 1) / alignment * alignment;
     std::vector<BYTE> pixels(static_cast<std::size_t>(pitch) * height);
     glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
     glReadBuffer(static_cast<GLenum>(readBuffer));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
     return FreeImage_ConvertFromRawBits(pixels.data(), width, height, pitch, 24, FI_RGBA_RED_MASK,
                                         FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
 }
