@@ -1,5 +1,7 @@
 #include "core/DefaultGameDirector.h"
 
+#include "base/KeyCodes.h"
+#include "base/Log.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
@@ -7,8 +9,6 @@
 #include "physics/SGActor.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
-#include "platform/KeyCodes.h"
-#include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"

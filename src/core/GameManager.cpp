@@ -1,21 +1,22 @@
 #include "core/GameManager.h"
 
+#include "base/KeyCodes.h"
+#include "base/KeyTranslation.h"
+#include "base/Log.h"
 #include "core/GameDirector.h"
 #include "core/MenuGameDirector.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
+#include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyTranslation.h"
-#include "platform/Log.h"
-#include "platform/Screenshot.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
+#include "scenegraph/Screenshot.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -31,6 +32,11 @@ using settings::SettingsManager;
 GameManager& GameManager::instance() {
     static GameManager* manager = new GameManager();
     return *manager;
+}
+
+// The physics reports the goal touched after the last meal; the menu director owns the win screen.
+GameManager::GameManager() {
+    scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
 }
 
 GameManager::~GameManager() = default;
@@ -236,8 +242,11 @@ void GameManager::dispatchKey(int code, int action) {
 }
 
 void GameManager::pollGamepad() {
-    for (const platform::Gamepad::KeyEvent& event :
-         platform::Gamepad::instance().poll(SettingsManager::instance().keys)) {
+    const int* bound = SettingsManager::instance().keys;
+    const platform::GamepadControls controls{bound[SettingsManager::Forward], bound[SettingsManager::Backward],
+                                             bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
+                                             bound[SettingsManager::Jump]};
+    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
         if (event.code == platform::GamepadMapping::kBack) {
             if (event.action != 1) continue;
             if (inMenu) MenuGameDirector::instance().back();
@@ -252,12 +261,12 @@ void GameManager::pollGamepad() {
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     // GLFW 2 sent no repeats, and the game knows only GLFW 2 codes.
     if (action == GLFW_REPEAT) return;
-    int code = platform::KeyTranslation::toGlfw2(key);
+    int code = keys::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
     GameManager& manager = instance();
     // F12 saves the frame on every screen but key capture, where it may become a control key.
     if (code == keys::F12 && !manager.capturingKeys()) {
-        if (action == GLFW_PRESS) platform::Screenshot::instance().request();
+        if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
         return;
     }
     manager.dispatchKey(code, action);

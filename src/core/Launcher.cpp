@@ -1,11 +1,11 @@
 #include "core/Launcher.h"
 
+#include "base/GameFolders.h"
+#include "base/Log.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/StartupOptions.h"
-#include "platform/GameFolders.h"
-#include "platform/Log.h"
-#include "platform/Screenshot.h"
+#include "scenegraph/Screenshot.h"
 #include "settings/SettingsManager.h"
 
 #include <csignal>
@@ -53,7 +53,7 @@ void deliverStopSignals() {
 // The installed game reads its data from its own folder. The files the player named keep their meaning
 // relative to the player's working directory; without one, the settings archive lives in the player's
 // configuration folder, copied from the installed defaults on the first run.
-void enterInstalledGame(StartupOptions& options, const platform::GameFolders& folders) {
+void enterInstalledGame(StartupOptions& options, const GameFolders& folders) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (options.settingsFile) {
@@ -78,14 +78,14 @@ void enterInstalledGame(StartupOptions& options, const platform::GameFolders& fo
 int Launcher::run(int argc, const char* const argv[], std::ostream& helpOut) {
     using settings::SettingsManager;
 
-    const platform::GameFolders folders = platform::GameFolders::forThisProcess();
+    const GameFolders folders = GameFolders::forThisProcess();
     StartupOptions options(folders.defaultConfigFile.string());
     if (options.parse(argc, argv, helpOut) == StartupOptions::Outcome::HelpShown) return kExitHelp;
     // Created before the handler can run, so the handler never constructs it.
     GameManager& game = GameManager::instance();
     installStopHandler();
     if (folders.installed()) enterInstalledGame(options, folders);
-    platform::Screenshot::instance().setFolder(folders.screenshotDir);
+    scenegraph::Screenshot::instance().setFolder(folders.screenshotDir);
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
     game.setDirector(std::make_unique<DefaultGameDirector>());

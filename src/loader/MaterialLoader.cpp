@@ -1,8 +1,8 @@
 #include "loader/MaterialLoader.h"
 
+#include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/MaterialParser.h"
-#include "platform/Log.h"
 #include "scenegraph/SGMaterial.h"
 
 #include <algorithm>

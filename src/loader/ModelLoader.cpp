@@ -1,9 +1,9 @@
 #include "loader/ModelLoader.h"
 
+#include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/ObjParser.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 #include "scenegraph/SGModel.h"
 
 namespace vex::loader {

@@ -1,7 +1,7 @@
 #include "loader/ObjParser.h"
 
+#include "base/Log.h"
 #include "loader/MaterialLoader.h"
-#include "platform/Log.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
 

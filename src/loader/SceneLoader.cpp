@@ -1,9 +1,9 @@
 #include "loader/SceneLoader.h"
 
+#include "base/Log.h"
 #include "loader/SceneGraphBuilder.h"
 #include "loader/SceneLexer.h"
 #include "loader/SceneParser.h"
-#include "platform/Log.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #include "loader/SceneParser.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "scenegraph/SGObject.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/Gamepad.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <GLFW/glfw3.h>
 
@@ -40,7 +40,7 @@ void Gamepad::onJoystick(int joystick, int event) {
     }
 }
 
-std::vector<Gamepad::KeyEvent> Gamepad::poll(const int controls[]) {
+std::vector<Gamepad::KeyEvent> Gamepad::poll(const GamepadControls& controls) {
     GamepadReading next;
     for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
         GLFWgamepadstate state;

@@ -24,7 +24,7 @@ public:
     void init();
     // Once a frame: the presses and releases since the previous poll (releases first). A gamepad that
     // went away releases whatever it held.
-    std::vector<KeyEvent> poll(const int controls[]);
+    std::vector<KeyEvent> poll(const GamepadControls& controls);
 
     // Whether the gamepad holds the key with this GLFW 2 code, as of the last poll.
     bool holds(int code) const { return current.keys.count(code) != 0; }

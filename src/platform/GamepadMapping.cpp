@@ -1,7 +1,6 @@
 #include "platform/GamepadMapping.h"
 
-#include "platform/KeyCodes.h"
-#include "settings/SettingsManager.h"
+#include "base/KeyCodes.h"
 
 #include <GLFW/glfw3.h>
 
@@ -9,9 +8,7 @@
 
 namespace vex::platform {
 
-using settings::SettingsManager;
-
-GamepadReading GamepadMapping::read(const GLFWgamepadstate& state, const int controls[]) {
+GamepadReading GamepadMapping::read(const GLFWgamepadstate& state, const GamepadControls& controls) {
     auto button = [&](int index) { return state.buttons[index] == GLFW_PRESS; };
     const float leftX = state.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
     const float leftY = state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]; // GLFW: -1 is up
@@ -19,11 +16,11 @@ GamepadReading GamepadMapping::read(const GLFWgamepadstate& state, const int con
     auto hold = [&](bool held, int code) {
         if (held) reading.keys.insert(code);
     };
-    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_UP) || leftY < -kMoveThreshold, controls[SettingsManager::Forward]);
-    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || leftY > kMoveThreshold, controls[SettingsManager::Backward]);
-    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) || leftX < -kMoveThreshold, controls[SettingsManager::TurnLeft]);
-    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT) || leftX > kMoveThreshold, controls[SettingsManager::TurnRight]);
-    hold(button(GLFW_GAMEPAD_BUTTON_A), controls[SettingsManager::Jump]);
+    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_UP) || leftY < -kMoveThreshold, controls.forward);
+    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || leftY > kMoveThreshold, controls.backward);
+    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) || leftX < -kMoveThreshold, controls.left);
+    hold(button(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT) || leftX > kMoveThreshold, controls.right);
+    hold(button(GLFW_GAMEPAD_BUTTON_A), controls.jump);
     hold(button(GLFW_GAMEPAD_BUTTON_START), keys::Esc);
     hold(button(GLFW_GAMEPAD_BUTTON_B), kBack);
 

@@ -19,6 +19,11 @@ struct GamepadReading {
     bool operator==(const GamepadReading&) const = default;
 };
 
+// The keys of the settings that the gamepad stands in for.
+struct GamepadControls {
+    int forward, backward, left, right, jump;
+};
+
 class GamepadMapping {
 public:
     // B has no key of its own: what going back means depends on the screen.
@@ -27,8 +32,7 @@ public:
     static constexpr float kMoveThreshold = 0.5f;
     static constexpr float kLookDeadZone = 0.2f;
 
-    // controls: the nine control keys of the settings (forward, backward, left, right, jump, ...).
-    static GamepadReading read(const GLFWgamepadstate& state, const int controls[]);
+    static GamepadReading read(const GLFWgamepadstate& state, const GamepadControls& controls);
 };
 
 } // namespace vex::platform

@@ -1,8 +1,7 @@
 #include "platform/Input.h"
 
+#include "base/KeyTranslation.h"
 #include "platform/Gamepad.h"
-#include "platform/KeyTranslation.h"
-#include "platform/Screenshot.h"
 
 #include <GLFW/glfw3.h>
 
@@ -10,7 +9,7 @@ namespace vex::platform {
 
 bool isKeyDown(int glfw2Key) {
     GLFWwindow* window = glfwGetCurrentContext();
-    int key = KeyTranslation::toGlfw3(glfw2Key);
+    int key = keys::KeyTranslation::toGlfw3(glfw2Key);
     if (!window || key == GLFW_KEY_UNKNOWN) return false;
     return glfwGetKey(window, key) == GLFW_PRESS || Gamepad::instance().holds(glfw2Key);
 }
@@ -27,10 +26,7 @@ void getMousePos(int& x, int& y) {
 }
 
 void swapBuffers() {
-    if (GLFWwindow* window = glfwGetCurrentContext()) {
-        Screenshot::instance().captureIfRequested();
-        glfwSwapBuffers(window);
-    }
+    if (GLFWwindow* window = glfwGetCurrentContext()) glfwSwapBuffers(window);
     glfwPollEvents();
 }
 

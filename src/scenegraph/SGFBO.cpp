@@ -1,11 +1,12 @@
 #include "scenegraph/SGFBO.h"
 
+#include "base/Log.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/Screenshot.h"
 #include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"
 
@@ -328,7 +329,7 @@ void SGFBO::presentFrame() {
     drawQuad(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
-    platform::swapBuffers();
+    showFrame();
 }
 
 void SGFBO::presentMenu() {
@@ -346,6 +347,12 @@ void SGFBO::presentMenu() {
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     drawTexts();
+    showFrame();
+}
+
+// F12 saves the finished frame before the swap leaves the back buffer undefined.
+void SGFBO::showFrame() {
+    Screenshot::instance().captureIfRequested();
     platform::swapBuffers();
 }
 

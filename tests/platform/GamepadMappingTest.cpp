@@ -1,7 +1,7 @@
 // The gamepad's standard layout in keyboard and cursor terms: one reading in, held keys and aim out.
 #include "platform/GamepadMapping.h"
 
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,8 @@ namespace keys = vex::keys;
 
 namespace {
 
-// Rebound controls, so the test sees that the mapping follows the settings: forward, backward, left,
-// right, jump, fire, spectate, up, down.
-constexpr int kControls[] = {'I', 'K', 'J', 'L', 'B', keys::LeftCtrl, keys::Tab, 'E', 'Q'};
+// Rebound controls, so the test sees that the mapping follows the settings.
+constexpr vex::platform::GamepadControls kControls{'I', 'K', 'J', 'L', 'B'};
 constexpr int kBack = GamepadMapping::kBack;
 
 GLFWgamepadstate pad(std::initializer_list<int> buttons, std::initializer_list<std::pair<int, float>> axes = {}) {

@@ -1,7 +1,7 @@
-#include "platform/Screenshot.h"
+#include "scenegraph/Screenshot.h"
 
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-namespace vex::platform {
+namespace vex::scenegraph {
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // The back buffer of the default frame buffer as a 24-bit picture; rows come bottom-up from GL, the
 // order FreeImage keeps them in. The default frame buffer stays bound: the swap shows it next.
 FIBITMAP* readFrame(int width, int height) {
-    BindingCache::instance().bindFramebuffer(0);
+    platform::BindingCache::instance().bindFramebuffer(0);
     GLint readBuffer = 0, alignment = 4;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
@@ -69,4 +69,4 @@ void Screenshot::captureIfRequested() {
         logError("Couldn't save the screenshot %s\n", path.c_str());
 }
 
-} // namespace vex::platform
+} // namespace vex::scenegraph

@@ -1,5 +1,5 @@
 // Screenshot names: the local time to the second, numbered when that name is already taken.
-#include "platform/Screenshot.h"
+#include "scenegraph/Screenshot.h"
 
 #include "support/ScopedWorkDir.h"
 
@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-using vex::platform::Screenshot;
+using vex::scenegraph::Screenshot;
 
 TEST(ScreenshotTest, NamesCarryTheTimeAndNeverReplaceAPicture) {
     setenv("TZ", "UTC", 1);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vex::platform {
+namespace vex::scenegraph {
 
 class Screenshot {
 public:
@@ -31,4 +31,4 @@ private:
     int pending = 0;
 };
 
-} // namespace vex::platform
+} // namespace vex::scenegraph

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace vex::platform {
+namespace vex {
 
 class GameFolders {
 public:
@@ -32,4 +32,4 @@ public:
     std::filesystem::path screenshotDir = "screenshots";
 };
 
-} // namespace vex::platform
+} // namespace vex

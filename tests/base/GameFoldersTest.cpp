@@ -1,5 +1,5 @@
 // Where the staged and the installed game find their data and keep the player's files.
-#include "platform/GameFolders.h"
+#include "base/GameFolders.h"
 
 #include "support/ScopedWorkDir.h"
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-using vex::platform::GameFolders;
+using vex::GameFolders;
 namespace fs = std::filesystem;
 
 namespace {

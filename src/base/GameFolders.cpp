@@ -1,4 +1,4 @@
-#include "platform/GameFolders.h"
+#include "base/GameFolders.h"
 
 #include <cstdlib>
 #include <string>
@@ -7,7 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace vex::platform {
+namespace vex {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,4 +50,4 @@ GameFolders GameFolders::forThisProcess() {
     return find(program, [](const char* name) { return std::getenv(name); });
 }
 
-} // namespace vex::platform
+} // namespace vex
