@@ -5,7 +5,6 @@
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
-#include "loader/TextureLoader.h"
 #include "physics/SGActor.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
@@ -13,6 +12,7 @@
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
 #include "scenegraph/SGSkybox.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 

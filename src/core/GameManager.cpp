@@ -7,8 +7,6 @@
 #include "core/MenuGameDirector.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "loader/ShaderLoader.h"
-#include "loader/TextureLoader.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
 #include "platform/Gamepad.h"
@@ -17,6 +15,8 @@
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
 #include "scenegraph/Screenshot.h"
+#include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 

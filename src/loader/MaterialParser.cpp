@@ -1,9 +1,9 @@
 #include "loader/MaterialParser.h"
 
 #include "loader/MaterialLoader.h"
-#include "loader/ShaderLoader.h"
-#include "loader/TextureLoader.h"
 #include "scenegraph/SGMaterial.h"
+#include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 
 #include <glm/vec3.hpp>
 

@@ -14,7 +14,11 @@ using scenegraph::SGSubModel;
 
 void ObjParser::defaultLoadLibrary(const std::string& library) { MaterialLoader::instance().load(library); }
 
-void ObjParser::defaultApplyMaterial(SGSubModel& subModel, const std::string& material) { subModel.setMaterial(material); }
+void ObjParser::defaultApplyMaterial(SGSubModel& subModel, const std::string& material) {
+    scenegraph::SGMaterial* found = MaterialLoader::instance().getMaterial(material);
+    if (!found) fatal(kExitLevelObject, LogLevel::Error, "usemtl names the unknown material '%s'\n", material.c_str());
+    subModel.setMaterial(*found);
+}
 
 ObjParser::ObjParser(std::string_view text, std::string sourceName, scenegraph::SGModel* target)
     : ObjParser(text, std::move(sourceName), target, Services{}) {}

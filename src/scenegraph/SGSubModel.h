@@ -31,9 +31,9 @@ public:
     SGSubModel& operator=(const SGSubModel&) = delete;
     ~SGSubModel();
 
-    // Takes the named material of the material loader and the locations of "vertex", "normal" and
-    // "textureVertex" in its program. An unknown material or one without a program ends the game (13).
-    void setMaterial(const std::string& name);
+    // Takes the material and the locations of "vertex", "normal" and "textureVertex" in its program.
+    // A material without a program ends the game (13).
+    void setMaterial(SGMaterial& material);
     // Fixes the winding, computes the box and flattens the lists per corner; nothing once done.
     void prepare();
     // Creates and fills the buffers; nothing once done.
