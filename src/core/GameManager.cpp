@@ -72,7 +72,9 @@ void GameManager::run() {
     initialized = true;
     bool menuShown = false;
     while (running) {
+        const bool wasInMenu = inMenu;
         inMenu = menuRequested;
+        if (wasInMenu && !inMenu && director) director->resume();
         frameUpdate();
         if (inMenu) {
             SGFBO::instance().presentMenu();
@@ -128,6 +130,10 @@ void GameManager::sceneStage() {
 
 void GameManager::initGame() {
     logInfo("Initializing game...\n");
+    // The menu pictures and the overlay decode on worker threads while the window opens and the targets
+    // are made; their loads below then only upload them.
+    loader::TextureLoader::instance().prefetch2D(true, {"loadBG", "menuBG", "helpBG", "creditsBG", "winBG", "cake"},
+                                                 "png");
     openWindow();
     glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
     if (SettingsManager::instance().getInt("show mouse") == 0)
