@@ -101,7 +101,7 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
 }
 
 bool StartupOptions::readConfig(std::istream& text) {
-    const po::options_description description = describeOptions();
+    const po::options_description description = describeOptions(defaultConfigFile);
     po::variables_map values;
     if (!storeConfig(text, description, values)) return false;
     takeValues(values, *this);
