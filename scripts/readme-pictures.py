@@ -22,7 +22,7 @@ os.environ.setdefault("GRUMBIT_SOURCE_DIR", ROOT)
 
 from harness import Game  # noqa: E402
 from menu_screen import HOVER_Y, choose_play, selected_item  # noqa: E402
-from test_level import LOOK_ROW, WIDTH, counter_shown, difference, wait_steady  # noqa: E402
+from test_level import LOOK_AHEAD, WIDTH, counter_shown, difference, wait_steady  # noqa: E402
 
 SAVED = re.compile(r"Screenshot saved to (\S+\.png)$")
 
@@ -62,7 +62,7 @@ def main():
 
         choose_play(game)
         game.wait_picture(counter_shown)
-        game.mouse_move(WIDTH // 2, LOOK_ROW)  # the mouse held low looks ahead over the creature
+        game.mouse_move(*LOOK_AHEAD)  # the cursor held low looks ahead over the creature
         level = wait_steady(game, "level.png")
         screenshot(game, "level.png")
 
