@@ -243,24 +243,24 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     if (code == keys::Unknown) return;
     GameManager& manager = instance();
     if (manager.inMenu)
-        MenuGameDirector::instance().handleInput(code, action, 1);
+        MenuGameDirector::instance().handleInput(code, action, keys::Keyboard);
     else if (manager.director)
-        manager.director->handleInput(code, action, 1);
+        manager.director->handleInput(code, action, keys::Keyboard);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
     GameManager& manager = instance();
     if (manager.inMenu)
-        MenuGameDirector::instance().handleInput(button, action, 2);
+        MenuGameDirector::instance().handleInput(button, action, keys::MouseButton);
     else if (manager.director)
-        manager.director->handleInput(button, action, 2);
+        manager.director->handleInput(button, action, keys::MouseButton);
 }
 
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
     GameManager& manager = instance();
     manager.wheelPosition += yOffset;
     if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(0, static_cast<int>(manager.wheelPosition), 3);
+    if (manager.director) manager.director->handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
 }
 
 } // namespace vex::game

@@ -27,7 +27,7 @@ public:
     void showWin();
     // One menu frame: hover selection and the texts of the current screen; before presentMenu.
     void frame();
-    // device 1 keyboard (GLFW 2 key codes), 2 mouse button; action 1 press, 0 release.
+    // A key (keys::Keyboard, GLFW 2 key code) or mouse button (keys::MouseButton); presses act.
     void handleInput(int code, int action, int device);
 
     // Replaces the cursor source (the window's cursor by default).

@@ -2,6 +2,8 @@
 // nodes; tests record the calls.
 #pragma once
 
+#include "loader/CollisionKind.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -28,9 +30,6 @@ struct LightDecl {
     glm::vec4 aimVector{0.0f};
     std::vector<ShaderSpec> programs; // in registration order
 };
-
-// Collision kind codes of the scene keywords.
-enum CollisionKind { kGround = 0, kPushable = 1, kEatableBody = 2, kActorBody = 3, kDynamic = 4, kInvisible = 5 };
 
 class SceneBuilder {
 public:
