@@ -1,6 +1,7 @@
 #include "loader/MaterialLoader.h"
 
 #include "loader/FileText.h"
+#include "loader/MaterialBuilder.h"
 #include "loader/MaterialParser.h"
 #include "platform/Log.h"
 #include "scenegraph/SGMaterial.h"
@@ -19,7 +20,8 @@ void MaterialLoader::load(const std::string& name) {
     if (std::find(loadedFiles.begin(), loadedFiles.end(), path) != loadedFiles.end()) return;
     {
         const FileText text(path);
-        MaterialParser(text.view()).parse();
+        MaterialBuilder builder;
+        MaterialParser(text.view(), path, builder).parse();
     }
     loadedFiles.push_back(path);
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "loader/FileText.h"
+#include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "platform/Log.h"
 #include "scenegraph/SGModel.h"
@@ -20,7 +21,8 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
     auto* model = new scenegraph::SGModel();
     {
         const FileText text(path);
-        ObjParser(text.view(), path, model).parse();
+        ModelBuilder builder(*model);
+        ObjParser(text.view(), path, builder).parse();
     }
     models[path] = model;
     return model;

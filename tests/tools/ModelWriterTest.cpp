@@ -1,6 +1,8 @@
 // The generators' writer read back by the game's own OBJ and MTL readers: what a generator builds is
 // what the game gets, triangles facing the way the generator meant.
+#include "loader/MaterialBuilder.h"
 #include "loader/MaterialParser.h"
+#include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGModel.h"
@@ -27,6 +29,36 @@ std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The game's builders with libraries, materials and programs recorded instead of loaded.
+class RecordingModelBuilder : public vex::loader::ModelBuilder {
+public:
+    using ModelBuilder::ModelBuilder;
+    void materialLibrary(const std::string& name) override { requests.push_back("mtllib " + name); }
+    std::vector<std::string> requests;
+
+protected:
+    void applyMaterial(SGSubModel&, const std::string& name) override { requests.push_back("usemtl " + name); }
+};
+
+class RecordingMaterialBuilder : public vex::loader::MaterialBuilder {
+public:
+    std::map<std::string, std::unique_ptr<SGMaterial>> materials;
+    std::map<std::string, std::string> programs; // "vertex,fragment,geometry" by material name
+
+protected:
+    SGMaterial* makeMaterial(const std::string& name) override {
+        latest = name;
+        return (materials[name] = std::make_unique<SGMaterial>()).get();
+    }
+    void applyProgram(SGMaterial&, const std::string& vertex, const std::string& fragment,
+                      const std::string& geometry) override {
+        programs[latest] = vertex + "," + fragment + "," + geometry;
+    }
+
+private:
+    std::string latest;
+};
 
 // A square of two triangles in two materials, counter-clockwise seen from +z, where its normals point.
 tools::Mesh square(bool textured) {
@@ -60,12 +92,9 @@ TEST(ModelWriterTest, ObjReadsBackAsOneSubModelPerPartWithTrianglesClockwise) {
         EXPECT_EQ(text.substr(0, 30), "# a square\nmtllib squares.mtl\n");
 
         SGModel model;
-        std::vector<std::string> requests;
-        vex::loader::ObjParser::Services services;
-        services.loadLibrary = [&](const std::string& library) { requests.push_back("mtllib " + library); };
-        services.applyMaterial = [&](SGSubModel&, const std::string& material) { requests.push_back("usemtl " + material); };
-        ASSERT_TRUE(vex::loader::ObjParser(text, path.string(), &model, services).parse());
-        EXPECT_EQ(requests, (std::vector<std::string>{"mtllib squares", "usemtl red", "usemtl blue"}));
+        RecordingModelBuilder builder(model);
+        ASSERT_EQ(vex::loader::ObjParser(text, path.string(), builder).parse(), vex::loader::kParsed);
+        EXPECT_EQ(builder.requests, (std::vector<std::string>{"mtllib squares", "usemtl red", "usemtl blue"}));
 
         std::string corners;
         for (const SGSubModel* part : model.subModels()) {
@@ -91,18 +120,11 @@ TEST(ModelWriterTest, MtlReadsBackWithItsColoursAndShader) {
                                 {{"red", {0.3f, 0, 0}, {1, 0, 0}, glm::vec3(0.35f), 40.0f},
                                  {"sky", {0.1f, 0.2f, 0.3f}, {0.25f, 0.5f, 0.75f}, glm::vec3(0.3f), 24.0f, "sky"}}));
 
-    std::map<std::string, std::unique_ptr<SGMaterial>> materials;
-    std::map<std::string, std::string> programs;
-    vex::loader::MaterialParser::Services services;
-    services.newMaterial = [&](const std::string& name) { return (materials[name] = std::make_unique<SGMaterial>()).get(); };
-    services.setShader = [&](SGMaterial& material, const std::string& vertex, const std::string& fragment,
-                             const std::string& geometry) {
-        for (const auto& [name, made] : materials)
-            if (made.get() == &material) programs[name] = vertex + "," + fragment + "," + geometry;
-    };
+    RecordingMaterialBuilder builder;
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(vex::loader::MaterialParser(readFile(path), services).parse());
+    ASSERT_EQ(vex::loader::MaterialParser(readFile(path), path.string(), builder).parse(), vex::loader::kParsed);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const auto& materials = builder.materials;
 
     ASSERT_EQ(materials.size(), 2u);
     const SGMaterial& sky = *materials.at("sky");
@@ -113,7 +135,7 @@ TEST(ModelWriterTest, MtlReadsBackWithItsColoursAndShader) {
     EXPECT_EQ(sky.d, 1.0f);
     EXPECT_EQ(sky.illum, 2);
     EXPECT_EQ(materials.at("red")->ns, 40.0f);
-    EXPECT_EQ(programs, (std::map<std::string, std::string>{{"red", "toon,toon,"}, {"sky", "sky,sky,"}}));
+    EXPECT_EQ(builder.programs, (std::map<std::string, std::string>{{"red", "toon,toon,"}, {"sky", "sky,sky,"}}));
 }
 
 TEST(ModelWriterTest, UnwritableFolderIsReported) {
