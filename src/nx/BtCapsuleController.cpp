@@ -24,6 +24,11 @@ constexpr btScalar kMaxPushSpeed = 1.5f;
 constexpr btScalar kPushClearance = 0.02f;
 // A wall ahead of a pushed body faces it within about 60 degrees.
 constexpr btScalar kPushBlockingFacing = 0.5f;
+// Another controller this close (or overlapping) is touched where a move starts.
+constexpr btScalar kTouching = 2e-3f;
+// A sweep against another controller ends this close to it.
+constexpr btScalar kSweepTolerance = 1e-5f;
+constexpr int kSweepIterations = 32;
 // The actor's capsule is a little smaller than the controller's, so the sweeps decide pushes.
 constexpr btScalar kActorShrink = 0.9f;
 
@@ -35,9 +40,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const BtCapsuleController& owner, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), controller(owner), direction((to - from).normalized()) {}
 
+    // Other controllers are swept exactly, apart from this (BtCapsuleController::sweepController).
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestConvexResultCallback::needsCollision(proxy) &&
-               !controller.skips(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BtShape* shape = shapeOfObject(object);
+        return ClosestConvexResultCallback::needsCollision(proxy) && !controller.skips(object) &&
+               shape->owner.controller == nullptr;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -117,6 +125,35 @@ struct PushBlockCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 direction;
 };
 
+// The closest points of the segments p1-q1 and p2-q2.
+void closestPoints(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2, btVector3& c1,
+                   btVector3& c2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r), tiny = 1e-12f;
+    btScalar s = 0, t = 0;
+    if (a <= tiny) {
+        t = e <= tiny ? 0 : btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= tiny) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
+            s = denominator > tiny ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
 std::unique_ptr<btConvexShape> capsuleAlong(int axis, btScalar radius, btScalar height) {
     if (axis == NX_X) return std::make_unique<btCapsuleShapeX>(radius, height);
     if (axis == NX_Z) return std::make_unique<btCapsuleShapeZ>(radius, height);
@@ -153,11 +190,15 @@ BtCapsuleController::BtCapsuleController(BtScene& owner, const NxCapsuleControll
     actorDesc.density = 1;
     actorDesc.globalPose.t = toNx(position);
     actor = static_cast<BtActor*>(scene.createActor(actorDesc));
-    if (actor) actor->controller = this;
+    if (actor) {
+        actor->controller = this;
+        scene.controllers.push_back(this);
+    }
     publish(1);
 }
 
 BtCapsuleController::~BtCapsuleController() {
+    scene.controllers.erase(std::remove(scene.controllers.begin(), scene.controllers.end(), this), scene.controllers.end());
     if (actor) {
         actor->controller = nullptr;
         scene.releaseActor(*actor);
@@ -166,10 +207,14 @@ BtCapsuleController::~BtCapsuleController() {
 
 NxActor* BtCapsuleController::getActor() const { return actor; }
 
+void BtCapsuleController::setLeader(NxController* controller) {
+    leader = dynamic_cast<const BtCapsuleController*>(controller);
+}
+
 bool BtCapsuleController::skipsShape(const BtShape* shape) const {
     if (shape == nullptr || shape->owner.releasePending) return true;
     if (shape->owner.controller != nullptr) {
-        if (shape->owner.controller == this) return true;
+        if (shape->owner.controller == this || shape->owner.controller->leader == this) return true;
         return interaction == NXIF_INTERACTION_EXCLUDE || shape->owner.controller->interaction == NXIF_INTERACTION_EXCLUDE;
     }
     return (activeGroups & (1u << (shape->group & 31))) == 0;
@@ -186,10 +231,16 @@ bool BtCapsuleController::skips(const btCollisionObject* object) const {
 
 BtCapsuleController::Hit BtCapsuleController::sweep(const btVector3& from, const btVector3& to) const {
     Hit hit;
+    for (const BtCapsuleController* other : scene.controllers) {
+        if (other == this || skipsShape(other->actor->shapes[0].get())) continue;
+        Hit touched = sweepController(*other, from, to - from);
+        if (touched.hit && (!hit.hit || touched.fraction < hit.fraction)) hit = touched;
+    }
     SweepCallback result(*this, from, to);
     btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
     scene.world.convexSweepTest(sweepShape.get(), start, end, result);
-    if (!result.hasHit() || result.hitShape == nullptr) return hit;
+    if (!result.hasHit() || result.hitShape == nullptr || (hit.hit && hit.fraction <= result.m_closestHitFraction))
+        return hit;
     hit.hit = true;
     hit.fraction = result.m_closestHitFraction;
     hit.normal = result.m_hitNormalWorld.normalized();
@@ -199,6 +250,45 @@ BtCapsuleController::Hit BtCapsuleController::sweep(const btVector3& from, const
     btTransform shapeWorld = object.getWorldTransform();
     if (result.child >= 0) shapeWorld = shapeWorld * hit.shape->owner.compound->getChildTransform(result.child);
     hit.faceNormal = hit.shape->faceNormal(object, shapeWorld, result.triangle, hit.point, hit.normal);
+    return hit;
+}
+
+// Bullet's sweep cannot be trusted against a capsule it starts touching or inside (it reports
+// nothing, and the controller passes through, or a normal pointing anywhere), nor for small capsules
+// gliding past each other. Between two capsules the distance is exact, and as it is convex along the
+// motion, advancing by the gap over the closing speed never passes the contact.
+BtCapsuleController::Hit BtCapsuleController::sweepController(const BtCapsuleController& other, const btVector3& from,
+                                                              const btVector3& motion) const {
+    Hit hit;
+    const btScalar length = motion.length();
+    const btVector3 otherCentre = other.actor->pose().getOrigin();
+    const btVector3 otherHalf = other.up * (other.height / 2), half = up * (height / 2);
+    const btScalar reach = radius + skin + other.radius * kActorShrink;
+    btScalar t = 0;
+    for (int iteration = 0; iteration < kSweepIterations; ++iteration) {
+        const btVector3 centre = from + motion * t;
+        btVector3 mine, theirs;
+        closestPoints(centre - half, centre + half, otherCentre - otherHalf, otherCentre + otherHalf, mine, theirs);
+        btVector3 between = mine - theirs;
+        btScalar axes = between.length();
+        if (axes < 1e-6f) return hit; // the axes cross: nothing tells which way is out, so let it go
+        const btVector3 normal = between / axes;
+        const btScalar gap = axes - reach, closing = -normal.dot(motion);
+        const bool touching = t == 0 ? gap <= kTouching : gap <= kSweepTolerance;
+        if (touching || iteration + 1 == kSweepIterations) {
+            // Touched while the motion runs along it or leaves it: not an obstacle.
+            if (closing < kGrazing * length) return hit;
+            hit.hit = true;
+            hit.fraction = t;
+            hit.normal = hit.faceNormal = normal;
+            hit.point = theirs + normal * (other.radius * kActorShrink);
+            hit.shape = other.actor->shapes[0].get();
+            return hit;
+        }
+        if (closing <= 0) return hit;
+        t += gap / closing;
+        if (t >= 1) return hit;
+    }
     return hit;
 }
 

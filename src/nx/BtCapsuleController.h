@@ -35,6 +35,8 @@ public:
     void setCollision(bool enabled) override { collisionEnabled = enabled; }
     void setInteraction(NxCCTInteractionFlag flag) override { interaction = flag; }
     NxCCTInteractionFlag getInteraction() const override { return interaction; }
+    void setLeader(NxController* controller) override;
+    bool trails(const NxController& controller) const { return leader == &controller; }
     void reportSceneChanged() override { grounded = false; }
     void* getUserData() const override { return userData; }
     NxControllerType getType() const override { return NX_CONTROLLER_CAPSULE; }
@@ -58,6 +60,8 @@ public:
 
 private:
     Hit sweep(const btVector3& from, const btVector3& to) const;
+    // The first contact of this capsule, moving from `from` by `motion`, with the other controller's actor.
+    Hit sweepController(const BtCapsuleController& other, const btVector3& from, const btVector3& motion) const;
     void recover();
     NxU32 moveOnce(const btVector3& side, btScalar upPart, btScalar lift, bool& landedUnwalkable);
     // Moves along up by distance (negative: down); answers the distance moved. A step's down pass
@@ -79,13 +83,14 @@ private:
     NxUserControllerHitReport* callback;
     void* userData;
     NxCCTInteractionFlag interaction;
+    const BtCapsuleController* leader = nullptr;
     NxCapsuleClimbingMode climbingMode;
     bool collisionEnabled = true;
     btVector3 position;      // raw centre, used for collision
     btScalar filteredUp;     // smoothed up coordinate
     NxExtendedVec3 rawPosition, filteredPosition;
     std::unique_ptr<btConvexShape> sweepShape; // the capsule grown by the skin width
-    btCollisionObject queryObject;
+    mutable btCollisionObject queryObject; // the sweep capsule, placed where a contact query needs it
     BtActor* actor = nullptr;
     bool grounded = false; // the last move ended on walkable ground: steps may be climbed
     NxU32 activeGroups = 0xFFFFFFFF;

@@ -16,6 +16,8 @@ NxController* BtControllerManager::createController(NxScene* scene, const NxCaps
 }
 
 void BtControllerManager::releaseController(NxController& controller) {
+    for (const auto& owned : controllers)
+        if (owned->trails(controller)) owned->setLeader(nullptr);
     controllers.erase(std::remove_if(controllers.begin(), controllers.end(),
                                      [&](const auto& owned) { return owned.get() == &controller; }),
                       controllers.end());

@@ -82,6 +82,8 @@ public:
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // The character controllers in this scene (they register themselves).
+    std::vector<BtCapsuleController*> controllers;
 
 private:
     void destroy(BtActor* actor);

@@ -99,6 +99,17 @@ void SGActor::scaleBy(float factor) {
     updateTransformation();
 }
 
+void SGActor::init() {
+    SGGroup::init();
+    // Pulled against the body every frame, the segments would otherwise block every move it makes
+    // towards them: backwards, and sideways after a turn.
+    SGCollisionModel* model = body();
+    if (model == nullptr || model->getController() == nullptr) return;
+    for (size_t i = 1; i < children.size(); ++i)
+        if (auto* segment = dynamic_cast<SGCollisionModel*>(children[i]); segment && segment->getController())
+            segment->getController()->setLeader(model->getController());
+}
+
 void SGActor::update(float seconds) {
     SGGroup::update(seconds);
     pullSegments();

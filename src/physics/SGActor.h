@@ -25,6 +25,8 @@ public:
     // Scales every child's drawn model and the size by the factor.
     void scaleBy(float factor);
 
+    // As a group; then the segments become the body's tail, which its moves pass through.
+    void init() override;
     // Children, segments following the body, then the camera placed behind and above the body.
     void update(float seconds) override;
     // Children keep their own parent matrices: their world matrices come from their physics poses.

@@ -277,6 +277,145 @@ TEST_P(ControllerMove, EndsWhereExpected) {
 INSTANTIATE_TEST_SUITE_P(SmallScenes, ControllerMove, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
 
+// Moves that start touching an obstacle, or 1 mm inside it: only the part of the motion that goes
+// into it is stopped; along it or away from it the controller goes as commanded.
+struct ContactCase {
+    std::string name;
+    bool box;       // a static box, else a one-quad mesh wall; either way its face is at x = 1
+    bool inside;    // the capsule starts 1 mm inside the face, else touching it with its skin
+    NxVec3 velocity; // horizontal, metres per second
+};
+
+void PrintTo(const ContactCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ContactCase> contactCases() {
+    const float d = 0.70710678f;
+    const std::pair<const char*, NxVec3> motions[] = {
+        {"Away", {-kWalk, 0, 0}}, {"Along", {0, kWalk, 0}}, {"Into", {kWalk, 0, 0}},
+        {"IntoAndAlong", {kWalk * d, kWalk * d, 0}}, {"AwayAndAlong", {-kWalk * d, -kWalk * d, 0}}, {"Still", {0, 0, 0}}};
+    std::vector<ContactCase> cases;
+    for (bool box : {false, true})
+        for (bool inside : {false, true})
+            for (const auto& [name, velocity] : motions)
+                cases.push_back({std::string(box ? "Box" : "MeshWall") + (inside ? "StartInside" : "StartTouching") + name,
+                                 box, inside, velocity});
+    return cases;
+}
+
+class ControllerStartsInContact : public NxWorld, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ControllerStartsInContact, OnlyTheMotionIntoTheObstacleIsStopped) {
+    const ContactCase& c = GetParam();
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 1));
+    if (c.box)
+        addStaticBox({1.5f, 0, 0.5f}, {0.5f, 5, 0.5f});
+    else
+        addMesh(wallQuad(1, -5, 1, 5, -1, 2));
+    const float touching = 1 - 0.11f;
+    NxController* controller = addController({c.inside ? 1 - 0.1f + 0.001f : touching, 0, kRestHeight});
+    const int moves = 60;
+    for (int i = 0; i < moves; ++i) {
+        NxU32 flags = 0;
+        controller->move((c.velocity + NxVec3(0, 0, kFall)) * kMoveSeconds, 0xFFFFFFFF, 1e-7f, flags, 1.0f);
+        const NxExtendedVec3& p = controller->getPosition();
+        // Out of the obstacle within a few moves, and never pushed deeper into it.
+        if (i >= 2) {
+            EXPECT_LE(p.x, touching + 1e-4) << "move " << i;
+        }
+        EXPECT_LE(p.x, 1 - 0.1f + 0.001f + 1e-6) << "move " << i;
+        EXPECT_NEAR(p.z, kRestHeight, kExact) << "move " << i;
+        scene->simulate(kMoveSeconds);
+    }
+    const float seconds = moves * kMoveSeconds;
+    const NxExtendedVec3& end = controller->getPosition();
+    EXPECT_NEAR(end.x, touching + std::min(c.velocity.x, 0.0f) * seconds, kExact);
+    EXPECT_NEAR(end.y, c.velocity.y * seconds, kExact);
+}
+
+INSTANTIATE_TEST_SUITE_P(TouchingOrInside, ControllerStartsInContact, ::testing::ValuesIn(contactCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The creature moving over a floor with its tail: its body goes where it is steered, through its own
+// segments, and the segments end outside it and behind it.
+struct CreatureCase {
+    std::string name;
+    std::vector<std::array<float, 2>> tail;
+    float degrees; // direction of the walk; 0 is +y, 90 is -x, as the creature's heading
+};
+
+void PrintTo(const CreatureCase& c, std::ostream* out) { *out << c.name; }
+
+// The segments around the body, each touching it.
+std::vector<std::array<float, 2>> tailAround() {
+    std::vector<std::array<float, 2>> ring;
+    const float offsets[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        float distance = kCreatureCapsules[0][0] * 0.9f + kCreatureCapsules[1 + i][0] + 0.01f + 0.001f;
+        ring.push_back({offsets[i][0] * distance, offsets[i][1] * distance});
+    }
+    return ring;
+}
+
+std::vector<CreatureCase> creatureCases() {
+    std::vector<CreatureCase> cases;
+    for (int degrees = 0; degrees < 360; degrees += 45)
+        cases.push_back({"RingedByItsTailWalksAt" + std::to_string(degrees), tailAround(), float(degrees)});
+    cases.push_back({"WalksAwayFromItsTail", kTailBehind, 0});
+    cases.push_back({"BacksThroughItsTail", kTailBehind, 180});
+    cases.push_back({"WalksSidewaysFromItsTail", kTailBehind, 90});
+    return cases;
+}
+
+class CreatureWalk : public NxWorld, public ::testing::WithParamInterface<CreatureCase> {};
+
+TEST_P(CreatureWalk, BodyGoesWhereSteeredAndTheTailTrailsOutsideIt) {
+    const CreatureCase& c = GetParam();
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    Creature creature = addCreature(0, 0, c.tail);
+    const float a = c.degrees * 3.14159265f / 180;
+    const NxVec3 direction(-std::sin(a), std::cos(a), 0);
+    NxVec3 start = creature.bodyPosition();
+    for (int i = 0; i < 120; ++i) creature.frame(direction * (0.5f / 60)); // 1 unit at the creature's speed
+    NxVec3 moved = creature.bodyPosition() - start;
+    EXPECT_NEAR(moved.x, direction.x, kExact);
+    EXPECT_NEAR(moved.y, direction.y, kExact);
+    EXPECT_NEAR(moved.z, 0, kExact);
+    NxVec3 body = creature.bodyPosition();
+    for (size_t i = 0; i < creature.segments.size(); ++i) {
+        SCOPED_TRACE("segment " + std::to_string(i + 1));
+        NxVec3 offset = creature.segments[i]->getActor()->getGlobalPosition() - body;
+        float apart = std::hypot(offset.x, offset.y);
+        EXPECT_GE(apart, (kCreatureCapsules[0][0] + kCreatureCapsules[1 + i % 4][0]) * 0.9f) << "outside the body";
+        EXPECT_LT(offset.x * direction.x + offset.y * direction.y, 0) << "behind it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithItsTail, CreatureWalk, ::testing::ValuesIn(creatureCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Another creature is no part of this one: its body and its segments block as any controller does.
+TEST_F(NxWorld, AnotherCreatureStillBlocks) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    Creature walker = addCreature(0, 0, kTailBehind);
+    Creature other = addCreature(0, 0.6f, {{0.075f, 0}, {0.14f, 0}, {0.2f, 0}, {0.25f, 0}});
+    Creature second = addCreature(0.14f, -0.3f, kTailBehind);
+    const float reach = kCreatureCapsules[0][0] + 0.01f + kCreatureCapsules[0][0] * 0.9f;
+    for (int i = 0; i < 120; ++i) {
+        walker.frame({0, 0.5f / 60, 0});
+        other.frame({0, 0, 0});
+    }
+    EXPECT_NEAR(walker.bodyPosition().y, 0.6f - reach, 3e-3) << "stopped by the other body";
+    EXPECT_NEAR(walker.bodyPosition().x, 0, kExact);
+    // Into the other's second segment, 0.14 beside its body.
+    const float segmentReach = kCreatureCapsules[0][0] + 0.01f + kCreatureCapsules[2][0] * 0.9f;
+    for (int i = 0; i < 120; ++i) {
+        second.frame({0, 0.5f / 60, 0});
+        other.frame({0, 0, 0});
+    }
+    EXPECT_LT(second.bodyPosition().y, 0.6f) << "stopped short of the other's tail";
+    EXPECT_GT(second.bodyPosition().y, 0.6f - 2 * segmentReach);
+}
+
 class ControllerBasics : public NxWorld {};
 
 TEST_F(ControllerBasics, MoveShorterThanMinimumDistanceLeavesPositionUnchanged) {

@@ -133,19 +133,63 @@ NxActor* NxWorld::addHull(const std::vector<float>& points, NxCollisionGroup gro
 }
 
 NxController* NxWorld::addController(NxVec3 centre, NxUserControllerHitReport* report) {
+    return addCapsule(centre, 0.1f, 0.2f, report);
+}
+
+NxController* NxWorld::addCapsule(NxVec3 centre, float radius, float height, NxUserControllerHitReport* report) {
     NxCapsuleControllerDesc desc;
     desc.position = NxExtendedVec3(centre.x, centre.y, centre.z);
     desc.upDirection = NX_Z;
     desc.slopeLimit = 0.5235988f;
     desc.skinWidth = 0.01f;
     desc.stepOffset = 0.05f;
-    desc.radius = 0.1f;
-    desc.height = 0.2f;
+    desc.radius = radius;
+    desc.height = height;
     desc.callback = report;
     NxController* controller = manager->createController(scene, desc);
     EXPECT_NE(controller, nullptr);
     return controller;
 }
+
+Creature NxWorld::addCreature(float x, float y, const std::vector<std::array<float, 2>>& tail) {
+    auto restingCapsule = [&](float cx, float cy, std::array<float, 2> size) {
+        return addCapsule({cx, cy, 0.01f + size[0] + size[1] / 2}, size[0], size[1]);
+    };
+    Creature creature;
+    creature.body = restingCapsule(x, y, kCreatureCapsules[0]);
+    for (size_t i = 0; i < tail.size(); ++i) {
+        NxController* segment = restingCapsule(x + tail[i][0], y + tail[i][1], kCreatureCapsules[1 + i % 4]);
+        segment->setLeader(creature.body);
+        creature.segments.push_back(segment);
+    }
+    return creature;
+}
+
+namespace {
+
+// The game's moves: level geometry and eatables only, smoothed up coordinate.
+void gameMove(NxController* controller, NxVec3 displacement, float minDistance) {
+    NxU32 flags = 0;
+    controller->move(displacement, (1u << 1) | (1u << 3), minDistance, flags, 0.5f);
+}
+
+} // namespace
+
+void Creature::frame(NxVec3 step) {
+    gameMove(body, step, 1e-5f);
+    gameMove(body, {0, 0, -0.02f}, 1e-7f);
+    for (NxController* segment : segments) gameMove(segment, {0, 0, -0.02f}, 1e-7f);
+    // Each segment is pulled to 0.015 from the body's centre, approaching slightly from above.
+    NxVec3 centre = bodyPosition();
+    for (NxController* segment : segments) {
+        NxVec3 delta = segment->getActor()->getGlobalPosition() - centre;
+        NxVec3 direction(delta.x, delta.y, delta.z + 0.02f);
+        direction.normalize();
+        gameMove(segment, direction * -(delta.magnitude() - 0.015f), 1e-5f);
+    }
+}
+
+NxVec3 Creature::bodyPosition() const { return body->getActor()->getGlobalPosition(); }
 
 void NxWorld::simulateSeconds(float seconds) {
     for (int i = 0; i < static_cast<int>(std::round(seconds / kMoveSeconds)); ++i) scene->simulate(kMoveSeconds);

@@ -27,6 +27,16 @@ MeshData wallQuad(float x0, float y0, float x1, float y1, float z0, float z1);
 // The eight corners of an axis-aligned box, for hull cooking.
 std::vector<float> boxCorners(float x0, float y0, float z0, float x1, float y1, float z1);
 
+// The game's creature on a floor at height 0: a body and its segments with the level's capsule sizes,
+// moved every frame as the game moves them (the step, the gravity pull, the segments pulled to the body).
+struct Creature {
+    NxController* body = nullptr;
+    std::vector<NxController*> segments;
+    // One frame of play: the body steps by the displacement, then everything falls and the tail follows.
+    void frame(NxVec3 step);
+    NxVec3 bodyPosition() const;
+};
+
 class NxWorld : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -39,6 +49,9 @@ protected:
     NxConvexMesh* cookHull(const std::vector<float>& points);
     // The game's creature: radius 0.1, height 0.2, skin 0.01, step 0.05, slope limit 0.5235988.
     NxController* addController(NxVec3 centre, NxUserControllerHitReport* report = nullptr);
+    NxController* addCapsule(NxVec3 centre, float radius, float height, NxUserControllerHitReport* report = nullptr);
+    // A creature whose body stands at (x, y); segment i at the horizontal offset tail[i] from it.
+    Creature addCreature(float x, float y, const std::vector<std::array<float, 2>>& tail);
     // Steps the scene in moves of 1/60 s.
     void simulateSeconds(float seconds);
 
@@ -50,5 +63,10 @@ protected:
 // Centre of a controller resting on a floor at height 0.
 constexpr double kRestHeight = 0.01 + 0.1 + 0.1;
 constexpr float kMoveSeconds = 1.0f / 60.0f;
+// The level's creature: body radius and height, then its four segments'.
+constexpr std::array<std::array<float, 2>, 5> kCreatureCapsules = {
+    {{0.0405f, 0.1046f}, {0.032f, 0.0624f}, {0.029f, 0.0566f}, {0.026f, 0.0507f}, {0.023f, 0.0449f}}};
+// Where the level puts the segments: straight behind the body (heading +y).
+const std::vector<std::array<float, 2>> kTailBehind = {{0, -0.075f}, {0, -0.14f}, {0, -0.2f}, {0, -0.25f}};
 
 } // namespace vex::testing
