@@ -1,6 +1,5 @@
 #include "loader/SceneParser.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
