@@ -28,6 +28,9 @@ if [ -z "${DISPLAY:-}" ]; then
     [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
 fi
 export ALSOFT_DRIVERS=null
+# Tests run side by side, each with its own context: llvmpipe's default of one rasteriser thread per core
+# would oversubscribe the machine many times over.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS"

@@ -58,24 +58,6 @@ void GameManager::stopFromSignal() {
     running = false;
 }
 
-void GameManager::useProgram(unsigned int program) {
-    if (program == currentProgram) return;
-    glUseProgram(program);
-    currentProgram = program;
-}
-
-void GameManager::bindArrayBuffer(unsigned int buffer) {
-    if (buffer == currentArrayBuffer) return;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    currentArrayBuffer = buffer;
-}
-
-void GameManager::bindElementBuffer(unsigned int buffer) {
-    if (buffer == currentElementBuffer) return;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-    currentElementBuffer = buffer;
-}
-
 void GameManager::run() {
     logInfo("Initializing...\n");
     initGame();
@@ -91,9 +73,7 @@ void GameManager::run() {
             if (!menuShown) logInfo("Menu ready\n");
             menuShown = true;
         } else {
-            shadowStage();
-            sceneStage();
-            SGFBO::instance().presentFrame();
+            drawLevelFrame();
         }
     }
     logInfo("Wait for cleanup...\n");
@@ -112,6 +92,12 @@ void GameManager::frameUpdate() {
     }
     PhysicsManager::instance().step(dt);
     if (director) director->update(dt);
+}
+
+void GameManager::drawLevelFrame() {
+    shadowStage();
+    sceneStage();
+    SGFBO::instance().presentFrame();
 }
 
 void GameManager::shadowStage() {

@@ -1,6 +1,8 @@
 // The spine of the game: window, game thread, frame loop, input dispatch and the state many parts share.
 #pragma once
 
+#include "platform/BindingCache.h"
+
 #include <atomic>
 #include <memory>
 
@@ -27,10 +29,11 @@ public:
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
 
-    // Binding caches: make the GL call only when the value differs from the cached one.
-    void useProgram(unsigned int program);
-    void bindArrayBuffer(unsigned int buffer);
-    void bindElementBuffer(unsigned int buffer);
+    // Binding caches: make the GL call only when the value differs from the cached one (the one
+    // BindingCache, which keeps the other bindings as well).
+    void useProgram(unsigned int program) { bindings.useProgram(program); }
+    void bindArrayBuffer(unsigned int buffer) { bindings.bindArrayBuffer(buffer); }
+    void bindElementBuffer(unsigned int buffer) { bindings.bindElementBuffer(buffer); }
 
     int eatablesLeft = 30;
     float lastTime = 0.0f;
@@ -40,25 +43,31 @@ public:
     bool menuRequested = true;
     bool frustumCulling = true;
     bool useVBO = true;
-    unsigned int currentProgram = 0;
-    unsigned int currentArrayBuffer = 0;
-    unsigned int currentElementBuffer = 0;
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    // The cache's view of what is bound; changed only through the cache.
+    const unsigned int& currentProgram = bindings.program;
+    const unsigned int& currentArrayBuffer = bindings.arrayBuffer;
+    const unsigned int& currentElementBuffer = bindings.elementBuffer;
     unsigned int shadowmapProgram = 0;
     unsigned int outlineProgram = 0;
+
+    // The steps of the game thread, on the thread that is to own the context: run() calls them, and the
+    // frame benchmark drives them itself to time each pass.
+    void initGame();
+    void frameUpdate();
+    // The drawing of a level frame: shadow stage, scene stage, then the toon renderer's presentFrame.
+    void drawLevelFrame();
+    void cleanup();
 
 private:
     GameManager() = default;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
-    // Game thread: initialisation, the frame loop, clean-up.
     void run();
-    void initGame();
     void openWindow();
-    void frameUpdate();
     void shadowStage();
     void sceneStage();
-    void cleanup();
 
     static void onWindowSize(GLFWwindow* window, int width, int height);
     static void onWindowClose(GLFWwindow* window);

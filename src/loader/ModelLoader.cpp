@@ -1,9 +1,9 @@
 #include "loader/ModelLoader.h"
 
-#include "core/GameManager.h"
 #include "loader/FileText.h"
 #include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 #include "scenegraph/SGModel.h"
 
@@ -29,9 +29,9 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
 }
 
 void ModelLoader::deleteModels() {
-    auto& game = game::GameManager::instance();
-    if (game.currentArrayBuffer != 0) game.bindArrayBuffer(0);
-    if (game.currentElementBuffer != 0) game.bindElementBuffer(0);
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.bindArrayBuffer(0);
+    bindings.bindElementBuffer(0);
     int count = 0;
     for (auto& [path, model] : models) {
         model->cleanup();

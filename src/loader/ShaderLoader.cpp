@@ -1,6 +1,6 @@
 #include "loader/ShaderLoader.h"
 
-#include "core/GameManager.h"
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 
 #include <GL/glew.h>
@@ -116,14 +116,14 @@ void ShaderLoader::compileShaderFile(unsigned shaderId, const std::string& path)
 
 void ShaderLoader::releaseAll() {
     logInfo("Unuse program\n");
-    glUseProgram(0);
-    game::GameManager::instance().currentProgram = 0; // keep the binding cache truthful
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.useProgram(0);
     logInfo("Detach shader\n");
     for (const auto& [key, record] : programShaders) {
         for (size_t i = 1; i < record.size(); ++i) glDetachShader(record[0], record[i]);
     }
     logInfo("Delete programs\n");
-    for (const auto& [key, program] : programs) glDeleteProgram(program);
+    for (const auto& [key, program] : programs) bindings.deleteProgram(program);
     logInfo("Delete vertex shader\n");
     for (const auto& [name, shader] : vertexShaders) glDeleteShader(shader);
     logInfo("Delete fragment shader\n");

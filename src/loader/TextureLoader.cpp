@@ -1,5 +1,6 @@
 #include "loader/TextureLoader.h"
 
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 #include "scenegraph/SGFBO.h"
 
@@ -60,7 +61,7 @@ Upload beginUpload(const std::string& path, PixelLayout layout, GLenum target) {
     Upload upload{readImage(path, layout), 0};
     glEnable(target);
     glGenTextures(1, &upload.texture);
-    glBindTexture(target, upload.texture);
+    platform::BindingCache::instance().bindTexture(0, target, upload.texture);
     return upload;
 }
 
@@ -124,19 +125,21 @@ void TextureLoader::setSampling(unsigned char mode) {
     case kMipmapsLinear | kLinearFilter: minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR; break;
     default: break;
     }
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     for (const auto& [path, texture] : textures) {
         if (ramps.count(texture)) continue;
-        glBindTexture(GL_TEXTURE_2D, texture);
+        bindings.bindTexture(0, GL_TEXTURE_2D, texture);
         if (minFilter == 0) continue;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings.bindTexture(0, GL_TEXTURE_2D, 0);
 }
 
 void TextureLoader::deleteAll() {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    for (const auto& [path, texture] : textures) glDeleteTextures(1, &texture);
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.bindTexture(bindings.activeUnit, GL_TEXTURE_2D, 0);
+    for (const auto& [path, texture] : textures) bindings.deleteTextures(1, &texture);
 }
 
 } // namespace vex::loader

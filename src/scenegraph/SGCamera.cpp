@@ -1,6 +1,7 @@
 #include "scenegraph/SGCamera.h"
 
 #include "loader/MaterialLoader.h"
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 
 #include <GL/glew.h>
@@ -69,10 +70,10 @@ void SGCamera::bindMatrices(unsigned program) {
     auto entry = uniforms.find(program);
     if (entry == uniforms.end()) return;
     const ShaderCameraMatrix& locations = entry->second;
-    if (locations.extrinsic != -1) glUniformMatrix4fv(locations.extrinsic, 1, GL_FALSE, glm::value_ptr(view));
-    if (locations.camera != -1) glUniformMatrix4fv(locations.camera, 1, GL_FALSE, glm::value_ptr(cameraMatrix));
-    if (locations.orthogonal != -1)
-        glUniformMatrix4fv(locations.orthogonal, 1, GL_FALSE, glm::value_ptr(orthogonal));
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.uniformMatrix4fv(program, locations.extrinsic, glm::value_ptr(view));
+    bindings.uniformMatrix4fv(program, locations.camera, glm::value_ptr(cameraMatrix));
+    bindings.uniformMatrix4fv(program, locations.orthogonal, glm::value_ptr(orthogonal));
 }
 
 void SGCamera::recompute() {

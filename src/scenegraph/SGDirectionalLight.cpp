@@ -1,5 +1,6 @@
 #include "scenegraph/SGDirectionalLight.h"
 
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 
 #include <GL/glew.h>
@@ -56,7 +57,8 @@ void SGDirectionalLight::setLightUniforms(unsigned program) {
     SGPointLight::setLightUniforms(program);
     auto entry = directionalLightUniforms.find(program);
     if (entry == directionalLightUniforms.end() || entry->second.lightDirection == -1) return;
-    glUniform3fv(entry->second.lightDirection, 1, glm::value_ptr(worldDirection));
+    platform::BindingCache::instance().uniform3fv(program, entry->second.lightDirection,
+                                                  glm::value_ptr(worldDirection));
 }
 
 } // namespace vex::scenegraph

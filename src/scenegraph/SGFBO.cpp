@@ -1,8 +1,8 @@
 #include "scenegraph/SGFBO.h"
 
-#include "core/GameManager.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
+#include "platform/BindingCache.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
@@ -25,7 +25,9 @@ namespace vex::scenegraph {
 
 namespace {
 
-using game::GameManager;
+using platform::BindingCache;
+
+BindingCache& bindings() { return BindingCache::instance(); }
 
 // Full-window quad: four corner positions, then their texture coordinates.
 constexpr float kQuadVertices[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
@@ -118,6 +120,7 @@ void SGFBO::loadEntryPoints() {
         reinterpret_cast<FramebufferRenderbufferFn>(glfwGetProcAddress("glFramebufferRenderbuffer"));
     deleteRenderbuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteRenderbuffers"));
     deleteFramebuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteFramebuffers"));
+    bindings().setFramebufferEntryPoints(bindFramebuffer, bindRenderbuffer);
 }
 
 void SGFBO::initFrameBuffer() {
@@ -128,21 +131,21 @@ void SGFBO::initFrameBuffer() {
 
     glEnable(GL_TEXTURE_2D);
     glGenTextures(1, &colorTexture);
-    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    bindings().bindTexture(0, GL_TEXTURE_2D, colorTexture);
     setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     genFramebuffers(1, &frameBuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    bindings().bindFramebuffer(frameBuffer);
     genRenderbuffers(1, &depthRenderBuffer);
-    bindRenderbuffer(GL_RENDERBUFFER, depthRenderBuffer);
+    bindings().bindRenderbuffer(depthRenderBuffer);
     renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
-    bindRenderbuffer(GL_RENDERBUFFER, 0);
+    bindings().bindRenderbuffer(0);
     framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderBuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindings().bindFramebuffer(0);
 
     toonProgram = loadProgram("fboToonShader");
     fboTexLocation = glGetUniformLocation(toonProgram, "fboTex");
@@ -171,36 +174,36 @@ void SGFBO::initFrameBuffer() {
 
 void SGFBO::initShadowMap() {
     glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    bindings().bindTexture(0, GL_TEXTURE_2D, shadowTexture);
     setClampedLinear(GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     makeDepthOnlyTarget(shadowFrameBuffer, shadowTexture);
 }
 
 void SGFBO::initDepthBuffer() {
     glGenTextures(1, &depthTexture);
-    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    bindings().bindTexture(0, GL_TEXTURE_2D, depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     setClampedLinear(GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     makeDepthOnlyTarget(depthFrameBuffer, depthTexture);
 }
 
 void SGFBO::makeDepthOnlyTarget(unsigned int& target, unsigned int texture) {
     genFramebuffers(1, &target);
-    bindFramebuffer(GL_FRAMEBUFFER, target);
+    bindings().bindFramebuffer(target);
     framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindings().bindFramebuffer(0);
 }
 
 void SGFBO::initText() {
@@ -219,13 +222,13 @@ void SGFBO::initText() {
     glGenTextures(kGlyphCount, glyphTextures);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
         renderGlyph(face, code, cell, sharp, soft);
-        glBindTexture(GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
+        bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_ALPHA, cell, cell, 0, GL_ALPHA, GL_UNSIGNED_BYTE, soft.data());
         setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
         generateMipmap(GL_TEXTURE_2D);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
@@ -246,7 +249,7 @@ void SGFBO::initMenu() {
 }
 
 void SGFBO::beginShadowPass() {
-    bindFramebuffer(GL_FRAMEBUFFER, shadowFrameBuffer);
+    bindings().bindFramebuffer(shadowFrameBuffer);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -257,11 +260,11 @@ void SGFBO::beginShadowPass() {
 
 void SGFBO::endShadowPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
-    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindings().bindFramebuffer(0);
 }
 
 void SGFBO::beginDepthPass() {
-    bindFramebuffer(GL_FRAMEBUFFER, depthFrameBuffer);
+    bindings().bindFramebuffer(depthFrameBuffer);
     glViewport(0, 0, width, height);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -269,11 +272,11 @@ void SGFBO::beginDepthPass() {
     if (wireframe) glPolygonMode(GL_FRONT, GL_LINE);
 }
 
-void SGFBO::endDepthPass() { bindFramebuffer(GL_FRAMEBUFFER, 0); }
+void SGFBO::endDepthPass() { bindings().bindFramebuffer(0); }
 
 void SGFBO::beginColorPass() {
-    bindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    bindRenderbuffer(GL_RENDERBUFFER, depthRenderBuffer);
+    bindings().bindFramebuffer(frameBuffer);
+    bindings().bindRenderbuffer(depthRenderBuffer);
     glViewport(0, 0, width, height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -286,8 +289,8 @@ void SGFBO::beginColorPass() {
 
 void SGFBO::endColorPass() {
     glPolygonMode(GL_FRONT, GL_FILL);
-    bindRenderbuffer(GL_RENDERBUFFER, 0);
-    bindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindings().bindRenderbuffer(0);
+    bindings().bindFramebuffer(0);
 }
 
 void SGFBO::presentFrame() {
@@ -297,33 +300,33 @@ void SGFBO::presentFrame() {
 
     selectProgram(toonProgram);
     bindQuad();
+    // The active unit is the last one bound here; the texture on it is unbound after the quad.
+    unsigned activeUnit = 0;
     if (fboTexLocation >= 0) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, colorTexture);
-        glUniform1i(fboTexLocation, 0);
+        bindings().bindTexture(0, GL_TEXTURE_2D, colorTexture);
+        bindings().uniform1i(toonProgram, fboTexLocation, 0);
         generateMipmap(GL_TEXTURE_2D);
     }
     if (fboDepthTexLocation >= 0) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, depthTexture);
-        glUniform1i(fboDepthTexLocation, 1);
+        bindings().bindTexture(1, GL_TEXTURE_2D, depthTexture);
+        bindings().uniform1i(toonProgram, fboDepthTexLocation, 1);
+        activeUnit = 1;
     }
     if (zNearLocation >= 0) {
-        glUniform1f(zNearLocation, SGCamera::instance().getNear());
-        glUniform1f(zFarLocation, SGCamera::instance().getFar());
+        bindings().uniform1f(toonProgram, zNearLocation, SGCamera::instance().getNear());
+        bindings().uniform1f(toonProgram, zFarLocation, SGCamera::instance().getFar());
     }
     drawQuad(toonVertex, toonTextureVertex);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(activeUnit, GL_TEXTURE_2D, 0);
 
     drawTexts();
 
     bindQuad();
     selectProgram(overlayProgram);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, overlayTexture);
-    glUniform1i(textureLocation, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
+    bindings().uniform1i(overlayProgram, textureLocation, 0);
     drawQuad(overlayVertex, overlayTextureVertex);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     platform::swapBuffers();
 }
@@ -336,12 +339,11 @@ void SGFBO::presentMenu() {
     selectProgram(menuProgram);
     bindQuad();
     if (menuTexLocation >= 0) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, menuTexture);
-        glUniform1i(menuTexLocation, 0);
+        bindings().bindTexture(0, GL_TEXTURE_2D, menuTexture);
+        bindings().uniform1i(menuProgram, menuTexLocation, 0);
     }
     drawQuad(menuVertex, menuTextureVertex);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     drawTexts();
     platform::swapBuffers();
@@ -349,30 +351,30 @@ void SGFBO::presentMenu() {
 
 void SGFBO::release() {
     if (depthFrameBuffer) {
-        glDeleteTextures(1, &depthTexture);
-        bindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindings().deleteTextures(1, &depthTexture);
+        bindings().bindFramebuffer(0);
         deleteFramebuffers(1, &depthFrameBuffer);
     }
     if (shadowFrameBuffer) {
-        bindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteTextures(1, &shadowTexture);
+        bindings().bindFramebuffer(0);
+        bindings().deleteTextures(1, &shadowTexture);
         deleteFramebuffers(1, &shadowFrameBuffer);
     }
     if (quadVertexBuffer && quadIndexBuffer) {
-        GameManager::instance().bindArrayBuffer(0);
-        GameManager::instance().bindElementBuffer(0);
-        glDeleteBuffers(1, &quadVertexBuffer);
-        glDeleteBuffers(1, &quadIndexBuffer);
+        bindings().bindArrayBuffer(0);
+        bindings().bindElementBuffer(0);
+        bindings().deleteBuffers(1, &quadVertexBuffer);
+        bindings().deleteBuffers(1, &quadIndexBuffer);
     }
     if (frameBuffer) {
-        glDeleteTextures(1, &colorTexture);
-        bindFramebuffer(GL_FRAMEBUFFER, 0);
-        bindRenderbuffer(GL_RENDERBUFFER, 0);
+        bindings().deleteTextures(1, &colorTexture);
+        bindings().bindFramebuffer(0);
+        bindings().bindRenderbuffer(0);
         deleteRenderbuffers(1, &depthRenderBuffer);
         deleteFramebuffers(1, &frameBuffer);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(kGlyphCount, glyphTextures);
+    bindings().bindTexture(bindings().activeUnit, GL_TEXTURE_2D, 0);
+    bindings().deleteTextures(kGlyphCount, glyphTextures);
 }
 
 void SGFBO::update(float dt) { textLayout.update(dt); }
@@ -393,10 +395,10 @@ void SGFBO::drawTexts() {
     bindQuad();
     selectProgram(fontProgram);
     enableQuadAttributes(fontVertex, fontTextureVertex);
+    bindings().uniform1i(fontProgram, textTexLocation, 0);
     for (const TextEntry& entry : textLayout.texts) {
-        if (colorLocation >= 0) glUniform3f(colorLocation, entry.r, entry.g, entry.b);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(textTexLocation, 0);
+        const float colour[3] = {entry.r, entry.g, entry.b};
+        bindings().uniform3fv(fontProgram, colorLocation, colour);
         float pen = entry.x;
         for (char character : entry.text) {
             const int code = std::toupper(static_cast<unsigned char>(character));
@@ -404,19 +406,19 @@ void SGFBO::drawTexts() {
                 const glm::mat4 placement =
                     glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(pen, entry.y, 0.0f)),
                                glm::vec3(entry.charWidth, entry.charHeight, 1.0f));
-                glUniformMatrix4fv(positionLocation, 1, GL_FALSE, glm::value_ptr(placement));
-                glBindTexture(GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
+                bindings().uniformMatrix4fv(fontProgram, positionLocation, glm::value_ptr(placement));
+                bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
                 drawQuadElements();
             }
             pen += kGlyphAdvance * entry.charWidth;
         }
     }
     disableQuadAttributes(fontVertex, fontTextureVertex);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 }
 
 void SGFBO::selectProgram(unsigned int program) {
-    GameManager::instance().useProgram(program);
+    bindings().useProgram(program);
     if (program == 0) return;
     SGCamera::instance().bindMatrices(program);
     SGPointLight::setLightUniformsAll(program);
@@ -424,8 +426,8 @@ void SGFBO::selectProgram(unsigned int program) {
 }
 
 void SGFBO::bindQuad() {
-    GameManager::instance().bindArrayBuffer(quadVertexBuffer);
-    GameManager::instance().bindElementBuffer(quadIndexBuffer);
+    bindings().bindArrayBuffer(quadVertexBuffer);
+    bindings().bindElementBuffer(quadIndexBuffer);
 }
 
 void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {

@@ -1,7 +1,7 @@
 #include "scenegraph/SGMaterial.h"
 
-#include "core/GameManager.h"
 #include "loader/TextureLoader.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
@@ -19,10 +19,12 @@ const glm::mat4 kShadowBias(0.5f, 0.0f, 0.0f, 0.0f, //
                             0.0f, 0.0f, 0.5f, 0.0f, //
                             0.5f, 0.5f, 0.5f, 1.0f);
 
-void bindTexture(unsigned unit, unsigned target, unsigned texture, int location) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(target, texture);
-    glUniform1i(location, static_cast<int>(unit));
+using platform::BindingCache;
+
+void bindTexture(unsigned program, unsigned unit, unsigned target, unsigned texture, int location) {
+    BindingCache& bindings = BindingCache::instance();
+    bindings.bindTexture(unit, target, texture);
+    bindings.uniform1i(program, location, static_cast<int>(unit));
 }
 
 } // namespace
@@ -52,7 +54,8 @@ void SGMaterial::setShader(unsigned newProgram) {
 }
 
 void SGMaterial::bind() {
-    game::GameManager::instance().useProgram(program);
+    BindingCache& bindings = BindingCache::instance();
+    bindings.useProgram(program);
     if (program != 0) {
         SGCamera::instance().bindMatrices(program);
         SGPointLight::setLightUniformsAll(program);
@@ -64,22 +67,24 @@ void SGMaterial::bind() {
     } maps[] = {{kdMap, kdMapLocation}, {kaMap, kaMapLocation}, {ksMap, ksMapLocation}, {bumpMap, bumpMapLocation}};
     for (unsigned unit = 0; unit < 4; ++unit)
         if (maps[unit].location != -1 && maps[unit].texture != 0)
-            bindTexture(unit, GL_TEXTURE_2D, maps[unit].texture, maps[unit].location);
-    if (cartoonMapLocation >= 0 && cartoonMap != 0) bindTexture(4, GL_TEXTURE_1D, cartoonMap, cartoonMapLocation);
-    if (shadowMapLocation != -1) bindTexture(9, GL_TEXTURE_2D, SGFBO::instance().shadowTexture, shadowMapLocation);
-    if (shadowMatrixLocation != -1) glUniformMatrix4fv(shadowMatrixLocation, 1, GL_FALSE, glm::value_ptr(kShadowBias));
+            bindTexture(program, unit, GL_TEXTURE_2D, maps[unit].texture, maps[unit].location);
+    if (cartoonMapLocation >= 0 && cartoonMap != 0)
+        bindTexture(program, 4, GL_TEXTURE_1D, cartoonMap, cartoonMapLocation);
+    if (shadowMapLocation != -1)
+        bindTexture(program, 9, GL_TEXTURE_2D, SGFBO::instance().shadowTexture, shadowMapLocation);
+    bindings.uniformMatrix4fv(program, shadowMatrixLocation, glm::value_ptr(kShadowBias));
     const struct {
         int location;
         const glm::vec3& colour;
     } colours[] = {{kdLocation, kd}, {kaLocation, ka}, {ksLocation, ks}, {tfLocation, tf}};
     for (const auto& colour : colours)
-        if (colour.location != -1) glUniform3fv(colour.location, 1, glm::value_ptr(colour.colour));
+        bindings.uniform3fv(program, colour.location, glm::value_ptr(colour.colour));
     const struct {
         int location;
         float value;
     } values[] = {{dLocation, d}, {nsLocation, ns}, {niLocation, ni}, {sharpnessLocation, sharpness}};
     for (const auto& value : values)
-        if (value.location != -1) glUniform1f(value.location, value.value);
+        bindings.uniform1f(program, value.location, value.value);
 }
 
 } // namespace vex::scenegraph

@@ -1,5 +1,6 @@
 #include "scenegraph/SGPointLight.h"
 
+#include "platform/BindingCache.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 
@@ -77,15 +78,17 @@ void SGPointLight::setLightUniforms(unsigned program) {
     auto entry = pointLightUniforms.find(program);
     if (entry == pointLightUniforms.end()) return;
     const ShaderPointLightMatrix& locations = entry->second;
-    if (locations.lightPosition != -1) glUniform3fv(locations.lightPosition, 1, glm::value_ptr(worldPosition));
-    if (locations.lightColor != -1) glUniform4fv(locations.lightColor, 1, glm::value_ptr(colour));
-    if (locations.time != -1) glUniform1i(locations.time, animationStep(platform::time()));
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.uniform3fv(program, locations.lightPosition, glm::value_ptr(worldPosition));
+    bindings.uniform4fv(program, locations.lightColor, glm::value_ptr(colour));
+    if (locations.time != -1) bindings.uniform1i(program, locations.time, animationStep(platform::time()));
 }
 
 void SGPointLight::setLightTransformationUniform(unsigned program) {
     auto entry = pointLightUniforms.find(program);
     if (entry == pointLightUniforms.end() || entry->second.lightTransformation == -1) return;
-    glUniformMatrix4fv(entry->second.lightTransformation, 1, GL_FALSE, glm::value_ptr(*getLightTransformation()));
+    platform::BindingCache::instance().uniformMatrix4fv(program, entry->second.lightTransformation,
+                                                        glm::value_ptr(*getLightTransformation()));
 }
 
 } // namespace vex::scenegraph

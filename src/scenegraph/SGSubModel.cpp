@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
+#include "platform/BindingCache.h"
 #include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
@@ -105,14 +106,14 @@ void SGSubModel::prepare() {
 
 void SGSubModel::upload() {
     if (arrayBuffer != 0) return;
-    auto& game = game::GameManager::instance();
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     logInfo("Load into VBO...\n");
     logInfo("Generate buffer...\n");
     glGenBuffers(1, &arrayBuffer);
     glGenBuffers(1, &elementBuffer);
     logInfo("Create buffer...\n");
-    game.bindArrayBuffer(arrayBuffer);
-    game.bindElementBuffer(elementBuffer);
+    bindings.bindArrayBuffer(arrayBuffer);
+    bindings.bindElementBuffer(elementBuffer);
     const size_t vertexBytes = 12 * vertices.size(), normalBytes = 12 * normals.size(),
                  textureBytes = 8 * textureVertices.size();
     logInfo("Vertex buffer...\n");
@@ -164,18 +165,19 @@ void SGSubModel::disableAttributes() {
 
 void SGSubModel::draw(int pass) {
     auto& game = game::GameManager::instance();
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     if (game.useVBO) {
         if (arrayBuffer != 0) {
-            game.bindArrayBuffer(arrayBuffer);
-            game.bindElementBuffer(elementBuffer);
+            bindings.bindArrayBuffer(arrayBuffer);
+            bindings.bindElementBuffer(elementBuffer);
         }
     } else {
-        game.bindArrayBuffer(0);
-        game.bindElementBuffer(0);
+        bindings.bindArrayBuffer(0);
+        bindings.bindElementBuffer(0);
     }
     if (pass == 1 && material) material->bind();
     if (pass == 0) {
-        game.useProgram(game.outlineProgram);
+        bindings.useProgram(game.outlineProgram);
         if (game.outlineProgram != 0) {
             SGCamera::instance().bindMatrices(game.outlineProgram);
             SGPointLight::setLightUniformsAll(game.outlineProgram);
@@ -184,15 +186,15 @@ void SGSubModel::draw(int pass) {
     }
     pointAttributes();
     if (pass == 1 && material) {
-        if (material->modelLocation >= 0) glUniformMatrix4fv(material->modelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
+        bindings.uniformMatrix4fv(material->program, material->modelLocation, glm::value_ptr(*modelMatrix));
         if (material->normalMatrixLocation >= 0) {
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(*modelMatrix)));
-            glUniformMatrix3fv(material->normalMatrixLocation, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            bindings.uniformMatrix3fv(material->program, material->normalMatrixLocation, glm::value_ptr(normalMatrix));
         }
     }
     if (pass == 0) {
         if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(game.outlineProgram, "model");
-        if (depthModelLocation >= 0) glUniformMatrix4fv(depthModelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
+        bindings.uniformMatrix4fv(game.outlineProgram, depthModelLocation, glm::value_ptr(*modelMatrix));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT,
                    game.useVBO ? nullptr : static_cast<const void*>(indices.data()));
@@ -201,16 +203,17 @@ void SGSubModel::draw(int pass) {
 
 void SGSubModel::drawGeometry() {
     auto& game = game::GameManager::instance();
+    platform::BindingCache& bindings = platform::BindingCache::instance();
     if (arrayBuffer != 0) {
-        game.bindArrayBuffer(arrayBuffer);
-        game.bindElementBuffer(elementBuffer);
+        bindings.bindArrayBuffer(arrayBuffer);
+        bindings.bindElementBuffer(elementBuffer);
     }
     if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(game.shadowmapProgram, "model");
     if (vertexAttribute >= 0) {
         glEnableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
         glVertexAttribPointer(static_cast<GLuint>(vertexAttribute), 3, GL_FLOAT, GL_FALSE, 12, bufferOffset(0));
     }
-    if (shadowModelLocation >= 0) glUniformMatrix4fv(shadowModelLocation, 1, GL_FALSE, glm::value_ptr(*modelMatrix));
+    bindings.uniformMatrix4fv(game.shadowmapProgram, shadowModelLocation, glm::value_ptr(*modelMatrix));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT, nullptr);
     if (vertexAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
 }
@@ -218,11 +221,11 @@ void SGSubModel::drawGeometry() {
 void SGSubModel::deleteBuffers() {
     if (arrayBuffer == 0) return;
     logInfo("VBO deleted\n");
-    auto& game = game::GameManager::instance();
-    if (game.currentArrayBuffer != 0) game.bindArrayBuffer(0);
-    if (game.currentElementBuffer != 0) game.bindElementBuffer(0);
-    glDeleteBuffers(1, &arrayBuffer);
-    glDeleteBuffers(1, &elementBuffer);
+    platform::BindingCache& bindings = platform::BindingCache::instance();
+    bindings.bindArrayBuffer(0);
+    bindings.bindElementBuffer(0);
+    bindings.deleteBuffers(1, &arrayBuffer);
+    bindings.deleteBuffers(1, &elementBuffer);
     arrayBuffer = 0;
     elementBuffer = 0;
 }

@@ -1,5 +1,6 @@
 // Shader loader against a real context: caching by triple, shared shader objects, fatal failures, release.
 #include "loader/ShaderLoader.h"
+#include "platform/BindingCache.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
@@ -154,7 +155,7 @@ TEST_F(ShaderLoaderGLTest, ReleaseAllDeletesEveryProgramAndShader) {
     const unsigned b = loader.getProgram("plain", "orange", "pass");
     std::vector<GLuint> shaders = attachedShaders(a);
     for (GLuint shader : attachedShaders(b)) shaders.push_back(shader);
-    glUseProgram(b);
+    vex::platform::BindingCache::instance().useProgram(b);
     ::testing::internal::CaptureStderr();
     loader.releaseAll();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),

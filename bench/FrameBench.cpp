@@ -1,0 +1,203 @@
+// Frame cost of the real level1 against the same passes drawing nothing, in one run: per-pass median
+// milliseconds, frames a second and their ratio, with the creature standing and walking.
+// Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N].
+// llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
+// benchmark starts an Xvfb of its own and stops it at the end.
+#include "core/DefaultGameDirector.h"
+#include "core/GameManager.h"
+#include "physics/SGActor.h"
+#include "platform/BindingCache.h"
+#include "scenegraph/SGFBO.h"
+#include "settings/SettingsManager.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+using vex::game::GameManager;
+using vex::platform::BindingCache;
+using vex::scenegraph::SGFBO;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int width = 1024, height = 768, frames = 150, rounds = 2;
+};
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const int value = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--width")) options.width = value;
+        else if (!std::strcmp(argv[i], "--height")) options.height = value;
+        else if (!std::strcmp(argv[i], "--frames")) options.frames = value;
+        else if (!std::strcmp(argv[i], "--rounds")) options.rounds = value;
+        else {
+            std::fprintf(stderr, "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N]\n");
+            std::exit(2);
+        }
+    }
+    if (options.width <= 0 || options.height <= 0 || options.frames <= 0 || options.rounds <= 0) {
+        std::fprintf(stderr, "FrameBench: sizes and counts must be positive\n");
+        std::exit(2);
+    }
+    return options;
+}
+
+// An Xvfb of our own on the first free display from :150, when none is given.
+pid_t startDisplayIfNeeded(const Options& options) {
+    if (std::getenv("DISPLAY")) return 0;
+    int number = 150;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const std::string display = ":" + std::to_string(number);
+    const std::string screen = std::to_string(std::max(options.width, 1280)) + "x" +
+                               std::to_string(std::max(options.height, 1024)) + "x24";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 200 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    setenv("DISPLAY", display.c_str(), 1);
+    return pid;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+double msSince(Clock::time_point& start) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+    start = now;
+    return ms;
+}
+
+enum Pass { Shadow, Depth, Colour, Present, Frame, PassCount };
+const char* const kPassNames[PassCount] = {"shadow", "depth", "colour", "present", "frame"};
+
+struct Case {
+    Case(const char* name, bool draw, bool walk) : name(name), draw(draw), walk(walk) {}
+    const char* name;
+    bool draw, walk;
+    std::vector<double> ms[PassCount];
+    std::vector<double> unfencedMs;
+    double callsPerFrame = 0, skippedPerFrame = 0;
+};
+
+// One loop pass of the game. With fences, every pass is waited for so that it can be timed on its own
+// (llvmpipe draws when it is flushed); without, the frame runs as in the game.
+void frame(Case& run, bool fenced) {
+    GameManager& game = GameManager::instance();
+    SGFBO& renderer = SGFBO::instance();
+    vex::game::GameDirector& director = *game.getDirector();
+    Clock::time_point start = Clock::now(), frameStart = start;
+    game.frameUpdate();
+    if (run.walk) {
+        auto& actor = vex::scenegraph::SGActor::instance();
+        actor.move(0.008f);
+        actor.turn(0.3f);
+    }
+    auto fence = [&](Pass pass) {
+        if (!fenced) return;
+        glFinish();
+        run.ms[pass].push_back(msSince(start));
+    };
+    if (fenced) msSince(start); // the update is not a pass
+    renderer.beginShadowPass();
+    if (run.draw) director.drawShadowPass();
+    renderer.endShadowPass();
+    fence(Shadow);
+    renderer.beginDepthPass();
+    if (run.draw) director.drawDepthPass();
+    renderer.endDepthPass();
+    fence(Depth);
+    renderer.beginColorPass();
+    if (run.draw) director.drawColorPass();
+    renderer.endColorPass();
+    fence(Colour);
+    renderer.presentFrame();
+    fence(Present);
+    const double total = msSince(frameStart);
+    (fenced ? run.ms[Frame] : run.unfencedMs).push_back(total);
+}
+
+void measure(Case& run, int frames) {
+    for (int i = 0; i < 10; ++i) frame(run, false); // warm-up: caches, first uploads
+    const BindingCache::Counts before = BindingCache::instance().counts();
+    for (int i = 0; i < frames; ++i) frame(run, false);
+    const BindingCache::Counts after = BindingCache::instance().counts();
+    run.callsPerFrame = double(after.totalCalls() - before.totalCalls()) / frames;
+    run.skippedPerFrame = double(after.totalSkipped() - before.totalSkipped()) / frames;
+    for (int i = 0; i < frames; ++i) frame(run, true);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    const pid_t xvfb = startDisplayIfNeeded(options);
+    std::filesystem::current_path(GRUMBIT_GAME_DIR);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    auto& settings = vex::settings::SettingsManager::instance();
+    settings.setInt("width", options.width);
+    settings.setInt("height", options.height);
+    settings.setInt("fullscreen", 0);
+    GameManager& game = GameManager::instance();
+    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>());
+    const Clock::time_point loadStart = Clock::now();
+    game.initGame();
+    const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+    game.inMenu = game.menuRequested = false;
+    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0);
+
+    Case cases[] = {{"level standing", true, false}, {"level walking", true, true}, {"bare", false, false}};
+    // Rounds interleave the cases, so that the load of a busy machine falls on all of them alike.
+    for (int round = 0; round < options.rounds; ++round)
+        for (Case& run : cases) measure(run, options.frames);
+
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("\nFrameBench %dx%d, llvmpipe threads %s, %d rounds of %d frames per case, start-up and "
+                "level load %.0f ms\n",
+                options.width, options.height, threads ? threads : "all (LP_NUM_THREADS unset)", options.rounds,
+                options.frames, loadMs);
+    std::printf("%-16s", "median ms");
+    for (const char* name : kPassNames) std::printf("%9s", name);
+    std::printf("%9s%12s%12s\n", "fps", "GL binds", "skipped");
+    for (Case& run : cases) {
+        std::printf("%-16s", run.name);
+        for (const auto& samples : run.ms) std::printf("%9.2f", median(samples));
+        std::printf("%9.1f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), run.callsPerFrame, run.skippedPerFrame);
+    }
+    const double bare = median(cases[2].unfencedMs);
+    for (int i = 0; i < 2; ++i)
+        std::printf("%s / bare: %.2f (frame time, unfenced)\n", cases[i].name, median(cases[i].unfencedMs) / bare);
+
+    game.cleanup();
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return 0;
+}
