@@ -6,12 +6,6 @@
 
 namespace vex::loader {
 
-namespace {
-
-scenegraph::ObjCorner stored(const FaceCorner& corner) { return {corner.vertex, corner.textureVertex, corner.normal}; }
-
-} // namespace
-
 ModelBuilder::ModelBuilder(scenegraph::SGModel& target) : model(target) {}
 
 void ModelBuilder::vertex(const glm::vec3& position) { model.currentSubModel().vertices.push_back(position); }
@@ -20,11 +14,11 @@ void ModelBuilder::textureVertex(const glm::vec2& uv) { model.currentSubModel().
 
 void ModelBuilder::normal(const glm::vec3& direction) { model.currentSubModel().normals.push_back(direction); }
 
-void ModelBuilder::triangle(const FaceCorner& a, const FaceCorner& b, const FaceCorner& c) {
+void ModelBuilder::triangle(const ObjCorner& a, const ObjCorner& b, const ObjCorner& c) {
     auto& corners = model.currentSubModel().corners;
-    corners.push_back(stored(a));
-    corners.push_back(stored(b));
-    corners.push_back(stored(c));
+    corners.push_back(a);
+    corners.push_back(b);
+    corners.push_back(c);
 }
 
 void ModelBuilder::materialLibrary(const std::string& name) { MaterialLoader::instance().load(name); }

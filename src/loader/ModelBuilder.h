@@ -18,7 +18,7 @@ public:
     void vertex(const glm::vec3& position) override;
     void textureVertex(const glm::vec2& uv) override;
     void normal(const glm::vec3& direction) override;
-    void triangle(const FaceCorner& a, const FaceCorner& b, const FaceCorner& c) override;
+    void triangle(const ObjCorner& a, const ObjCorner& b, const ObjCorner& c) override;
     // Reads "./models/<name>.mtl" through the material loader.
     void materialLibrary(const std::string& name) override;
     // The sub-model takes the named material; a material without a shader ends the game (13).

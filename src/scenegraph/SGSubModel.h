@@ -3,6 +3,8 @@
 // with its material in the colour pass or with the game's outline and shadow programs.
 #pragma once
 
+#include "loader/ObjCorner.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +17,7 @@ namespace vex::scenegraph {
 
 class SGMaterial;
 
-// One triangle corner as written in the OBJ file: 1-based indices into the sub-model's lists, 0 = none.
-struct ObjCorner {
-    int32_t vertex = 0;
-    int32_t textureVertex = 0;
-    int32_t normal = 0;
-    bool operator==(const ObjCorner&) const = default;
-};
+using loader::ObjCorner;
 
 class SGSubModel {
 public:
