@@ -3,7 +3,7 @@
 // Text uses the staged font <gameDir>/fonts/FreeUniversal-Bold.ttf.
 #include "ToolSupport.h"
 
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 #include "settings/SettingsManager.h"
 
 #include <FreeImage.h>

@@ -1,16 +1,17 @@
 #include "core/GameManager.h"
 
+#include "base/KeyCodes.h"
+#include "base/KeyTranslation.h"
+#include "base/Log.h"
 #include "core/GameDirector.h"
 #include "core/MenuGameDirector.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
+#include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
 #include "platform/Input.h"
-#include "platform/KeyCodes.h"
-#include "platform/KeyTranslation.h"
-#include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
@@ -29,6 +30,11 @@ using settings::SettingsManager;
 GameManager& GameManager::instance() {
     static GameManager* manager = new GameManager();
     return *manager;
+}
+
+// The physics reports the goal touched after the last meal; the menu director owns the win screen.
+GameManager::GameManager() {
+    scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
 }
 
 GameManager::~GameManager() = default;
@@ -225,7 +231,7 @@ void GameManager::onWindowClose(GLFWwindow* window) {
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     // GLFW 2 sent no repeats, and the game knows only GLFW 2 codes.
     if (action == GLFW_REPEAT) return;
-    int code = platform::KeyTranslation::toGlfw2(key);
+    int code = keys::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
     GameManager& manager = instance();
     if (manager.inMenu)

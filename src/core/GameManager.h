@@ -1,6 +1,7 @@
 // The spine of the game: window, game thread, frame loop, input dispatch and the state many parts share.
 #pragma once
 
+#include "base/GameState.h"
 #include "platform/BindingCache.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ namespace vex::game {
 
 class GameDirector;
 
-class GameManager {
+class GameManager : public GameState {
 public:
     static GameManager& instance();
     virtual ~GameManager();
@@ -35,21 +36,16 @@ public:
     void bindArrayBuffer(unsigned int buffer) { bindings.bindArrayBuffer(buffer); }
     void bindElementBuffer(unsigned int buffer) { bindings.bindElementBuffer(buffer); }
 
-    int eatablesLeft = 30;
+    // From GameState: eatablesLeft, menuRequested, frustumCulling, useVBO, shadowmapProgram, outlineProgram.
     float lastTime = 0.0f;
     bool initialized = false;
     std::atomic<bool> running{false};
     bool inMenu = true;
-    bool menuRequested = true;
-    bool frustumCulling = true;
-    bool useVBO = true;
     platform::BindingCache& bindings = platform::BindingCache::instance();
     // The cache's view of what is bound; changed only through the cache.
     const unsigned int& currentProgram = bindings.program;
     const unsigned int& currentArrayBuffer = bindings.arrayBuffer;
     const unsigned int& currentElementBuffer = bindings.elementBuffer;
-    unsigned int shadowmapProgram = 0;
-    unsigned int outlineProgram = 0;
 
     // The steps of the game thread, on the thread that is to own the context: run() calls them, and the
     // frame benchmark drives them itself to time each pass.
@@ -60,7 +56,7 @@ public:
     void cleanup();
 
 private:
-    GameManager() = default;
+    GameManager();
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 

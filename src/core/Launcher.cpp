@@ -1,9 +1,9 @@
 #include "core/Launcher.h"
 
+#include "base/Log.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/StartupOptions.h"
-#include "platform/Log.h"
 #include "settings/SettingsManager.h"
 
 #include <csignal>

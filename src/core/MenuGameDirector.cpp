@@ -1,10 +1,10 @@
 #include "core/MenuGameDirector.h"
 
+#include "base/KeyCodes.h"
+#include "base/Log.h"
 #include "core/GameManager.h"
 #include "loader/TextureLoader.h"
 #include "platform/Input.h"
-#include "platform/KeyCodes.h"
-#include "platform/Log.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 

@@ -1,6 +1,6 @@
 #include "core/StartupOptions.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "settings/SettingsManager.h"
 
 #include <boost/program_options.hpp>

@@ -1,9 +1,9 @@
 #include "loader/MaterialLoader.h"
 
+#include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/MaterialBuilder.h"
 #include "loader/MaterialParser.h"
-#include "platform/Log.h"
 #include "scenegraph/SGMaterial.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "loader/ModelLoader.h"
 
+#include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 #include "scenegraph/SGModel.h"
 
 namespace vex::loader {

@@ -1,6 +1,6 @@
 #include "loader/ObjLexer.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <cstring>
 

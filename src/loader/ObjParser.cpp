@@ -1,6 +1,6 @@
 #include "loader/ObjParser.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace vex::loader {
 

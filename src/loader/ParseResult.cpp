@@ -1,6 +1,6 @@
 #include "loader/ParseResult.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 

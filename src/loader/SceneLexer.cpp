@@ -1,7 +1,7 @@
 #include "loader/SceneLexer.h"
 
+#include "base/Log.h"
 #include "loader/ScanRules.h"
-#include "platform/Log.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "loader/SceneLoader.h"
 
+#include "base/Log.h"
 #include "loader/FileText.h"
 #include "loader/SceneGraphBuilder.h"
 #include "loader/SceneParser.h"
-#include "platform/Log.h"
 
 namespace vex::loader {
 

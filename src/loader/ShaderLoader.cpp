@@ -1,7 +1,7 @@
 #include "loader/ShaderLoader.h"
 
+#include "base/Log.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 
 #include <GL/glew.h>
 

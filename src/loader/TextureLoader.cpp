@@ -1,7 +1,7 @@
 #include "loader/TextureLoader.h"
 
+#include "base/Log.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 #include "scenegraph/SGFBO.h"
 
 #include <FreeImage.h>

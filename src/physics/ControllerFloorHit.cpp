@@ -1,12 +1,11 @@
 #include "physics/ControllerFloorHit.h"
 
-#include "core/GameManager.h"
-#include "core/MenuGameDirector.h"
+#include "base/GameState.h"
+#include "base/Log.h"
 #include "nx/NxActor.h"
 #include "nx/NxShape.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
-#include "platform/Log.h"
 #include "scenegraph/SGFBO.h"
 
 #include <algorithm>
@@ -22,19 +21,18 @@ NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hi
     auto* meal = static_cast<SGCollisionModel*>(hit.shape->getActor().userData);
     if (meal == nullptr) return NX_ACTION_NONE;
     SGActor& creature = SGActor::instance();
-    game::GameManager& game = game::GameManager::instance();
     logDebug("Check eatable: %.2f > %.2f\n", creature.size, meal->getSize());
     if (meal->getSize() == kGoalSize) {
-        if (game.eatablesLeft <= 0) {
-            game.menuRequested = true;
-            game::MenuGameDirector::instance().showWin();
+        if (GameState::eatablesLeft <= 0) {
+            GameState::menuRequested = true;
+            if (onGoalReached) onGoalReached();
         }
         return NX_ACTION_NONE;
     }
     if (creature.size > meal->getSize()) {
         meal->eat();
         logInfo("Eating\n");
-        game.eatablesLeft = std::max(game.eatablesLeft - 1, 0);
+        GameState::eatablesLeft = std::max(GameState::eatablesLeft - 1, 0);
         return NX_ACTION_NONE;
     }
     // Added on every contact while the creature keeps touching it, so it stays on screen.

@@ -4,6 +4,8 @@
 
 #include "nx/NxUserControllerHitReport.h"
 
+#include <functional>
+
 namespace vex::scenegraph {
 
 class ControllerFloorHit : public NxUserControllerHitReport {
@@ -16,6 +18,9 @@ public:
 
     // The goal object is the eatable body whose size is exactly this.
     static constexpr float kGoalSize = 2.0f;
+    // Called when the goal is touched after the last meal, once the menu frames are requested; the game
+    // manager points it at the win screen (the physics sits below the directors and cannot call them).
+    static inline std::function<void()> onGoalReached;
 };
 
 } // namespace vex::scenegraph

@@ -1,6 +1,6 @@
 #include "physics/ErrorStream.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "physics/PhysicsManager.h"
 
+#include "base/Log.h"
 #include "physics/ErrorStream.h"
-#include "platform/Log.h"
 
 namespace vex::game {
 

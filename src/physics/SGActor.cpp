@@ -1,9 +1,9 @@
 #include "physics/SGActor.h"
 
+#include "base/Log.h"
 #include "nx/NxActor.h"
 #include "nx/NxController.h"
 #include "physics/SGCollisionModel.h"
-#include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "sound/SoundManager.h"
 

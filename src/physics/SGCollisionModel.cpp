@@ -1,11 +1,11 @@
 #include "physics/SGCollisionModel.h"
 
+#include "base/Log.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/MemoryReadBuffer.h"
 #include "physics/MemoryWriteBuffer.h"
 #include "physics/PhysicsManager.h"
 #include "physics/SGActor.h"
-#include "platform/Log.h"
 #include "scenegraph/SGModel.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "physics/SGEatable.h"
 
+#include "base/Log.h"
 #include "physics/SGActor.h"
-#include "platform/Log.h"
 #include "sound/SoundManager.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/Input.h"
 
-#include "platform/KeyTranslation.h"
+#include "base/KeyTranslation.h"
 
 #include <GLFW/glfw3.h>
 
@@ -8,7 +8,7 @@ namespace vex::platform {
 
 bool isKeyDown(int glfw2Key) {
     GLFWwindow* window = glfwGetCurrentContext();
-    int key = KeyTranslation::toGlfw3(glfw2Key);
+    int key = keys::KeyTranslation::toGlfw3(glfw2Key);
     if (!window || key == GLFW_KEY_UNKNOWN) return false;
     return glfwGetKey(window, key) == GLFW_PRESS;
 }

@@ -1,8 +1,8 @@
 #include "scenegraph/SGCamera.h"
 
+#include "base/Log.h"
 #include "loader/MaterialLoader.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 
 #include <GL/glew.h>
 #include <glm/geometric.hpp>

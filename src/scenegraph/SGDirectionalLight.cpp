@@ -1,7 +1,7 @@
 #include "scenegraph/SGDirectionalLight.h"
 
+#include "base/Log.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 
 #include <GL/glew.h>
 #include <glm/geometric.hpp>

@@ -1,10 +1,10 @@
 #include "scenegraph/SGFBO.h"
 
+#include "base/Log.h"
 #include "loader/ShaderLoader.h"
 #include "loader/TextureLoader.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGPointLight.h"
 #include "settings/SettingsManager.h"

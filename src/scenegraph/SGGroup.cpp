@@ -1,6 +1,6 @@
 #include "scenegraph/SGGroup.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace vex::scenegraph {
 

@@ -1,6 +1,6 @@
 #include "scenegraph/SGMesh.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "scenegraph/SGModel.h"
 
 namespace vex::scenegraph {

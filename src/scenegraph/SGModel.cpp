@@ -1,7 +1,7 @@
 #include "scenegraph/SGModel.h"
 
-#include "core/GameManager.h"
-#include "platform/Log.h"
+#include "base/GameState.h"
+#include "base/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGSubModel.h"
 
@@ -65,7 +65,7 @@ void SGModel::setModelMatrix(const glm::mat4* matrix) {
 }
 
 void SGModel::draw(int pass) {
-    const bool culling = game::GameManager::instance().frustumCulling;
+    const bool culling = GameState::frustumCulling;
     for (SGSubModel* subModel : parts) {
         if (culling) {
             glm::vec3 a = transformPoint(*subModel->modelMatrix, subModel->boxMin);

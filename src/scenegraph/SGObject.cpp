@@ -1,6 +1,6 @@
 #include "scenegraph/SGObject.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace vex::scenegraph {
 

@@ -1,8 +1,8 @@
 #include "scenegraph/SGPointLight.h"
 
+#include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>

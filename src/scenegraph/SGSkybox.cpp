@@ -1,6 +1,6 @@
 #include "scenegraph/SGSkybox.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 namespace vex::scenegraph {
 

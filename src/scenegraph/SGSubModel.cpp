@@ -1,9 +1,9 @@
 #include "scenegraph/SGSubModel.h"
 
-#include "core/GameManager.h"
+#include "base/GameState.h"
+#include "base/Log.h"
 #include "loader/MaterialLoader.h"
 #include "platform/BindingCache.h"
-#include "platform/Log.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGPointLight.h"
@@ -139,7 +139,7 @@ void SGSubModel::upload() {
 
 // With buffers bound the pointers are offsets into the block layout; without, the lists in memory.
 void SGSubModel::pointAttributes() {
-    const bool fromBuffer = game::GameManager::instance().useVBO;
+    const bool fromBuffer = GameState::useVBO;
     const size_t vertexBytes = 12 * vertices.size(), normalBytes = 12 * normals.size();
     auto source = [fromBuffer](size_t offset, const void* memory) { return fromBuffer ? bufferOffset(offset) : memory; };
     if (vertexAttribute >= 0) {
@@ -164,9 +164,8 @@ void SGSubModel::disableAttributes() {
 }
 
 void SGSubModel::draw(int pass) {
-    auto& game = game::GameManager::instance();
     platform::BindingCache& bindings = platform::BindingCache::instance();
-    if (game.useVBO) {
+    if (GameState::useVBO) {
         if (arrayBuffer != 0) {
             bindings.bindArrayBuffer(arrayBuffer);
             bindings.bindElementBuffer(elementBuffer);
@@ -177,11 +176,11 @@ void SGSubModel::draw(int pass) {
     }
     if (pass == 1 && material) material->bind();
     if (pass == 0) {
-        bindings.useProgram(game.outlineProgram);
-        if (game.outlineProgram != 0) {
-            SGCamera::instance().bindMatrices(game.outlineProgram);
-            SGPointLight::setLightUniformsAll(game.outlineProgram);
-            SGPointLight::setLightTransformationAll(game.outlineProgram);
+        bindings.useProgram(GameState::outlineProgram);
+        if (GameState::outlineProgram != 0) {
+            SGCamera::instance().bindMatrices(GameState::outlineProgram);
+            SGPointLight::setLightUniformsAll(GameState::outlineProgram);
+            SGPointLight::setLightTransformationAll(GameState::outlineProgram);
         }
     }
     pointAttributes();
@@ -193,27 +192,26 @@ void SGSubModel::draw(int pass) {
         }
     }
     if (pass == 0) {
-        if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(game.outlineProgram, "model");
-        bindings.uniformMatrix4fv(game.outlineProgram, depthModelLocation, glm::value_ptr(*modelMatrix));
+        if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(GameState::outlineProgram, "model");
+        bindings.uniformMatrix4fv(GameState::outlineProgram, depthModelLocation, glm::value_ptr(*modelMatrix));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT,
-                   game.useVBO ? nullptr : static_cast<const void*>(indices.data()));
+                   GameState::useVBO ? nullptr : static_cast<const void*>(indices.data()));
     disableAttributes();
 }
 
 void SGSubModel::drawGeometry() {
-    auto& game = game::GameManager::instance();
     platform::BindingCache& bindings = platform::BindingCache::instance();
     if (arrayBuffer != 0) {
         bindings.bindArrayBuffer(arrayBuffer);
         bindings.bindElementBuffer(elementBuffer);
     }
-    if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(game.shadowmapProgram, "model");
+    if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(GameState::shadowmapProgram, "model");
     if (vertexAttribute >= 0) {
         glEnableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
         glVertexAttribPointer(static_cast<GLuint>(vertexAttribute), 3, GL_FLOAT, GL_FALSE, 12, bufferOffset(0));
     }
-    bindings.uniformMatrix4fv(game.shadowmapProgram, shadowModelLocation, glm::value_ptr(*modelMatrix));
+    bindings.uniformMatrix4fv(GameState::shadowmapProgram, shadowModelLocation, glm::value_ptr(*modelMatrix));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT, nullptr);
     if (vertexAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
 }

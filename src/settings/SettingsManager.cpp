@@ -1,6 +1,6 @@
 #include "settings/SettingsManager.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>

@@ -2,7 +2,7 @@
 // kept in a Boost XML archive that is read at start and written back at the end.
 #pragma once
 
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 #include <map>
 #include <string>

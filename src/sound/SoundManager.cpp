@@ -1,6 +1,6 @@
 #include "sound/SoundManager.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>

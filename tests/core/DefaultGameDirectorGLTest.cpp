@@ -1,13 +1,13 @@
 // The level director's input: every function key with its log lines and messages, the configurable
 // keys before the function keys, mouse buttons and the wheel. GL for the blending switch.
+#include "base/KeyCodes.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "physics/SGActor.h"
-#include "platform/KeyCodes.h"
 #include "scenegraph/SGCamera.h"
-#include "scenegraph/SGSkybox.h"
 #include "scenegraph/SGFBO.h"
+#include "scenegraph/SGSkybox.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 

@@ -1,7 +1,7 @@
 // Menu logic without a window: selection, hover bands, activation, key capture and the win screen.
+#include "base/KeyCodes.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
-#include "platform/KeyCodes.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 

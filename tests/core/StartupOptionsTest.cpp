@@ -1,7 +1,7 @@
 // Command line and configuration file: what they set, which wins, and how bad input stops the start.
+#include "base/Log.h"
 #include "core/Launcher.h"
 #include "core/StartupOptions.h"
-#include "platform/Log.h"
 #include "settings/SettingsManager.h"
 #include "support/ExactMessage.h"
 #include "support/ScopedWorkDir.h"

@@ -1,5 +1,5 @@
 // The settings archive: its exact layout, what loading keeps, and that a save never destroys the old file.
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "settings/SettingsManager.h"
 #include "support/ExactMessage.h"
 #include "support/ScopedWorkDir.h"

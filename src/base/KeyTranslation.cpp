@@ -1,12 +1,12 @@
-#include "platform/KeyTranslation.h"
+#include "base/KeyTranslation.h"
 
-#include "platform/KeyCodes.h"
+#include "base/KeyCodes.h"
 
 #include <GLFW/glfw3.h>
 
 #include <utility>
 
-namespace vex::platform {
+namespace vex::keys {
 namespace {
 
 // Keys whose numbers differ between the two versions: {GLFW 3, GLFW 2}.
@@ -72,4 +72,4 @@ int KeyTranslation::toGlfw3(int glfw2Code) {
     return GLFW_KEY_UNKNOWN;
 }
 
-} // namespace vex::platform
+} // namespace vex::keys

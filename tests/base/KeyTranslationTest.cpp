@@ -1,13 +1,13 @@
 // Every GLFW 2 key code the game knows maps to its GLFW 3 key and back.
-#include "platform/KeyCodes.h"
-#include "platform/KeyTranslation.h"
+#include "base/KeyCodes.h"
+#include "base/KeyTranslation.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using vex::platform::KeyTranslation;
+using vex::keys::KeyTranslation;
 
 struct KeyRow {
     const char* name;

@@ -1,7 +1,8 @@
-// Translates between GLFW 3 key numbers and the GLFW 2 codes the game uses (vex::keys).
+// Translates between GLFW 3 key numbers and the GLFW 2 codes the game uses (KeyCodes.h).
+// Uses GLFW's key constants only, never a GLFW call, so it links without GLFW.
 #pragma once
 
-namespace vex::platform {
+namespace vex::keys {
 
 class KeyTranslation {
 public:
@@ -11,4 +12,4 @@ public:
     static int toGlfw3(int glfw2Code);
 };
 
-} // namespace vex::platform
+} // namespace vex::keys
