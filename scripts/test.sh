@@ -6,6 +6,8 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
 "$ROOT/scripts/install-deps.sh"
+# The folders of src/ include each other in one direction only (scripts/check-includes.py).
+python3 "$ROOT/scripts/check-includes.py"
 
 # A display of our own unless one is given: the GL tests need a real window. (The end-to-end
 # scenarios start an Xvfb per game themselves.)

@@ -3,9 +3,9 @@
 #include "base/KeyCodes.h"
 #include "base/Log.h"
 #include "core/GameManager.h"
-#include "loader/TextureLoader.h"
 #include "platform/Input.h"
 #include "scenegraph/SGFBO.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "loader/MaterialBuilder.h"
 
 #include "loader/MaterialLoader.h"
-#include "loader/ShaderLoader.h"
-#include "loader/TextureLoader.h"
 #include "scenegraph/SGMaterial.h"
+#include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 
 namespace vex::loader {
 

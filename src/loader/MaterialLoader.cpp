@@ -4,11 +4,19 @@
 #include "loader/FileText.h"
 #include "loader/MaterialBuilder.h"
 #include "loader/MaterialParser.h"
+#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
 
 #include <algorithm>
 
 namespace vex::loader {
+
+// The camera registers the programs of all materials at init.
+MaterialLoader::MaterialLoader() {
+    scenegraph::SGCamera::collectMaterialPrograms = [](std::vector<unsigned>& programs) {
+        instance().collectPrograms(programs);
+    };
+}
 
 MaterialLoader& MaterialLoader::instance() {
     static MaterialLoader* loader = new MaterialLoader();

@@ -30,7 +30,7 @@ public:
     void deleteMaterials();
 
 private:
-    MaterialLoader() = default;
+    MaterialLoader();
     MaterialLoader(const MaterialLoader&) = delete;
     MaterialLoader& operator=(const MaterialLoader&) = delete;
 

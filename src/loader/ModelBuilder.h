@@ -18,15 +18,16 @@ public:
     void vertex(const glm::vec3& position) override;
     void textureVertex(const glm::vec2& uv) override;
     void normal(const glm::vec3& direction) override;
-    void triangle(const ObjCorner& a, const ObjCorner& b, const ObjCorner& c) override;
+    void triangle(const FaceCorner& a, const FaceCorner& b, const FaceCorner& c) override;
     // Reads "./models/<name>.mtl" through the material loader.
     void materialLibrary(const std::string& name) override;
-    // The sub-model takes the named material; a material without a shader ends the game (13).
+    // The sub-model takes the named material (see applyMaterial).
     void useMaterial(const std::string& name) override;
     void group() override;
 
 protected:
-    // The sub-model's material switch: it takes the material and its program's attribute locations.
+    // The sub-model's material switch: it takes the material loader's material of that name and its
+    // program's attribute locations. An unknown material or one without a program ends the game (13).
     virtual void applyMaterial(scenegraph::SGSubModel& subModel, const std::string& name);
 
 private:

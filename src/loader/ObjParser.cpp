@@ -135,7 +135,7 @@ bool ObjParser::face() {
 }
 
 // Negative indices count back from the end of the list as read so far; the result must lie in 1..size.
-bool ObjParser::resolve(const RawCorner& raw, ObjCorner& out) const {
+bool ObjParser::resolve(const RawCorner& raw, FaceCorner& out) const {
     auto index = [](long written, size_t size, int32_t& stored) {
         long count = static_cast<long>(size);
         long value = written < 0 ? count + 1 + written : written;
@@ -143,7 +143,7 @@ bool ObjParser::resolve(const RawCorner& raw, ObjCorner& out) const {
         stored = static_cast<int32_t>(value);
         return true;
     };
-    out = ObjCorner{};
+    out = FaceCorner{};
     if (!index(raw.vertex, vertexCount, out.vertex)) return false;
     if (raw.hasTextureVertex && !index(raw.textureVertex, textureVertexCount, out.textureVertex)) return false;
     if (raw.hasNormal && !index(raw.normal, normalCount, out.normal)) return false;

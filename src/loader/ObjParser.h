@@ -36,7 +36,7 @@ private:
     bool statement();
     bool face();
     void addFace(std::string_view keyword);
-    bool resolve(const RawCorner& raw, ObjCorner& out) const;
+    bool resolve(const RawCorner& raw, FaceCorner& out) const;
 
     ObjLexer lexer;
     ObjToken token = ObjToken::End;
@@ -45,7 +45,7 @@ private:
     // What the indices of a face can reach: everything read so far.
     size_t vertexCount = 0, textureVertexCount = 0, normalCount = 0;
     std::vector<RawCorner> faceCorners;
-    std::vector<ObjCorner> resolved;
+    std::vector<FaceCorner> resolved;
 };
 
 } // namespace vex::loader

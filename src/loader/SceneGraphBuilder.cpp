@@ -2,7 +2,6 @@
 
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "loader/ShaderLoader.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "physics/SGEatable.h"
@@ -12,6 +11,7 @@
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSkybox.h"
+#include "scenegraph/ShaderLoader.h"
 #include "sound/SoundManager.h"
 
 #include <glm/vec3.hpp>

@@ -3,7 +3,7 @@
 // game's scene graph; tests and fuzzers record the calls.
 #pragma once
 
-#include "loader/CollisionKind.h"
+#include "base/CollisionKind.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>

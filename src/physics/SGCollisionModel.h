@@ -3,7 +3,7 @@
 // bodies and the controller drive the drawn model; a disabled model is neither moved, updated nor drawn.
 #pragma once
 
-#include "loader/CollisionKind.h"
+#include "base/CollisionKind.h"
 #include "nx/NxPhysics.h"
 #include "scenegraph/SGMesh.h"
 
@@ -19,7 +19,7 @@ class ControllerFloorHit;
 
 class SGCollisionModel : public SGMesh {
 public:
-    using enum loader::CollisionKind;
+    using enum CollisionKind;
     // Collision groups of the kinds' shapes: the solids the creature stands on and bumps into (ground,
     // invisible walls, dynamic bodies), the bodies it pushes, the meals it eats.
     static constexpr int kSolidGroup = 1, kPushedGroup = 2, kEatableGroup = 3;

@@ -1,7 +1,6 @@
 #include "scenegraph/SGCamera.h"
 
 #include "base/Log.h"
-#include "loader/MaterialLoader.h"
 #include "platform/BindingCache.h"
 
 #include <GL/glew.h>
@@ -107,7 +106,7 @@ bool SGCamera::isVisible(float x0, float y0, float z0, float x1, float y1, float
 void SGCamera::init() {
     // The programs of every material take the camera matrices.
     std::vector<unsigned> programs;
-    loader::MaterialLoader::instance().collectPrograms(programs);
+    if (collectMaterialPrograms) collectMaterialPrograms(programs);
     for (unsigned program : programs) registerProgram(program);
     child->updateTransformation();
     child->init();

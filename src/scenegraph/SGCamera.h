@@ -6,7 +6,9 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace vex::scenegraph {
 
@@ -57,6 +59,9 @@ public:
     // The node operations go to the child, which must have been set. init first registers the program of
     // every material loaded so far.
     void init() override;
+    // Adds the programs of every material loaded so far; the material loader sets it when it is made
+    // (it sits above the scene graph, which does not include it). Unset: there are no materials.
+    static inline std::function<void(std::vector<unsigned>& programs)> collectMaterialPrograms;
     void updateTransformation() override;
     void update(float seconds) override;
     // Recomputes the camera matrix and the sphere after a change, then draws the child.

@@ -1,12 +1,12 @@
 #include "scenegraph/SGFBO.h"
 
 #include "base/Log.h"
-#include "loader/ShaderLoader.h"
-#include "loader/TextureLoader.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGPointLight.h"
+#include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 
 #include <GL/glew.h>

@@ -1,10 +1,10 @@
 #include "scenegraph/SGMaterial.h"
 
-#include "loader/TextureLoader.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
+#include "scenegraph/TextureLoader.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>

@@ -2,7 +2,6 @@
 
 #include "base/GameState.h"
 #include "base/Log.h"
-#include "loader/MaterialLoader.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
@@ -27,9 +26,8 @@ const void* bufferOffset(size_t bytes) { return reinterpret_cast<const void*>(by
 
 SGSubModel::~SGSubModel() { logInfo("Delete model\n"); }
 
-void SGSubModel::setMaterial(const std::string& name) {
-    material = loader::MaterialLoader::instance().getMaterial(name);
-    if (!material) fatal(kExitLevelObject, LogLevel::Error, "usemtl names the unknown material '%s'\n", name.c_str());
+void SGSubModel::setMaterial(SGMaterial& chosen) {
+    material = &chosen;
     if (material->program == 0) fatal(kExitLevelObject, LogLevel::Error, "You forgot to specify a shader!\n");
     vertexAttribute = glGetAttribLocation(material->program, "vertex");
     normalAttribute = glGetAttribLocation(material->program, "normal");

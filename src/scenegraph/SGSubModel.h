@@ -3,8 +3,6 @@
 // with its material in the colour pass or with the game's outline and shadow programs.
 #pragma once
 
-#include "loader/ObjCorner.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +15,13 @@ namespace vex::scenegraph {
 
 class SGMaterial;
 
-using loader::ObjCorner;
+// One triangle corner as written in the OBJ file: 1-based indices into the sub-model's lists, 0 = none.
+struct ObjCorner {
+    int32_t vertex = 0;
+    int32_t textureVertex = 0;
+    int32_t normal = 0;
+    bool operator==(const ObjCorner&) const = default;
+};
 
 class SGSubModel {
 public:
@@ -27,9 +31,9 @@ public:
     SGSubModel& operator=(const SGSubModel&) = delete;
     ~SGSubModel();
 
-    // Takes the named material of the material loader and the locations of "vertex", "normal" and
-    // "textureVertex" in its program. An unknown material or one without a program ends the game (13).
-    void setMaterial(const std::string& name);
+    // Takes the material and the locations of "vertex", "normal" and "textureVertex" in its program.
+    // A material without a program ends the game (13).
+    void setMaterial(SGMaterial& material);
     // Fixes the winding, computes the box and flattens the lists per corner; nothing once done.
     void prepare();
     // Creates and fills the buffers; nothing once done.

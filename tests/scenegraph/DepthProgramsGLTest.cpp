@@ -1,8 +1,8 @@
 // The game's shadow-map and outline programs drawing real depth with the matrices of a light and the camera.
 #include "core/GameManager.h"
-#include "loader/ShaderLoader.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

@@ -1,8 +1,8 @@
 // Camera matrices reaching real programs: registration by uniform names, upload read back with glGetUniform.
 #include "loader/MaterialLoader.h"
-#include "loader/ShaderLoader.h"
-#include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/SGMaterial.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

@@ -1,7 +1,7 @@
 // Light uniforms reaching a real program, read back with glGetUniform; "time" at set timer values.
-#include "loader/ShaderLoader.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGGroup.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

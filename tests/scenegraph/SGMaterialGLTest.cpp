@@ -1,9 +1,9 @@
 // Materials on a real context: uniform lookups of setShader and what bind leaves on the GL state.
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
-#include "loader/ShaderLoader.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGMaterial.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

@@ -1,15 +1,15 @@
 // Models on a real context: upload, buffer contents, drawing in the three passes through both buffer
 // paths, culling and winding, judged by reading the buffers and the pixels back.
+#include "OffscreenTarget.h"
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "loader/ShaderLoader.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
-#include "OffscreenTarget.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

@@ -1,16 +1,16 @@
 // The toon material program with the staged ramp and mushroom: a shadow pass and a colour pass into a
 // small frame buffer, judged by the colours read back (flat bands on the cap, the cap's shadow on the
 // ground).
+#include "OffscreenTarget.h"
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "loader/ShaderLoader.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
-#include "OffscreenTarget.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

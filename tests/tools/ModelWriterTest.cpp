@@ -16,14 +16,14 @@
 namespace {
 
 using vex::loader::MaterialSink;
-using vex::loader::ObjCorner;
+using vex::loader::FaceCorner;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string corner(const ObjCorner& c) {
+std::string corner(const FaceCorner& c) {
     return std::to_string(c.vertex) + "/" + std::to_string(c.textureVertex) + "/" + std::to_string(c.normal);
 }
 
@@ -32,7 +32,7 @@ struct RecordedModel : vex::loader::ObjSink {
     void vertex(const glm::vec3&) override { ++vertices; }
     void textureVertex(const glm::vec2&) override { ++textureVertices; }
     void normal(const glm::vec3& direction) override { normals.push_back(direction); }
-    void triangle(const ObjCorner& a, const ObjCorner& b, const ObjCorner& c) override {
+    void triangle(const FaceCorner& a, const FaceCorner& b, const FaceCorner& c) override {
         std::string& run = runs.back();
         run += (run.empty() ? "" : " ") + corner(a) + " " + corner(b) + " " + corner(c);
     }

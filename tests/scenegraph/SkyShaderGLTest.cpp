@@ -1,6 +1,6 @@
 // The level's sky program: compiles with the names the renderer binds, paints the horizon colour and
 // stays behind whatever was drawn before it.
-#include "loader/ShaderLoader.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

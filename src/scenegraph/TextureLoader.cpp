@@ -1,4 +1,4 @@
-#include "loader/TextureLoader.h"
+#include "scenegraph/TextureLoader.h"
 
 #include "base/Log.h"
 #include "platform/BindingCache.h"

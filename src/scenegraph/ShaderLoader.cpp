@@ -1,4 +1,4 @@
-#include "loader/ShaderLoader.h"
+#include "scenegraph/ShaderLoader.h"
 
 #include "base/Log.h"
 #include "platform/BindingCache.h"

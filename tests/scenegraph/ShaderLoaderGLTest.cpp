@@ -1,6 +1,6 @@
 // Shader loader against a real context: caching by triple, shared shader objects, fatal failures, release.
-#include "loader/ShaderLoader.h"
 #include "platform/BindingCache.h"
+#include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 

@@ -1,5 +1,5 @@
 // Texture loader against a real context: what reaches the GPU from small generated images.
-#include "loader/TextureLoader.h"
+#include "scenegraph/TextureLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
