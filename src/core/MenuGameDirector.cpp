@@ -84,7 +84,8 @@ MenuGameDirector& MenuGameDirector::instance() {
 
 MenuGameDirector::MenuGameDirector()
     : width(settings::SettingsManager::instance().getInt("width")),
-      height(settings::SettingsManager::instance().getInt("height")), readCursor(platform::getMousePos) {}
+      height(settings::SettingsManager::instance().getInt("height")), readCursor(platform::getMousePos),
+      clock(platform::time) {}
 
 void MenuGameDirector::loadImages() {
     SGFBO& renderer = SGFBO::instance();
@@ -112,6 +113,7 @@ void MenuGameDirector::showWin() {
     SGFBO::instance().menuTexture = winBackground;
     itemsVisible = true;
     state = kWin;
+    winShownAt = clock();
 }
 
 void MenuGameDirector::frame() {
@@ -150,7 +152,12 @@ void MenuGameDirector::handleInput(int code, int action, int device) {
 
 void MenuGameDirector::handleMenuKey(int code) {
     const int* keys = settings::SettingsManager::instance().keys;
-    if (state == kWin) GameManager::instance().stop();
+    if (state == kWin) {
+        // The goal is often touched with the steering keys still in use; those presses must not end the game
+        // before the player has seen that they won.
+        if (clock() - winShownAt < kWinKeyDelay) return;
+        GameManager::instance().stop();
+    }
     if (code == keys::Esc) {
         logInfo("Esc pressed...\n");
         GameManager::instance().stop();
