@@ -51,11 +51,13 @@ bool SceneParser::accept(SceneToken expected) {
 
 bool SceneParser::expect(SceneToken expected) { return accept(expected) || fail(); }
 
+bool SceneParser::fail() { return stop(std::string("unexpected ") + describe(token)); }
+
 // Only the first error is reported; the constructs around it unwind through here without a word.
-bool SceneParser::fail() {
+bool SceneParser::stop(const std::string& reason) {
     if (!failed) {
         failed = true;
-        syntaxError(lexer.source(), lexer.line(), std::string("unexpected ") + describe(token));
+        syntaxError(lexer.source(), lexer.line(), reason);
     }
     return false;
 }
@@ -153,7 +155,9 @@ bool SceneParser::startsNode() const {
 // Every nested construct passes through here, so this is where the nesting is bounded.
 bool SceneParser::node(Node& result) {
     NestingGuard guard(nesting);
-    if (nesting > kMaxNesting || !startsNode()) return fail();
+    if (nesting > kMaxNesting)
+        return stop("nodes nested deeper than the limit of " + std::to_string(kMaxNesting) + " levels");
+    if (!startsNode()) return fail();
     SceneToken keyword = token;
     switch (keyword) {
     case SceneToken::Mesh: return meshNode(result);
