@@ -39,7 +39,7 @@ protected:
         MeadowGLTest::SetUp();
         testing::internal::CaptureStderr();
         // The head stands upright at (0, -2) facing +y, resting on the ground.
-        body = place("grub_head", upright(-2, 0.105f), kBodyKind);
+        body = place("grub_head", upright(-2, 0.105f), SGCollisionModel::kActorBody);
         SGActor::instance().addChild(body);
         SGActor::instance().init();
         testing::internal::GetCapturedStderr();
@@ -48,7 +48,7 @@ protected:
     // A donut of the given width lying on the ground at y, cooked as an eatable body.
     SGCollisionModel* meal(float width, float y, float size = -1.0f) {
         glm::mat4 matrix = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, y, 0.01f}), glm::vec3(width));
-        SGCollisionModel* made = place("meal_donut", matrix, kEatableKind);
+        SGCollisionModel* made = place("meal_donut", matrix, SGCollisionModel::kEatableBody);
         if (size > 0.0f) made->setSize(size);
         made->init();
         others.push_back(made);
@@ -177,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Goal, GoalGLTest,
 
 // What the report answers for each group, on the shapes of real bodies.
 TEST_F(EatingGLTest, LooseBodiesArePushedLevelGeometryIsNot) {
-    SGCollisionModel* box = place("meal_mushroom", glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), {0, 5, 0}), kLooseKind);
+    SGCollisionModel* box = place("meal_mushroom", glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), {0, 5, 0}), SGCollisionModel::kPushable);
     box->init();
-    SGCollisionModel* rock = place("meal_mushroom", glm::translate(glm::mat4(1.0f), {2, 2, 0}), kGroundKind);
+    SGCollisionModel* rock = place("meal_mushroom", glm::translate(glm::mat4(1.0f), {2, 2, 0}), SGCollisionModel::kGround);
     rock->init();
     ControllerFloorHit report;
     NxControllerShapeHit hit;
@@ -196,7 +196,7 @@ TEST_F(EatingGLTest, LooseBodiesArePushedLevelGeometryIsNot) {
 }
 
 TEST_F(EatingGLTest, EatingABodyOfAnotherKindEndsTheGame) {
-    SGCollisionModel* loose = place("meal_mushroom", glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), kLooseKind);
+    SGCollisionModel* loose = place("meal_mushroom", glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), SGCollisionModel::kPushable);
     loose->init();
     EXPECT_EXIT(loose->eat(), ::testing::ExitedWithCode(13),
                 "\\[ERROR\\]     You did something wrong with eatable object!\n$"); // the last line

@@ -15,7 +15,6 @@ namespace vex::testing {
 
 class MeadowGLTest : public GLTest {
 protected:
-    static constexpr int kBodyKind = 3, kEatableKind = 2, kLooseKind = 1, kGroundKind = 0;
     // The creature's models standing up (model -y is up, +z forward), facing +y from (0, y, z).
     static glm::mat4 upright(float y, float z) {
         return {glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, y, z, 1)};
@@ -26,7 +25,7 @@ protected:
         for (const char* folder : {"models", "shader", "images"}) work.copyFromGame(folder);
         ::testing::internal::CaptureStderr();
         game::PhysicsManager::instance().init();
-        place("meadow", glm::mat4(1.0f), kGroundKind)->init();
+        place("meadow", glm::mat4(1.0f), scenegraph::SGCollisionModel::kGround)->init();
         ::testing::internal::GetCapturedStderr();
     }
     void TearDown() override {

@@ -36,7 +36,7 @@ protected:
                                                                     {"grub_segment2", -2.14f, 0.07f},
                                                                     {"grub_segment3", -2.2f, 0.064f},
                                                                     {"grub_segment4", -2.25f, 0.058f}};
-        for (const auto& part : parts) actor.addChild(place(part.model, upright(part.y, part.z), kBodyKind));
+        for (const auto& part : parts) actor.addChild(place(part.model, upright(part.y, part.z), SGCollisionModel::kActorBody));
         actor.init();
         testing::internal::GetCapturedStderr();
     }
