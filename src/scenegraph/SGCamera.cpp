@@ -18,11 +18,6 @@ namespace {
 constexpr float kClipMargin = 0.0001f;
 } // namespace
 
-SGCamera& SGCamera::instance() {
-    static SGCamera* camera = new SGCamera();
-    return *camera;
-}
-
 SGCamera::SGCamera() { logInfo("Camera created\n"); }
 
 SGCamera::~SGCamera() {

@@ -99,11 +99,6 @@ void renderGlyph(FT_Face face, int code, int cell, std::vector<unsigned char>& s
 
 } // namespace
 
-SGFBO& SGFBO::instance() {
-    static SGFBO* renderer = new SGFBO();
-    return *renderer;
-}
-
 SGFBO::SGFBO() { logInfo("FBO renderer created\n"); }
 
 SGFBO::~SGFBO() { logInfo("FBO renderer destroyed\n"); }

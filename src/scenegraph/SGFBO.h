@@ -2,19 +2,19 @@
 // Not a scene-graph node; a process-wide singleton. Creating it touches no GL.
 #pragma once
 
+#include "base/Singleton.h"
 #include "scenegraph/TextLayout.h"
 
 #include <string>
 
 namespace vex::scenegraph {
 
-class SGFBO {
+class SGFBO : public Singleton<SGFBO> {
 public:
     // Every glyph code from '0' to 'Z' has a texture.
     static constexpr int kFirstGlyph = 48, kLastGlyph = 90, kGlyphCount = kLastGlyph - kFirstGlyph + 1;
     static constexpr int kShadowMapSize = 2000;
 
-    static SGFBO& instance();
     virtual ~SGFBO();
     // Ages the texts by dt seconds and scrolls the message column.
     virtual void update(float dt);
@@ -96,9 +96,8 @@ public:
     TextLayout textLayout;
 
 private:
+    friend class Singleton<SGFBO>;
     SGFBO();
-    SGFBO(const SGFBO&) = delete;
-    SGFBO& operator=(const SGFBO&) = delete;
 
     // Makes a program current through the cache, then binds the camera and the lights to it.
     void selectProgram(unsigned int program);

@@ -74,11 +74,6 @@ GLuint finishUpload(const Upload& upload, GLenum target) {
 
 } // namespace
 
-TextureLoader& TextureLoader::instance() {
-    static TextureLoader* loader = new TextureLoader();
-    return *loader;
-}
-
 unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, const std::string& name,
                                       const std::string& extension) {
     const std::string path = imagePath(name, extension);

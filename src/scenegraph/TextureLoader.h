@@ -3,15 +3,16 @@
 // All calls need the thread that holds the GL context.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <map>
 #include <set>
 #include <string>
 
 namespace vex::loader {
 
-class TextureLoader {
+class TextureLoader : public Singleton<TextureLoader> {
 public:
-    static TextureLoader& instance();
     virtual ~TextureLoader() = default;
 
     // "./images/<name>.<extension>" as a mirrored-repeat 2D texture: the pixels are taken as BGRA when
@@ -27,9 +28,8 @@ public:
     void deleteAll();
 
 private:
+    friend class Singleton<TextureLoader>;
     TextureLoader() = default;
-    TextureLoader(const TextureLoader&) = delete;
-    TextureLoader& operator=(const TextureLoader&) = delete;
 
     // Path -> texture id, 1D and 2D alike: the first load of a path decides its kind.
     std::map<std::string, unsigned> textures;

@@ -20,11 +20,6 @@
 namespace vex::settings {
 namespace {
 
-std::unique_ptr<SettingsManager>& current() {
-    static std::unique_ptr<SettingsManager> manager;
-    return manager;
-}
-
 struct DefaultInt {
     const char* name;
     int value;
@@ -79,15 +74,8 @@ bool syncFile(const std::string& path) {
 
 } // namespace
 
-SettingsManager& SettingsManager::instance() {
-    if (!current()) {
-        logDebug("Instantiate settings manager\n");
-        current().reset(new SettingsManager());
-    }
-    return *current();
-}
-
 SettingsManager::SettingsManager() {
+    logDebug("Instantiate settings manager\n");
     logDebug("Create new Settings\n");
     std::copy(std::begin(kDefaultKeys), std::end(kDefaultKeys), keys);
 }
@@ -98,10 +86,11 @@ SettingsManager::~SettingsManager() {
 }
 
 void SettingsManager::cleanup() {
-    if (!current()) return;
+    if (!exists()) return;
     logDebug("Cleanup settings manager\n");
-    if (!current()->fileName.empty()) current()->save(current()->fileName);
-    current().reset();
+    SettingsManager& settings = instance();
+    if (!settings.fileName.empty()) settings.save(settings.fileName);
+    destroy();
 }
 
 int SettingsManager::defaultInt(const std::string& name) {

@@ -3,18 +3,18 @@
 #pragma once
 
 #include "base/KeyCodes.h"
+#include "base/Singleton.h"
 
 #include <map>
 #include <string>
 
 namespace vex::settings {
 
-class SettingsManager {
+class SettingsManager : public Singleton<SettingsManager> {
 public:
     // Indices into keys.
     enum Key { Forward, Backward, TurnLeft, TurnRight, Jump, Fire, Spectate, Up, Down, KeyCount };
 
-    static SettingsManager& instance();
     // Saves to the file the settings came from (if any) and destroys the manager; safe without one.
     static void cleanup();
     virtual ~SettingsManager();
@@ -43,9 +43,8 @@ public:
     int keys[KeyCount];
 
 private:
+    friend class Singleton<SettingsManager>;
     SettingsManager();
-    SettingsManager(const SettingsManager&) = delete;
-    SettingsManager& operator=(const SettingsManager&) = delete;
 
     void storeDefaults();
 };

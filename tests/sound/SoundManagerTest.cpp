@@ -1,5 +1,5 @@
 // Sounds by name on the real OpenAL Soft: buffers and sources, looping, the fatal paths and clean-up.
-// Each test runs in its own process, in a fresh folder holding a copy of the staged sounds.
+// Each test runs in a fresh folder holding a copy of the staged sounds; the captures run in a process of their own.
 #include "sound/SoundManager.h"
 #include "support/ScopedWorkDir.h"
 
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,31 +151,42 @@ TEST_F(SoundManagerTest, CleanupReleasesEverythingAndEndsTheManager) {
 
 // What reaches the device: the chomp puts sound into the captured output; a loaded but silent
 // manager leaves it silent but for dither (so the check can tell the two apart).
-class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInterface<bool> {};
+class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The capture, in the death test's child: OpenAL Soft picks its driver once per process, when it
+    // first starts, so the wave writer is only taken where no sound was made before. Exits 0 when the
+    // output is as it must be, else 1 with the reason on stderr.
+    [[noreturn]] void capture(bool playEating) {
+        auto fail = [](const char* reason) {
+            std::fprintf(stderr, "%s\n", reason);
+            std::exit(1);
+        };
+        fs::path wav = captureInto("out.wav");
+        SoundManager& sounds = SoundManager::instance();
+        sounds.loadSound("eating", "eat.wav");
+        if (playEating) sounds.play("eating", false);
+        // The writer mixes in real time: wait until the chomp has been mixed to its end and a quarter of
+        // a second of output is in the file, so the silent case has as much to judge as the played one.
+        const ALuint source = sounds.getSources().at("eating");
+        if (!waitUntil([&] {
+                ALint state = AL_STOPPED;
+                alGetSourcei(source, AL_SOURCE_STATE, &state);
+                std::error_code missing;
+                return state != AL_PLAYING && fs::file_size(wav, missing) > kQuarterSecond && !missing;
+            }))
+            fail("the wave writer did not get the output within the time-out");
+        SoundManager::cleanup(); // closes the device, which completes the file
+        if (!fs::exists(wav)) fail("no output file");
+        const int peak = peakOf(wav);
+        if (peak < 0) fail("no data chunk");
+        if (playEating && peak <= 2000) fail("the chomp is not in the output");
+        if (!playEating && peak >= 50) fail("more than the mixer's dither in the silent output");
+        std::exit(0);
+    }
+};
 
 TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
-    const bool playEating = GetParam();
-    fs::path wav = captureInto("out.wav");
-    SoundManager& sounds = SoundManager::instance();
-    sounds.loadSound("eating", "eat.wav");
-    if (playEating) sounds.play("eating", false);
-    // The writer mixes in real time: wait until the chomp has been mixed to its end and a quarter of a
-    // second of output is in the file, so the silent case has as much to judge as the played one.
-    const ALuint source = sounds.getSources().at("eating");
-    ASSERT_TRUE(waitUntil([&] {
-        ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        std::error_code missing;
-        return state != AL_PLAYING && fs::file_size(wav, missing) > kQuarterSecond && !missing;
-    })) << "the wave writer did not get the output within the time-out";
-    SoundManager::cleanup(); // closes the device, which completes the file
-    ASSERT_TRUE(fs::exists(wav));
-    int peak = peakOf(wav);
-    ASSERT_GE(peak, 0) << "no data chunk";
-    if (playEating)
-        EXPECT_GT(peak, 2000);
-    else
-        EXPECT_LT(peak, 50); // the mixer's dither only
+    EXPECT_EXIT(capture(GetParam()), testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, SoundOutputTest, ::testing::Bool(),
