@@ -1,6 +1,7 @@
 // Frame cost of the real level1 against the same passes drawing nothing, in one run: per-pass median
 // milliseconds, frames a second and their ratio, with the creature standing and walking.
-// Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N].
+// Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N]
+// [--shot FILE.png] (the level as it stands after the warm-up, to compare pictures before and after a change).
 // llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
 // benchmark starts an Xvfb of its own and stops it at the end.
 #include "core/DefaultGameDirector.h"
@@ -10,10 +11,12 @@
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 
+#include <FreeImage.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     int width = 1024, height = 768, frames = 150, rounds = 2;
+    std::string shot;
 };
 
 Options parse(int argc, char** argv) {
@@ -46,8 +50,9 @@ Options parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--height")) options.height = value;
         else if (!std::strcmp(argv[i], "--frames")) options.frames = value;
         else if (!std::strcmp(argv[i], "--rounds")) options.rounds = value;
+        else if (!std::strcmp(argv[i], "--shot")) options.shot = std::filesystem::absolute(argv[i + 1]).string();
         else {
-            std::fprintf(stderr, "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N]\n");
+            std::fprintf(stderr, "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N] [--shot FILE.png]\n");
             std::exit(2);
         }
     }
@@ -86,6 +91,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// CPU time of all the process's threads (llvmpipe's rasterisers included): the work a frame costs,
+// which a busy machine stretches less than the wall-clock time.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double msSince(Clock::time_point& start) {
     const Clock::time_point now = Clock::now();
     const double ms = std::chrono::duration<double, std::milli>(now - start).count();
@@ -101,7 +114,7 @@ struct Case {
     const char* name;
     bool draw, walk;
     std::vector<double> ms[PassCount];
-    std::vector<double> unfencedMs;
+    std::vector<double> unfencedMs, cpuMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
 };
 
@@ -112,6 +125,7 @@ void frame(Case& run, bool fenced) {
     SGFBO& renderer = SGFBO::instance();
     vex::game::GameDirector& director = *game.getDirector();
     Clock::time_point start = Clock::now(), frameStart = start;
+    const double cpuStart = processCpuMs();
     game.frameUpdate();
     if (run.walk) {
         auto& actor = vex::scenegraph::SGActor::instance();
@@ -140,6 +154,7 @@ void frame(Case& run, bool fenced) {
     fence(Present);
     const double total = msSince(frameStart);
     (fenced ? run.ms[Frame] : run.unfencedMs).push_back(total);
+    if (!fenced) run.cpuMs.push_back(processCpuMs() - cpuStart);
 }
 
 void measure(Case& run, int frames) {
@@ -150,6 +165,16 @@ void measure(Case& run, int frames) {
     run.callsPerFrame = double(after.totalCalls() - before.totalCalls()) / frames;
     run.skippedPerFrame = double(after.totalSkipped() - before.totalSkipped()) / frames;
     for (int i = 0; i < frames; ++i) frame(run, true);
+}
+
+// The last frame shown, from the back buffer (llvmpipe keeps it after the swap).
+void saveShot(const std::string& path, int width, int height) {
+    FIBITMAP* image = FreeImage_Allocate(width, height, 24);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, FreeImage_GetBits(image));
+    if (!FreeImage_Save(FIF_PNG, image, path.c_str())) std::fprintf(stderr, "FrameBench: cannot write %s\n", path.c_str());
+    FreeImage_Unload(image);
 }
 
 } // namespace
@@ -170,9 +195,15 @@ int main(int argc, char** argv) {
     game.initGame();
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
     game.inMenu = game.menuRequested = false;
-    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0);
+    // 90 rows below the centre the camera looks ahead over the creature, as a player holds it.
+    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
 
     Case cases[] = {{"level standing", true, false}, {"level walking", true, true}, {"bare", false, false}};
+    if (!options.shot.empty()) {
+        Case settle("settle", true, false);
+        for (int i = 0; i < 30; ++i) frame(settle, false);
+        saveShot(options.shot, options.width, options.height);
+    }
     // Rounds interleave the cases, so that the load of a busy machine falls on all of them alike.
     for (int round = 0; round < options.rounds; ++round)
         for (Case& run : cases) measure(run, options.frames);
@@ -184,15 +215,17 @@ int main(int argc, char** argv) {
                 options.frames, loadMs);
     std::printf("%-16s", "median ms");
     for (const char* name : kPassNames) std::printf("%9s", name);
-    std::printf("%9s%12s%12s\n", "fps", "GL binds", "skipped");
+    std::printf("%9s%9s%12s%12s\n", "fps", "cpu ms", "GL binds", "skipped");
     for (Case& run : cases) {
         std::printf("%-16s", run.name);
         for (const auto& samples : run.ms) std::printf("%9.2f", median(samples));
-        std::printf("%9.1f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), run.callsPerFrame, run.skippedPerFrame);
+        std::printf("%9.1f%9.1f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), median(run.cpuMs), run.callsPerFrame,
+                    run.skippedPerFrame);
     }
-    const double bare = median(cases[2].unfencedMs);
+    const double bare = median(cases[2].unfencedMs), bareCpu = median(cases[2].cpuMs);
     for (int i = 0; i < 2; ++i)
-        std::printf("%s / bare: %.2f (frame time, unfenced)\n", cases[i].name, median(cases[i].unfencedMs) / bare);
+        std::printf("%s / bare: %.2f frame time, %.2f CPU time\n", cases[i].name, median(cases[i].unfencedMs) / bare,
+                    median(cases[i].cpuMs) / bareCpu);
 
     game.cleanup();
     if (xvfb > 0) {

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 
 #include <cmath>
@@ -56,7 +57,9 @@ void SGCamera::registerProgram(unsigned program) {
     locations.extrinsic = glGetUniformLocation(program, "extrinsic");
     locations.camera = glGetUniformLocation(program, "camera");
     locations.orthogonal = glGetUniformLocation(program, "orthogonal");
-    if (locations.extrinsic != -1 || locations.camera != -1 || locations.orthogonal != -1)
+    locations.eyePosition = glGetUniformLocation(program, "eyePosition");
+    if (locations.extrinsic != -1 || locations.camera != -1 || locations.orthogonal != -1 ||
+        locations.eyePosition != -1)
         uniforms[program] = locations;
 }
 
@@ -68,10 +71,12 @@ void SGCamera::bindMatrices(unsigned program) {
     bindings.uniformMatrix4fv(program, locations.extrinsic, glm::value_ptr(view));
     bindings.uniformMatrix4fv(program, locations.camera, glm::value_ptr(cameraMatrix));
     bindings.uniformMatrix4fv(program, locations.orthogonal, glm::value_ptr(orthogonal));
+    bindings.uniform3fv(program, locations.eyePosition, glm::value_ptr(eyePosition));
 }
 
 void SGCamera::recompute() {
     cameraMatrix = projection * view;
+    eyePosition = glm::vec3(glm::inverse(view)[3]);
     sphereCentre = glm::vec3(view * glm::vec4(0.0f, (nearPlane + farPlane) * 0.5f, 0.0f, 1.0f));
     const float h = std::tan(halfViewAngle) * farPlane;
     sphereRadius = glm::length(glm::vec3(aspect * h, farPlane, h) - sphereCentre);

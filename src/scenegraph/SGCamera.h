@@ -18,6 +18,7 @@ struct ShaderCameraMatrix {
     int extrinsic = -1;  // view
     int camera = -1;     // projection × view
     int orthogonal = -1; // identity
+    int eyePosition = -1; // the camera's position in world space, so that no shader inverts the view
 };
 
 class SGCamera : public SGObject, public Singleton<SGCamera> {
@@ -35,6 +36,8 @@ public:
     const glm::mat4& getView() const { return view; }
     // projection × view as of the last draw.
     const glm::mat4& getCameraMatrix() const { return cameraMatrix; }
+    // Where the view looks from, in world space, as of the last draw.
+    const glm::vec3& getEyePosition() const { return eyePosition; }
     bool isDirty() const { return dirty; }
     const glm::vec3& getSphereCentre() const { return sphereCentre; }
     float getSphereRadius() const { return sphereRadius; }
@@ -43,8 +46,8 @@ public:
     void setChild(SGObject* newChild);
     SGObject* getChild() const { return child; }
 
-    // Records where the program takes "extrinsic", "camera" and "orthogonal"; program 0, a program with
-    // none of them, or one already recorded, is left out.
+    // Records where the program takes "extrinsic", "camera", "orthogonal" and "eyePosition"; program 0, a
+    // program with none of them, or one already recorded, is left out.
     void registerProgram(unsigned program);
     const std::map<unsigned, ShaderCameraMatrix>& getUniforms() const { return uniforms; }
     // Uploads the matrices to a registered program, which the caller has made current.
@@ -86,6 +89,7 @@ private:
     glm::mat4 cameraMatrix{1.0f};
     glm::mat4 projection{1.0f};
     glm::mat4 view{1.0f};
+    glm::vec3 eyePosition{0.0f};
     glm::vec3 sphereCentre{0.0f};
     float sphereRadius = 0.0f;
 };

@@ -128,8 +128,10 @@ void SGFBO::initFrameBuffer() {
     glGenTextures(1, &colorTexture);
     bindings().bindTexture(0, GL_TEXTURE_2D, colorTexture);
     setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
+    // Set after the empty upload: before it, the driver builds a mipmap chain of nothing, which costs
+    // more than the rest of the start-up's GL work. presentFrame rebuilds the chain every frame anyway.
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     genFramebuffers(1, &frameBuffer);

@@ -7,29 +7,49 @@
 #include <FreeImage.h>
 #include <GL/glew.h>
 
+#include <future>
+
 namespace vex::loader {
 
 namespace {
 
-enum class PixelLayout { Bgr, Bgra, Grey };
+using PixelLayout = TextureLoader::PixelLayout;
 
-// Reads the image at path converted to the layout the upload declares, so the upload never reads past
-// the pixels (a 24-bit file taken as BGRA would). Ends the game when the file cannot be used.
-FIBITMAP* readImage(const std::string& path, PixelLayout layout) {
+enum class ImageFault { None, UnknownFormat, Unreadable, Empty };
+
+// Decodes the image at path converted to the layout the upload declares, so the upload never reads past
+// the pixels (a 24-bit file taken as BGRA would). Touches no GL and reports nothing: safe on any thread.
+ImageFault decodeImage(const std::string& path, PixelLayout layout, FIBITMAP*& image) {
+    image = nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN) fatal(kExitFatal, LogLevel::Emergency, "Format of image '%s' not recognised.\n", path.c_str());
+    if (format == FIF_UNKNOWN) return ImageFault::UnknownFormat;
     FIBITMAP* loaded = FreeImage_FIFSupportsReading(format) ? FreeImage_Load(format, path.c_str(), 0) : nullptr;
-    if (!loaded) fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
-
+    if (!loaded) return ImageFault::Unreadable;
     FIBITMAP* converted = layout == PixelLayout::Bgra  ? FreeImage_ConvertTo32Bits(loaded)
                           : layout == PixelLayout::Bgr ? FreeImage_ConvertTo24Bits(loaded)
                                                        : FreeImage_ConvertToGreyscale(loaded);
     FreeImage_Unload(loaded);
     // Only pixel types without an 8-bit form (float, complex) fail to convert: unusable, like a bad file.
-    if (!converted) fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
-    if (!FreeImage_GetBits(converted) || FreeImage_GetWidth(converted) == 0 || FreeImage_GetHeight(converted) == 0)
-        fatal(kExitFatal, LogLevel::Emergency, "Image '%s' has size 0.\n", path.c_str());
-    return converted;
+    if (!converted) return ImageFault::Unreadable;
+    if (!FreeImage_GetBits(converted) || FreeImage_GetWidth(converted) == 0 || FreeImage_GetHeight(converted) == 0) {
+        FreeImage_Unload(converted);
+        return ImageFault::Empty;
+    }
+    image = converted;
+    return ImageFault::None;
+}
+
+// The same, ending the game when the file cannot be used.
+FIBITMAP* readImage(const std::string& path, PixelLayout layout) {
+    FIBITMAP* image = nullptr;
+    switch (decodeImage(path, layout, image)) {
+    case ImageFault::UnknownFormat:
+        fatal(kExitFatal, LogLevel::Emergency, "Format of image '%s' not recognised.\n", path.c_str());
+    case ImageFault::Unreadable: fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
+    case ImageFault::Empty: fatal(kExitFatal, LogLevel::Emergency, "Image '%s' has size 0.\n", path.c_str());
+    case ImageFault::None: break;
+    }
+    return image;
 }
 
 // FreeImage pads every row to 4 bytes; the upload must unpack with the same alignment.
@@ -55,10 +75,9 @@ struct Upload {
     GLuint texture;
 };
 
-// Reads the file and leaves a new texture bound to target, ready for its level 0.
-Upload beginUpload(const std::string& path, PixelLayout layout, GLenum target) {
-    logInfo("Loading %s\n", path.c_str());
-    Upload upload{readImage(path, layout), 0};
+// Leaves a new texture for the decoded image bound to target, ready for its level 0.
+Upload beginUpload(FIBITMAP* image, GLenum target) {
+    Upload upload{image, 0};
     glEnable(target);
     glGenTextures(1, &upload.texture);
     platform::BindingCache::instance().bindTexture(0, target, upload.texture);
@@ -74,11 +93,39 @@ GLuint finishUpload(const Upload& upload, GLenum target) {
 
 } // namespace
 
+void TextureLoader::prefetch2D(bool sourceHasAlpha, const std::vector<std::string>& names,
+                               const std::string& extension) {
+    const PixelLayout layout = sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr;
+    for (const std::string& name : names) {
+        const std::string path = imagePath(name, extension);
+        if (textures.count(path) || decoding.count(path)) continue;
+        decoding.emplace(path, Decoding{layout, std::async(std::launch::async, [path, layout] {
+                                            FIBITMAP* image = nullptr;
+                                            decodeImage(path, layout, image);
+                                            return image;
+                                        })});
+    }
+}
+
+FIBITMAP* TextureLoader::takeImage(const std::string& path, PixelLayout layout) {
+    logInfo("Loading %s\n", path.c_str());
+    auto started = decoding.find(path);
+    if (started == decoding.end()) return readImage(path, layout);
+    FIBITMAP* image = started->second.image.get();
+    const bool usable = image && started->second.layout == layout;
+    decoding.erase(started);
+    if (usable) return image;
+    if (image) FreeImage_Unload(image);
+    // Decoded otherwise than asked, or not at all: read again here, where a fault is reported.
+    return readImage(path, layout);
+}
+
 unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, const std::string& name,
                                       const std::string& extension) {
     const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    const Upload upload = beginUpload(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr, GL_TEXTURE_2D);
+    const Upload upload =
+        beginUpload(takeImage(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr), GL_TEXTURE_2D);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -98,7 +145,7 @@ unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, cons
 unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string& extension) {
     const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    const Upload upload = beginUpload(path, PixelLayout::Grey, GL_TEXTURE_1D);
+    const Upload upload = beginUpload(takeImage(path, PixelLayout::Grey), GL_TEXTURE_1D);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // The first width bytes of an 8-bit bitmap are its bottom row.
@@ -135,6 +182,9 @@ void TextureLoader::deleteAll() {
     platform::BindingCache& bindings = platform::BindingCache::instance();
     bindings.bindTexture(bindings.activeUnit, GL_TEXTURE_2D, 0);
     for (const auto& [path, texture] : textures) bindings.deleteTextures(1, &texture);
+    for (auto& [path, started] : decoding)
+        if (FIBITMAP* image = started.image.get()) FreeImage_Unload(image);
+    decoding.clear();
 }
 
 } // namespace vex::loader

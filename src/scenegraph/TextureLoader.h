@@ -5,15 +5,27 @@
 
 #include "base/Singleton.h"
 
+#include <future>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+struct FIBITMAP;
 
 namespace vex::loader {
 
 class TextureLoader : public Singleton<TextureLoader> {
 public:
+    // How the pixels of a file are handed to GL.
+    enum class PixelLayout { Bgr, Bgra, Grey };
+
     virtual ~TextureLoader() = default;
+
+    // Starts decoding "./images/<name>.<extension>" for later loadTexture2D calls with the same
+    // sourceHasAlpha, on worker threads: the loads then only upload, in their own order and with their
+    // own messages. A picture that cannot be decoded there is read again by its load, which reports it.
+    void prefetch2D(bool sourceHasAlpha, const std::vector<std::string>& names, const std::string& extension);
 
     // "./images/<name>.<extension>" as a mirrored-repeat 2D texture: the pixels are taken as BGRA when
     // sourceHasAlpha (else BGR), stored compressed with alpha when storeAlpha. Leaves the texture bound.
@@ -24,17 +36,26 @@ public:
     // Re-filters every 2D texture: 0 nearest, 4 linear, 1/5 nearest-mipmap-nearest, 2/6 linear-mipmap-linear;
     // other values change nothing. Leaves texture 0 bound to the 2D target.
     void setSampling(unsigned char mode);
-    // Deletes every texture made here; once, at shutdown.
+    // Deletes every texture made here (and drops pictures decoded for loads that never came); once, at
+    // shutdown.
     void deleteAll();
 
 private:
     friend class Singleton<TextureLoader>;
     TextureLoader() = default;
 
+    // Logs the load and returns the pixels: from a decode that prefetch2D started, or read now.
+    FIBITMAP* takeImage(const std::string& path, PixelLayout layout);
+
     // Path -> texture id, 1D and 2D alike: the first load of a path decides its kind.
     std::map<std::string, unsigned> textures;
     // The 1D ones, which setSampling leaves alone (they cannot be bound to the 2D target).
     std::set<unsigned> ramps;
+    struct Decoding {
+        PixelLayout layout;
+        std::future<FIBITMAP*> image;
+    };
+    std::map<std::string, Decoding> decoding;
 };
 
 } // namespace vex::loader

@@ -40,6 +40,7 @@ protected:
                                                        "extrinsic * camera * orthogonal"));
         work.write("shader/cameraOnly.vertex", vertexSource("uniform mat4 camera;\n", "camera"));
         work.write("shader/none.vertex", vertexSource("uniform mat4 model;\n", "model"));
+        work.write("shader/eye.vertex", vertexSource("uniform vec3 eyePosition;\n", "mat4(eyePosition.x + eyePosition.z)"));
         work.write("shader/plain.fragment", "#version 330 compatibility\nout vec4 FragColor;\n"
                                             "void main() { FragColor = vec4(1.0); }\n");
         camera.setChild(new SGObject());
@@ -86,6 +87,18 @@ TEST_F(SGCameraGLTest, BindUploadsViewCameraAndIdentity) {
     glUseProgram(cameraOnly);
     camera.bindMatrices(cameraOnly);
     EXPECT_EQ(readMatrix(cameraOnly, "camera"), camera.getCameraMatrix());
+    glUseProgram(0);
+}
+
+TEST_F(SGCameraGLTest, EyePositionIsWhereTheViewLooksFrom) {
+    const unsigned eye = program("eye");
+    camera.registerProgram(eye);
+    ASSERT_EQ(camera.getUniforms().count(eye), 1u) << "an eye position alone is a camera uniform";
+    glUseProgram(eye);
+    camera.bindMatrices(eye);
+    glm::vec3 position(0.0f);
+    glGetUniformfv(eye, glGetUniformLocation(eye, "eyePosition"), glm::value_ptr(position));
+    EXPECT_NEAR(glm::distance(position, glm::vec3(5, -5, 3)), 0.0f, 1e-4f);
     glUseProgram(0);
 }
 

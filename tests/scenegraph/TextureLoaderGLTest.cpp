@@ -93,13 +93,18 @@ TEST_F(TextureLoaderGLTest, Load2DUploadsSizeContentWrapAndMipmaps) {
         {"32-bit file as BGRA with alpha", "quad32", true, true},
         {"32-bit file as BGR", "quad32", false, true},
     };
-    for (const Load2DCase& row : cases) {
-        SCOPED_TRACE(row.name);
+    // Each row read at its load, and decoded ahead on a worker thread by prefetch2D: the same texture.
+    for (const Load2DCase& row : cases) for (bool prefetched : {false, true}) {
+        SCOPED_TRACE(std::string(row.name) + (prefetched ? ", prefetched" : ""));
         // A fresh path per row: the cache would otherwise hand back the first upload.
-        const std::string name = std::string(row.file) + "-" + (row.sourceHasAlpha ? "a" : "") + (row.storeAlpha ? "s" : "");
+        const std::string name = std::string(row.file) + "-" + (row.sourceHasAlpha ? "a" : "") +
+                                 (row.storeAlpha ? "s" : "") + (prefetched ? "p" : "");
         std::filesystem::copy_file(work.path() / "images" / (std::string(row.file) + ".png"),
                                    work.path() / "images" / (name + ".png"));
+        if (prefetched) loader.prefetch2D(row.sourceHasAlpha, {name}, "png");
+        ::testing::internal::CaptureStderr();
         const unsigned texture = loader.loadTexture2D(row.sourceHasAlpha, row.storeAlpha, name, "png");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[INFO]      Loading ./images/" + name + ".png\n");
         ASSERT_NE(texture, 0u);
         EXPECT_EQ(bound2D(), static_cast<GLint>(texture));
 
@@ -233,6 +238,13 @@ TEST_F(TextureLoaderGLTest, UnreadableImagesEndTheGame) {
         const std::string expected = "\\[EMERGENCY\\] " + std::string(row.message) + "$";
         EXPECT_EXIT(loader.loadTexture2D(true, false, row.name, row.extension), ::testing::ExitedWithCode(14),
                     expected);
+        // Decoding ahead fails quietly; the load reports the fault as it would have.
+        EXPECT_EXIT(
+            {
+                loader.prefetch2D(true, {row.name}, row.extension);
+                loader.loadTexture2D(true, false, row.name, row.extension);
+            },
+            ::testing::ExitedWithCode(14), expected);
         EXPECT_EXIT(loader.loadTexture1D(row.name, row.extension), ::testing::ExitedWithCode(14), expected);
     }
 }
