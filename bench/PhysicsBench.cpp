@@ -1,6 +1,7 @@
 // The physics layer on a level-sized scene: a static mesh of 100 352 triangles, 200 dynamic hulls
-// and 5 character controllers walking every step. Prints the time of one controller move (µs) and of
-// one simulation step (ms), while the hulls fall and once they rest.
+// and 5 character controllers walking every step. Prints the time of one controller move (µs), of one
+// frame of a creature's moves (its body and the four segments pulled after it, µs) and of one
+// simulation step (ms), while the hulls fall and once they rest.
 #include "nx/NxPhysics.h"
 #include "physics/MemoryReadBuffer.h"
 #include "physics/MemoryWriteBuffer.h"
@@ -55,6 +56,36 @@ public:
         NxU32 flags;
         controllers[i]->move(NxVec3(std::cos(angle) * kStep, std::sin(angle) * kStep, -0.5f * kStep), 0xFFFFFFFF,
                              1e-5f, flags, 0.5f);
+    }
+
+    // A creature of the level's sizes: the body walks a circle, each segment is pulled to the body.
+    void addCreature() {
+        const float sizes[5][2] = {{0.0405f, 0.1046f}, {0.032f, 0.0624f}, {0.029f, 0.0566f}, {0.026f, 0.0507f}, {0.023f, 0.0449f}};
+        for (int i = 0; i < 5; ++i) {
+            NxCapsuleControllerDesc desc;
+            float x = 6, y = -3 - 0.07f * i;
+            desc.position = NxExtendedVec3(x, y, groundHeight(x, y) + 0.02 + sizes[i][0] + sizes[i][1] / 2);
+            desc.upDirection = NX_Z;
+            desc.slopeLimit = 0.5235988f;
+            desc.skinWidth = 0.01f;
+            desc.stepOffset = 0.05f;
+            desc.radius = sizes[i][0];
+            desc.height = sizes[i][1];
+            creature.push_back(manager->createController(scene, desc));
+            if (i > 0) creature.back()->setLeader(creature[0]);
+        }
+    }
+    void moveCreature() {
+        float angle = static_cast<float>(moves++) * 0.01f;
+        NxU32 flags;
+        const NxU32 groups = (1u << 1) | (1u << 3);
+        creature[0]->move(NxVec3(std::cos(angle) * 0.5f * kStep, std::sin(angle) * 0.5f * kStep, 0), groups, 1e-5f, flags, 0.5f);
+        for (NxController* part : creature) part->move(NxVec3(0, 0, -0.02f), groups, 1e-7f, flags, 0.5f);
+        NxVec3 body = creature[0]->getActor()->getGlobalPosition();
+        for (size_t i = 1; i < creature.size(); ++i) {
+            NxVec3 pull = body - creature[i]->getActor()->getGlobalPosition();
+            creature[i]->move(pull * ((pull.magnitude() - 0.015f) / pull.magnitude()), groups, 1e-5f, flags, 0.5f);
+        }
     }
 
     NxScene* scene = nullptr;
@@ -142,6 +173,7 @@ private:
     NxPhysicsSDK* sdk = nullptr;
     NxControllerManager* manager = nullptr;
     std::vector<NxController*> controllers;
+    std::vector<NxController*> creature;
     long moves = 0;
 };
 
@@ -160,6 +192,20 @@ void BM_ControllerMove(benchmark::State& state) {
     state.counters["triangles"] = world.triangles;
 }
 BENCHMARK(BM_ControllerMove)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// One frame of the creature's 11 moves, beside the 5 walking controllers.
+void BM_CreatureFrame(benchmark::State& state) {
+    BenchWorld world;
+    world.addCreature();
+    for (auto _ : state) {
+        world.moveCreature();
+        state.PauseTiming();
+        world.moveControllers();
+        world.scene->simulate(kStep);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreatureFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // One simulation step of 1/60 s with the 5 controllers moving (untimed) before each step. From the
 // start: the 200 hulls fall, collide and come to rest within these 10 s of play.

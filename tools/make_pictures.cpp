@@ -457,6 +457,8 @@ Canvas helpScreen(TextPainter& text) {
         {keyName(Settings::kDefaultKeys[Settings::Backward]), "crawl backward"},
         {keyName(Settings::kDefaultKeys[Settings::TurnLeft]), "turn left"},
         {keyName(Settings::kDefaultKeys[Settings::TurnRight]), "turn right"},
+        {"", "turns need crawling"},
+        {"", "(60 degrees on the spot)"},
         {"MOUSE", "look up and down"},
         {"", "keep it low to look ahead"},
         {"ESC", "back to the menu"},

@@ -18,6 +18,8 @@
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vex::game {
@@ -49,6 +51,8 @@ void message(const std::string& text, float r, float g, float b) {
 
 } // namespace
 
+DefaultGameDirector::DefaultGameDirector() : placeCursor(platform::setMousePos) {}
+
 void DefaultGameDirector::init() {
     SettingsManager& settings = SettingsManager::instance();
     width = settings.getInt("width");
@@ -63,6 +67,16 @@ void DefaultGameDirector::init() {
     camera->setViewVolume(kHalfViewAngle, kNear, kFar, aspect);
     camera->setProjection(glm::perspective(60.0f * kDegreesToRadians, aspect, kNear, kFar));
     sound::SoundManager::instance().play("background", true);
+}
+
+void DefaultGameDirector::resume() {
+    // The menu leaves the cursor high up, which would aim the camera at the sky. The look input counts
+    // pixels from the centre (a hundredth each), so the offset depends on the creature's size and not on
+    // the window's.
+    platform::getMousePos(menuCursorX, menuCursorY);
+    const float look = SGActor::lookAhead(SGActor::instance().size);
+    const int below = static_cast<int>(std::lround(look * 100.0f * static_cast<float>(mouseSign)));
+    placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
 }
 
 void DefaultGameDirector::update(float seconds) {
@@ -152,6 +166,8 @@ void DefaultGameDirector::handleKey(int key) {
     if (key == keys::Esc) {
         logInfo("Esc pressed...\n");
         game.menuRequested = true;
+        // Back over the item that started the level, so the menu's hover keeps it selected.
+        placeCursor(menuCursorX, menuCursorY);
     } else if (key == controls[SettingsManager::Fire]) {
         logInfo("Fire\n");
     } else if (key == controls[SettingsManager::Jump]) {

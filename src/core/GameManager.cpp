@@ -65,7 +65,9 @@ void GameManager::run() {
     initialized = true;
     bool menuShown = false;
     while (running) {
+        const bool wasInMenu = inMenu;
         inMenu = menuRequested;
+        if (wasInMenu && !inMenu && director) director->resume();
         frameUpdate();
         if (inMenu) {
             SGFBO::instance().presentMenu();

@@ -79,7 +79,8 @@ unsigned int loadBackgroundImage(const char* name) {
 
 MenuGameDirector::MenuGameDirector()
     : width(settings::SettingsManager::instance().getInt("width")),
-      height(settings::SettingsManager::instance().getInt("height")), readCursor(platform::getMousePos) {}
+      height(settings::SettingsManager::instance().getInt("height")), readCursor(platform::getMousePos),
+      clock(platform::time) {}
 
 void MenuGameDirector::loadImages() {
     SGFBO& renderer = SGFBO::instance();
@@ -107,6 +108,7 @@ void MenuGameDirector::showWin() {
     SGFBO::instance().menuTexture = winBackground;
     itemsVisible = true;
     state = kWin;
+    winShownAt = clock();
 }
 
 void MenuGameDirector::frame() {
@@ -145,7 +147,12 @@ void MenuGameDirector::handleInput(int code, int action, int device) {
 
 void MenuGameDirector::handleMenuKey(int code) {
     const int* keys = settings::SettingsManager::instance().keys;
-    if (state == kWin) GameManager::instance().stop();
+    if (state == kWin) {
+        // The goal is often touched with the steering keys still in use; those presses must not end the game
+        // before the player has seen that they won.
+        if (clock() - winShownAt < kWinKeyDelay) return;
+        GameManager::instance().stop();
+    }
     if (code == keys::Esc) {
         logInfo("Esc pressed...\n");
         GameManager::instance().stop();

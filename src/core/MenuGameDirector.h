@@ -18,6 +18,10 @@ public:
 
     // Reads the cursor position in window pixels.
     using CursorReader = std::function<void(int& x, int& y)>;
+    // Reads the time in seconds.
+    using Clock = std::function<double()>;
+    // The win screen ignores keys this long after it appears, so a player still steering sees it.
+    static constexpr double kWinKeyDelay = 1.0;
 
     virtual ~MenuGameDirector() = default;
 
@@ -25,6 +29,7 @@ public:
     void loadImages();
     void showMenu();
     void showKeyCapture();
+    // The win screen; keys end the game from kWinKeyDelay seconds on.
     void showWin();
     // One menu frame: hover selection and the texts of the current screen; before presentMenu.
     void frame();
@@ -33,6 +38,8 @@ public:
 
     // Replaces the cursor source (the window's cursor by default).
     void setCursorReader(CursorReader reader) { readCursor = std::move(reader); }
+    // Replaces the time source (the window system's timer by default).
+    void setClock(Clock newClock) { clock = std::move(newClock); }
 
     int width;
     int height;
@@ -54,6 +61,8 @@ private:
     void showPage(unsigned int background);
 
     CursorReader readCursor;
+    Clock clock;
+    double winShownAt = 0.0;
 };
 
 } // namespace vex::game

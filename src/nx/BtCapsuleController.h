@@ -90,7 +90,7 @@ private:
     btScalar filteredUp;     // smoothed up coordinate
     NxExtendedVec3 rawPosition, filteredPosition;
     std::unique_ptr<btConvexShape> sweepShape; // the capsule grown by the skin width
-    mutable btCollisionObject queryObject; // the sweep capsule, placed where a contact query needs it
+    btCollisionObject queryObject;
     BtActor* actor = nullptr;
     bool grounded = false; // the last move ended on walkable ground: steps may be climbed
     NxU32 activeGroups = 0xFFFFFFFF;

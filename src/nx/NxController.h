@@ -58,10 +58,10 @@ public:
     // Disabled collision moves straight through everything.
     virtual void setCollision(bool enabled) = 0;
     virtual void setInteraction(NxCCTInteractionFlag flag) = 0;
+    virtual NxCCTInteractionFlag getInteraction() const = 0;
     // Makes this controller trail the leader (null: none), as a tail trails the body it belongs to:
     // the leader's moves pass through it, while its own moves are still stopped by the leader.
     virtual void setLeader(NxController* leader) = 0;
-    virtual NxCCTInteractionFlag getInteraction() const = 0;
     // Forget what is known about the static geometry around the controller.
     virtual void reportSceneChanged() = 0;
     virtual void* getUserData() const = 0;

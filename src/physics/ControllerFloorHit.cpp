@@ -7,6 +7,7 @@
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "scenegraph/SGFBO.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -37,6 +38,8 @@ NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hi
     }
     if (creature.size > meal->getSize()) {
         meal->eat();
+        // A meal by contact sounds like one by coming close.
+        sound::SoundManager::instance().play("eating", false);
         logInfo("Eating\n");
         GameState::eatablesLeft = std::max(GameState::eatablesLeft - 1, 0);
         return NX_ACTION_NONE;

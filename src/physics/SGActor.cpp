@@ -60,6 +60,16 @@ glm::vec3 SGActor::cameraCentre(glm::vec3 body, float size, float lookY) {
     return body + glm::vec3(0.0f, 0.0f, 1.0f + size + lookY);
 }
 
+float SGActor::lookAhead(float size) {
+    // The camera looks at its centre over the body; tilted this far down it shows the meadow ahead up
+    // to the horizon, with a band of sky above it.
+    constexpr float kDownwardSlope = 0.0437f; // tan(2.5 degrees)
+    const glm::vec3 eye = cameraEye(glm::vec3(0.0f), 0.0f, size);
+    const glm::vec3 centre = cameraCentre(glm::vec3(0.0f), size, 0.0f);
+    const float reach = glm::length(glm::vec2(centre - eye));
+    return eye.z - centre.z - kDownwardSlope * reach;
+}
+
 void SGActor::move(float distance) {
     lastMoveHeading = heading;
     if (SGCollisionModel* model = body()) moveController(model, stepVector(heading, distance));

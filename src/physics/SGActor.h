@@ -38,6 +38,9 @@ public:
     // Where the camera sits and looks, for a body at the given position.
     static glm::vec3 cameraEye(glm::vec3 body, float heading, float size);
     static glm::vec3 cameraCentre(glm::vec3 body, float size, float lookY);
+    // The look input that aims the camera of a creature of the given size just below the horizon, ahead
+    // over the meadow (-0.85 at the starting size 0.1).
+    static float lookAhead(float size);
 
     float heading = 0.0f;
     float size = 0.1f;

@@ -24,6 +24,10 @@ void getMousePos(int& x, int& y) {
     y = static_cast<int>(cursorY);
 }
 
+void setMousePos(int x, int y) {
+    if (GLFWwindow* window = glfwGetCurrentContext()) glfwSetCursorPos(window, x, y);
+}
+
 void swapBuffers() {
     if (GLFWwindow* window = glfwGetCurrentContext()) glfwSwapBuffers(window);
     glfwPollEvents();

@@ -8,6 +8,8 @@ namespace vex::platform {
 bool isKeyDown(int glfw2Key);
 // Cursor position in window pixels from the top left, truncated to int; (0, 0) without a window.
 void getMousePos(int& x, int& y);
+// Moves the cursor to window pixels from the top left; nothing without a window.
+void setMousePos(int x, int y);
 // Shows the frame and then handles pending window events, so the input callbacks run here.
 void swapBuffers();
 // Seconds since the window system was initialised.

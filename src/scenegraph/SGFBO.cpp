@@ -18,7 +18,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace vex::scenegraph {
@@ -47,15 +46,16 @@ void setClampedLinear(int minification) {
 
 unsigned int loadProgram(const char* name) { return loader::ShaderLoader::instance().getProgram(name, name, ""); }
 
-// Copies the rendered bitmap into the cell, centred and flipped so that row 0 is the bottom row.
-void placeGlyph(const FT_Bitmap& bitmap, int cell, std::vector<unsigned char>& sharp) {
+// Copies the rendered bitmap into the cell, centred across and flipped so that row 0 is the bottom row.
+// All glyphs share one baseline, placed so that a capital letter is centred up and down: an apostrophe
+// then sits high and a comma low, as in print.
+void placeGlyph(const FT_Bitmap& bitmap, int top, int baseline, int cell, std::vector<unsigned char>& sharp) {
     std::fill(sharp.begin(), sharp.end(), 0);
     const int columns = static_cast<int>(bitmap.width);
     const int rows = static_cast<int>(bitmap.rows);
     const int dx = (cell - columns) / 2;
-    const int dy = (cell - rows) / 2 + 1;
     for (int i = 0; i < rows; ++i) {
-        const int row = cell - i - dy;
+        const int row = baseline + top - 1 - i;
         if (row < 0 || row >= cell) continue;
         for (int j = 0; j < columns; ++j) {
             const int column = dx + j;
@@ -82,8 +82,8 @@ void soften(const std::vector<unsigned char>& sharp, int cell, std::vector<unsig
     }
 }
 
-void renderGlyph(FT_Face face, int code, int cell, std::vector<unsigned char>& sharp,
-                 std::vector<unsigned char>& soft) {
+// Rasterises the glyph of a character code; the caller frees it with FT_Done_Glyph.
+FT_BitmapGlyph rasterise(FT_Face face, int code) {
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
         fatal(kExitFatal, LogLevel::Emergency, "FreeType load glyph problem!\n");
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
@@ -92,9 +92,23 @@ void renderGlyph(FT_Face face, int code, int cell, std::vector<unsigned char>& s
     if (FT_Get_Glyph(face->glyph, &glyph)) fatal(kExitFatal, LogLevel::Emergency, "FreeType get glyph problem!\n");
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))
         fatal(kExitFatal, LogLevel::Emergency, "FreeType conversion glyph problem!\n");
-    placeGlyph(reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap, cell, sharp);
+    return reinterpret_cast<FT_BitmapGlyph>(glyph);
+}
+
+// The cell row of the baseline that centres a capital letter (H) up and down.
+int baselineRow(FT_Face face, int cell) {
+    FT_BitmapGlyph capital = rasterise(face, 'H');
+    const int capHeight = capital->top;
+    FT_Done_Glyph(reinterpret_cast<FT_Glyph>(capital));
+    return (cell - capHeight) - (cell - capHeight) / 2;
+}
+
+void renderGlyph(FT_Face face, int code, int baseline, int cell, std::vector<unsigned char>& sharp,
+                 std::vector<unsigned char>& soft) {
+    FT_BitmapGlyph glyph = rasterise(face, code);
+    placeGlyph(glyph->bitmap, glyph->top, baseline, cell, sharp);
     soften(sharp, cell, soft);
-    FT_Done_Glyph(glyph);
+    FT_Done_Glyph(reinterpret_cast<FT_Glyph>(glyph));
 }
 
 } // namespace
@@ -217,9 +231,10 @@ void SGFBO::initText() {
     std::vector<unsigned char> sharp(cell * cell), soft(cell * cell);
     glEnable(GL_TEXTURE_2D);
     glGenTextures(kGlyphCount, glyphTextures);
-    for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
-        renderGlyph(face, code, cell, sharp, soft);
-        bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
+    const int baseline = baselineRow(face, cell);
+    for (int index = 0; index < kGlyphCount; ++index) {
+        renderGlyph(face, TextLayout::glyphCode(index), baseline, cell, sharp, soft);
+        bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[index]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_ALPHA, cell, cell, 0, GL_ALPHA, GL_UNSIGNED_BYTE, soft.data());
         setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
@@ -398,13 +413,13 @@ void SGFBO::drawTexts() {
         bindings().uniform3fv(fontProgram, colorLocation, colour);
         float pen = entry.x;
         for (char character : entry.text) {
-            const int code = std::toupper(static_cast<unsigned char>(character));
-            if (code >= kFirstGlyph && code <= kLastGlyph) {
+            const int glyph = TextLayout::glyphIndex(character);
+            if (glyph >= 0) {
                 const glm::mat4 placement =
                     glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(pen, entry.y, 0.0f)),
                                glm::vec3(entry.charWidth, entry.charHeight, 1.0f));
                 bindings().uniformMatrix4fv(fontProgram, positionLocation, glm::value_ptr(placement));
-                bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[code - kFirstGlyph]);
+                bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[glyph]);
                 drawQuadElements();
             }
             pen += kGlyphAdvance * entry.charWidth;

@@ -11,8 +11,8 @@ namespace vex::scenegraph {
 
 class SGFBO : public Singleton<SGFBO> {
 public:
-    // Every glyph code from '0' to 'Z' has a texture.
-    static constexpr int kFirstGlyph = 48, kLastGlyph = 90, kGlyphCount = kLastGlyph - kFirstGlyph + 1;
+    // One texture per glyph of the font, in the order of TextLayout::glyphIndex.
+    static constexpr int kGlyphCount = TextLayout::kGlyphCount;
     static constexpr int kShadowMapSize = 2000;
 
     virtual ~SGFBO();
@@ -28,8 +28,8 @@ public:
     void initShadowMap();
     // The window-sized depth-only target of the outline pass.
     void initDepthBuffer();
-    // Glyph textures for '0'..'Z' from ./fonts/FreeUniversal-Bold.ttf and the font program; a FreeType
-    // failure ends the game (code 14).
+    // Glyph textures of the printable characters from ./fonts/FreeUniversal-Bold.ttf and the font program;
+    // a FreeType failure ends the game (code 14).
     void initText();
     void initMenu();
 

@@ -4,11 +4,28 @@
 
 namespace vex::scenegraph {
 
+namespace {
+// The lower-case letters have no glyphs of their own, so the codes after them shift down by this much.
+constexpr int kLowerCaseCount = 'z' - 'a' + 1;
+} // namespace
+
 int TextLayout::cellSize(int width) {
     const int limit = width / 12;
     int cell = 1;
     while (cell * 2 <= limit) cell *= 2;
     return cell;
+}
+
+int TextLayout::glyphIndex(char character) {
+    int code = static_cast<unsigned char>(character);
+    if (code >= 'a' && code <= 'z') code += 'A' - 'a';
+    if (code < '!' || code > '~') return -1;
+    return code > 'z' ? code - '!' - kLowerCaseCount : code - '!';
+}
+
+int TextLayout::glyphCode(int index) {
+    const int code = '!' + index;
+    return code >= 'a' ? code + kLowerCaseCount : code;
 }
 
 void TextLayout::setScreenSize(int width, int height) {

@@ -23,8 +23,17 @@ public:
     // Centre y of the first line of the message column.
     static constexpr float kFirstLineY = 0.956f;
 
+    // The font has a glyph for every printable ASCII character but the lower-case letters, which draw
+    // with the upper-case glyphs.
+    static constexpr int kGlyphCount = ('~' - '!' + 1) - ('z' - 'a' + 1);
+
     // Glyph cell size in pixels for a window width: the largest power of two not above width / 12.
     static int cellSize(int width);
+    // Index of the glyph a character draws with, 0..kGlyphCount-1; -1 for a character without one (space,
+    // control and non-ASCII bytes), which leaves a gap.
+    static int glyphIndex(char character);
+    // The character code of the glyph at an index, the inverse of glyphIndex.
+    static int glyphCode(int index);
 
     // Window size in pixels; glyph cells are made square in pixels from its aspect.
     void setScreenSize(int width, int height);

@@ -43,6 +43,7 @@ protected:
         glEnable(GL_BLEND); // as the window opens
         SettingsManager::instance();
         SGFBO::instance().clearTexts();
+        director.setCursorPlacer([](int, int) {}); // the display's pointer is shared with other tests
     }
 
     // Presses and releases the key; returns the log lines of the press.
@@ -96,6 +97,47 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
     director.update(0.0f);
     EXPECT_FLOAT_EQ(actor.lookY, -0.5f);
     EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";
+}
+
+// On the way into the level the cursor goes where the camera looks ahead: the look input counts pixels,
+// so the offset follows the creature's size and the mouse direction, not the window height. On the way
+// out it goes back.
+TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead) {
+    int placedX = -1, placedY = -1;
+    director.setCursorPlacer([&](int x, int y) {
+        placedX = x;
+        placedY = y;
+    });
+    struct Row {
+        const char* name;
+        int width, height, mouseSign;
+        float size;
+        int x, y;
+    } rows[] = {
+        {"start", 1024, 768, -1, 0.1f, 512, 384 + 85},
+        {"a taller window, the same look", 1024, 1536, -1, 0.1f, 512, 768 + 85},
+        {"inverted mouse: above the centre", 1024, 768, 1, 0.1f, 512, 384 - 85},
+        {"a grown creature holds it lower", 1024, 768, -1, 1.0f, 512, 384 + 162},
+        {"kept inside a low window", 320, 120, -1, 0.1f, 160, 119},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        director.width = row.width;
+        director.height = row.height;
+        director.mouseSign = row.mouseSign;
+        vex::scenegraph::SGActor::instance().size = row.size;
+        director.resume();
+        EXPECT_EQ(placedX, row.x);
+        EXPECT_EQ(placedY, row.y);
+    }
+
+    // Esc goes back to the menu with the cursor where the menu had it when the level resumed.
+    double menuX = 0.0, menuY = 0.0;
+    glfwGetCursorPos(vex::testing::glTestWindow(), &menuX, &menuY);
+    press(keys::Esc);
+    EXPECT_EQ(placedX, static_cast<int>(menuX));
+    EXPECT_EQ(placedY, static_cast<int>(menuY));
+    EXPECT_TRUE(GameManager::instance().menuRequested);
 }
 
 TEST_F(DefaultGameDirectorGLTest, MipmapKeyCyclesThroughItsThreeModes) {

@@ -48,6 +48,7 @@ public:
         glGetIntegerv(GL_VIEWPORT, state.viewport);
         GameManager::instance().menuRequested = false;
     }
+    void resume() override { calls.push_back("resume"); }
     void update(float seconds) override {
         calls.push_back("update");
         frameTimes.push_back(seconds);
@@ -89,7 +90,8 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     ended = true;
     watchdog.join();
 
-    const std::vector<std::string> expected{"init",  "update", "shadow", "depth",  "color", "update",
+    // Leaving the menu for the level resumes it, once.
+    const std::vector<std::string> expected{"init",  "resume", "update", "shadow", "depth",  "color", "update",
                                             "shadow", "depth", "color",  "update", "shadow", "depth",
                                             "color", "cleanup"};
     EXPECT_EQ(director.calls, expected);

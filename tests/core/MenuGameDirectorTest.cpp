@@ -47,6 +47,7 @@ protected:
             x = cursorX;
             y = cursorY;
         });
+        menu.setClock([this] { return now; });
         menu.showMenu();
         GameManager::instance().running = true;
         GameManager::instance().menuRequested = true;
@@ -75,6 +76,7 @@ protected:
     int* keys = nullptr;
     int cursorX = 0;
     int cursorY = 0; // above every band
+    double now = 100.0; // seconds on the menu's clock
 };
 
 } // namespace
@@ -291,7 +293,7 @@ TEST_F(MenuGameDirectorTest, EscAbortsKeyCaptureKeepingCapturedKeys) {
     EXPECT_EQ(keys[2], 'K') << "a new capture starts from the first entry";
 }
 
-TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKey) {
+TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKeyAfterItsFirstSecond) {
     menu.showWin();
     EXPECT_EQ(menu.state, MenuGameDirector::kWin);
     EXPECT_EQ(SGFBO::instance().menuTexture, kWinTex);
@@ -302,6 +304,19 @@ TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKey) {
     EXPECT_TRUE(texts().empty());
     EXPECT_EQ(menu.state, MenuGameDirector::kWin) << "no hover on the win screen";
 
+    // Steering keys, Esc and Enter still pressed while the screen is new change nothing.
+    for (double later : {0.0, 0.5, 0.999}) {
+        now = 100.0 + later;
+        for (int key : {int{'A'}, int{'W'}, int{vex::keys::Esc}, int{vex::keys::Enter}}) {
+            SCOPED_TRACE(std::to_string(later) + " s, key " + std::to_string(key));
+            press(key);
+            EXPECT_TRUE(GameManager::instance().running);
+            EXPECT_EQ(menu.state, MenuGameDirector::kWin);
+            EXPECT_EQ(SGFBO::instance().menuTexture, kWinTex);
+        }
+    }
+
+    now = 101.0;
     click();
     EXPECT_TRUE(GameManager::instance().running);
     EXPECT_EQ(menu.state, MenuGameDirector::kWin);
@@ -318,4 +333,10 @@ TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKey) {
         EXPECT_EQ(menu.state, MenuGameDirector::kWin);
         EXPECT_EQ(SGFBO::instance().menuTexture, kWinTex);
     }
+
+    GameManager::instance().running = true;
+    now = 200.0;
+    menu.showWin(); // shown again: the delay starts again
+    press('A');
+    EXPECT_TRUE(GameManager::instance().running);
 }

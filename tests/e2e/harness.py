@@ -12,6 +12,7 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
         game.key("Escape")                           # xdotool key names: "w", "space", "F1", "Return"
         game.key_down("w"); game.key_up("w")         # held keys, for polling
         game.mouse_move(400, 300)                    # window coordinates
+        game.mouse_position()                        # (x, y) of the pointer in window coordinates
         game.click(1)                                # 1 left, 2 middle, 3 right; game.scroll(+1 / -1)
         game.resize(640, 480); game.window_size()    # (width, height) of the window as X sees it
         game.close_window()                          # the title bar's close button (WM_DELETE_WINDOW)
@@ -334,6 +335,13 @@ class Game:
 
     def mouse_move(self, x, y):
         self.xdotool("mousemove", "--window", self._need_window(), x, y)
+
+    def mouse_position(self):
+        """The pointer in window coordinates, wherever it was put (by the test or by the game)."""
+        pointer = self.xdotool("getmouselocation", "--shell")
+        origin = self.xdotool("getwindowgeometry", "--shell", self._need_window())
+        value = lambda text, name: int(re.search(r"^%s=(-?\d+)$" % name, text, re.M).group(1))
+        return value(pointer, "X") - value(origin, "X"), value(pointer, "Y") - value(origin, "Y")
 
     def click(self, button=1):
         self._need_window()

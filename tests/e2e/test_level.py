@@ -1,6 +1,6 @@
-"""Level play in the real game: Play shows the shaded level with its outlines and the eatables
-counter, F2 adds the frame rate, F3 draws wireframe, Esc goes back to the menu and Play resumes the
-same level without loading it again."""
+"""Level play in the real game: Play puts the cursor where the camera looks ahead and shows the shaded
+meadow with its outlines and the eatables counter, F2 adds the frame rate, F3 draws wireframe, Esc goes
+back to the menu and Play resumes the same level without loading it again."""
 
 import os
 import shutil
@@ -16,9 +16,9 @@ WIDTH, HEIGHT = 1024, 768
 # Where the texts sit: the eatables counter right of centre near the top, the frame rate above it.
 COUNTER_AREA = "200x90+800+90"
 FPS_AREA = "300x40+700+0"
-# In the level the cursor's offset from the centre aims the camera, which aims 1.1 above the creature
-# with the cursor centred; 90 rows below (0.9 lower) it looks ahead over the creature.
-LOOK_ROW = HEIGHT // 2 + 90
+# In the level the cursor's offset from the centre aims the camera, a hundredth of a unit per pixel;
+# entering the level puts it 85 rows below the centre, where the starting creature looks ahead.
+LOOK_AHEAD = (WIDTH // 2, HEIGHT // 2 + 85)
 WINDOW_AREA = "%dx%d+0+0" % (WIDTH, HEIGHT)
 
 
@@ -65,6 +65,11 @@ def wait_steady(game, name):
     return game.wait_picture(steady, name=name)
 
 
+def meadow(png):
+    """Share of the window that is grass green: the meadow rather than the sky."""
+    return measure(png, "%[fx:mean]", operations=("-fx", "(g>0.35 && g>1.3*r && g>1.3*b) ? 1 : 0"))
+
+
 def counter_shown(png):
     share = reddish(png, COUNTER_AREA)
     return share > 0.03, "counter share %.4f" % share
@@ -72,12 +77,14 @@ def counter_shown(png):
 
 class LevelPlay(unittest.TestCase):
     def play(self, game, name):
-        """Chooses Play once the menu takes input, then aims the camera ahead and waits for the level's
-        picture to settle."""
+        """Chooses Play once the menu takes input (the cursor is high up, on Play), waits for the
+        level's picture to settle and checks that the game aimed the camera ahead at the meadow."""
         choose_play(game)
         game.wait_picture(counter_shown, name=name)
-        game.mouse_move(WIDTH // 2, LOOK_ROW)
-        return wait_steady(game, name)
+        picture = wait_steady(game, name)
+        self.assertEqual(game.mouse_position(), LOOK_AHEAD, "the cursor is placed to look ahead")
+        self.assertGreater(meadow(picture), 0.4, "the first view shows the meadow, not the sky")
+        return picture
 
     def test_play_toggles_and_resume(self):
         with Game() as game:

@@ -161,9 +161,10 @@ class PlayAndBack(MenuTest):
             level = game.wait_picture(lambda png: (difference(png, menu_picture) > 0.1, "still the menu"),
                                       name="level.png")
             self.assertEqual(item_colours(level)["Play"][0], 0, "no menu items over the level")
-            # The overlay darkens the corners of every level frame.
-            corner, centre = game.pixel(level, 2, 2), game.pixel(level, WIDTH // 2, HEIGHT // 2)
-            self.assertLess(sum(corner), sum(centre))
+            # The overlay darkens the corners of every level frame: the level opens looking ahead over the
+            # meadow, with sky across the top, darker in the corner than in the middle.
+            corner, top = game.pixel(level, 2, 2), game.pixel(level, WIDTH // 2, 40)
+            self.assertLess(sum(corner), sum(top))
             game.click(1)
             game.wait_log("Left mouse...")
             game.key("Escape")

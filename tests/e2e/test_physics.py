@@ -15,6 +15,7 @@ from harness import Game  # noqa: E402
 from menu_screen import choose_play  # noqa: E402
 
 DEBUGGER_PORT = 5425
+PORT_WAIT = 180     # seconds
 CREATURE_GROUP = 0  # the capsules of the head and the segments
 FIELD = 3.6         # the invisible field walls stand at +-3.6
 
@@ -47,7 +48,16 @@ class Stream:
     def __init__(self):
         self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.server.bind(("127.0.0.1", DEBUGGER_PORT))
+        # Another game test on the machine may be listening on the port for a while: wait for it.
+        deadline = time.time() + PORT_WAIT
+        while True:
+            try:
+                self.server.bind(("127.0.0.1", DEBUGGER_PORT))
+                break
+            except OSError as error:
+                if time.time() > deadline:
+                    raise AssertionError("port %d stayed busy for %d s: %s" % (DEBUGGER_PORT, PORT_WAIT, error))
+                time.sleep(0.2)
         self.server.listen(64)
         self.server.setblocking(False)
         self.clients = {}

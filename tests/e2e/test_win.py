@@ -1,11 +1,13 @@
 """From the menu to the win screen: a creature facing a row of small meals with the goal at the
 end. Enter starts the level, holding the forward key eats the row (30 meals or more, four growth
-steps), touching the goal shows the win screen, and any key then ends the game with code 0 and the
-settings archive as it was. The row holds two spare meals: on a loaded machine the frames grow long
+steps), touching the goal shows the win screen, which ignores the steering keys a player is still
+pressing in its first second; any key after that ends the game with code 0 and the settings archive
+as it was. The row holds two spare meals: on a loaded machine the frames grow long
 and the creature's capsule may knock a meal out of the row."""
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -51,6 +53,10 @@ class WinTheLevel(unittest.TestCase):
                 game.wait_log("Check eatable: 0.17 > 2.00", timeout=90)
             finally:
                 game.key_up("w")
+            # Still steering right after the goal was touched, well inside the screen's first second.
+            touched = time.monotonic()
+            while time.monotonic() - touched < 0.6:
+                game.key("d", "a")
             log = game.stderr()
             meals = log.count("[INFO]      Eating\n")
             self.assertTrue(30 <= meals <= MEALS, "%d meals\n%s" % (meals, log[-3000:]))
@@ -61,8 +67,14 @@ class WinTheLevel(unittest.TestCase):
                 r, g, b = game.pixel(png, 20, 20)
                 return r > 200 and b < 140, "corner (20, 20) is %s" % ((r, g, b),)
             game.wait_picture(warm_corner, timeout=20, name="win.png")
-            # In level play this key does nothing; only the win screen ends the game on any key.
-            game.key("x")
+            self.assertTrue(game.running(), "a steering key ended the game before the win screen was seen")
+            self.assertNotIn("Stopping...", game.stderr())
+            # In level play this key does nothing; once the win screen has been up for a second, it ends
+            # the game. Pressed until then, so a slow machine is not mistaken for a game that never ends.
+            deadline = time.monotonic() + 30
+            while game.running() and time.monotonic() < deadline:
+                game.key("x")
+                time.sleep(0.2)
             self.assertEqual(game.wait_exit(30), 0)
             self.assertEqual(parse_settings(game.read("cfg/settings.xml")), parse_settings(before))
 

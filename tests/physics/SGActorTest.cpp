@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using vex::scenegraph::SGActor;
@@ -130,6 +131,25 @@ TEST_F(SGActorTest, CameraSitsBehindAndAboveTheBody) {
     expectNear(SGActor::cameraEye(p, 90.0f, 0.1f), p + glm::vec3(0.36f, 0.0f, 0.265f));
     expectNear(SGActor::cameraEye(p, 0.0f, 1.0f), p + glm::vec3(0.0f, -0.45f, 0.4f));
     expectNear(SGActor::cameraCentre(p, 0.2f, -0.5f), p + glm::vec3(0.0f, 0.0f, 0.7f));
+}
+
+TEST_F(SGActorTest, LookAheadTiltsTheCameraJustBelowTheHorizonAtEverySize) {
+    EXPECT_NEAR(SGActor::lookAhead(0.1f), -0.85f, 0.005f) << "85 pixels below the window centre at the start";
+    float previous = 0.0f;
+    for (float size : {0.1f, 0.17f, 0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(size);
+        const float look = SGActor::lookAhead(size);
+        const glm::vec3 body(1.0f, -2.0f, 0.1f);
+        const glm::vec3 eye = SGActor::cameraEye(body, 30.0f, size);
+        const glm::vec3 centre = SGActor::cameraCentre(body, size, look);
+        const float degreesDown =
+            glm::degrees(std::atan2(eye.z - centre.z, glm::length(glm::vec2(centre) - glm::vec2(eye))));
+        EXPECT_NEAR(degreesDown, 2.5f, 0.05f);
+        if (size > 0.1f) {
+            EXPECT_LT(look, previous) << "a bigger creature holds the mouse lower";
+        }
+        previous = look;
+    }
 }
 
 } // namespace

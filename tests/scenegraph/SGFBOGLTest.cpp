@@ -46,11 +46,26 @@ protected:
     }
     static std::vector<unsigned char> glyphAlpha(char character, int cell) {
         std::vector<unsigned char> pixels(cell * cell);
-        glBindTexture(GL_TEXTURE_2D, SGFBO::instance().glyphTextures[character - SGFBO::kFirstGlyph]);
+        glBindTexture(GL_TEXTURE_2D, SGFBO::instance().glyphTextures[vex::scenegraph::TextLayout::glyphIndex(character)]);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         return pixels;
+    }
+
+    // Rows and columns of a glyph texture that hold ink (alpha of 128 or more); row 0 is the bottom.
+    struct InkBox {
+        int left, right, bottom, top;
+    };
+    static InkBox inkOf(const std::vector<unsigned char>& alpha, int cell) {
+        InkBox box{cell, -1, cell, -1};
+        for (int y = 0; y < cell; ++y) {
+            for (int x = 0; x < cell; ++x) {
+                if (alpha[y * cell + x] < 128) continue;
+                box = {std::min(box.left, x), std::max(box.right, x), std::min(box.bottom, y), std::max(box.top, y)};
+            }
+        }
+        return box;
     }
 
     vex::testing::ScopedWorkDir work;
@@ -148,10 +163,10 @@ TEST_F(SGFBOGLTest, GlyphTexturesHaveTheCellSizeAndInkWhereTheGlyphIs) {
     const int cell = 64; // 800 / 12 = 66
     EXPECT_EQ(fbo.glyphWidth, cell);
     EXPECT_EQ(fbo.glyphHeight, cell);
-    for (int code = SGFBO::kFirstGlyph; code <= SGFBO::kLastGlyph; ++code) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(textureSize(fbo.glyphTextures[code - SGFBO::kFirstGlyph], GL_TEXTURE_WIDTH), cell);
-        EXPECT_EQ(textureSize(fbo.glyphTextures[code - SGFBO::kFirstGlyph], GL_TEXTURE_HEIGHT), cell);
+    for (int index = 0; index < SGFBO::kGlyphCount; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(textureSize(fbo.glyphTextures[index], GL_TEXTURE_WIDTH), cell);
+        EXPECT_EQ(textureSize(fbo.glyphTextures[index], GL_TEXTURE_HEIGHT), cell);
     }
     // Row 0 is the bottom of the picture: the widest row of ink says where each glyph's bar is.
     struct Row {
@@ -161,33 +176,58 @@ TEST_F(SGFBOGLTest, GlyphTexturesHaveTheCellSizeAndInkWhereTheGlyphIs) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.glyph);
         const std::vector<unsigned char> alpha = glyphAlpha(row.glyph, cell);
-        int widestRow = -1, widest = 0, inkLeft = cell, inkRight = -1, inkBottom = cell, inkTop = -1;
+        int widestRow = -1, widest = 0;
         for (int y = 0; y < cell; ++y) {
-            int inked = 0;
-            for (int x = 0; x < cell; ++x) {
-                if (alpha[y * cell + x] < 128) continue;
-                ++inked;
-                inkLeft = std::min(inkLeft, x);
-                inkRight = std::max(inkRight, x);
-                inkBottom = std::min(inkBottom, y);
-                inkTop = std::max(inkTop, y);
-            }
+            const int inked = static_cast<int>(
+                std::count_if(alpha.begin() + y * cell, alpha.begin() + (y + 1) * cell, [](unsigned char a) { return a >= 128; }));
             if (inked > widest) {
                 widest = inked;
                 widestRow = y;
             }
         }
+        const InkBox ink = inkOf(alpha, cell);
         ASSERT_GT(widest, cell / 4) << "the glyph has ink";
         EXPECT_EQ(widestRow < cell / 2, row.barAtBottom) << "widest row " << widestRow;
-        EXPECT_NEAR((inkLeft + inkRight) / 2.0, cell / 2.0, 3.0) << "centred across";
-        EXPECT_NEAR((inkBottom + inkTop) / 2.0, cell / 2.0, 4.0) << "centred up and down";
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, cell / 2.0, 3.0) << "centred across";
+        EXPECT_NEAR((ink.bottom + ink.top) / 2.0, cell / 2.0, 4.0) << "centred up and down";
         EXPECT_EQ(alpha[0], 0) << "corners stay clear";
         EXPECT_EQ(alpha[cell * cell - 1], 0);
     }
     fbo.release();
 }
 
-TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseAndLeavesGapsForSpaces) {
+// Punctuation shares the capitals' baseline, so an apostrophe and a comma differ by their height.
+TEST_F(SGFBOGLTest, PunctuationSitsOnTheBaselineOfTheCapitals) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initText();
+    const int cell = fbo.glyphHeight;
+    const InkBox capital = inkOf(glyphAlpha('H', cell), cell);
+    struct Row {
+        char glyph;
+        bool aboveMiddle, belowMiddle; // all of its ink
+        bool onBaseline;               // its ink ends where the capital's does
+    } rows[] = {{'\'', true, false, false}, {'"', true, false, false}, {'.', false, true, true},
+                {',', false, true, false},  {'!', false, false, true}, {'?', false, false, true},
+                {':', false, false, true},  {'-', false, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.glyph);
+        const InkBox ink = inkOf(glyphAlpha(row.glyph, cell), cell);
+        ASSERT_GE(ink.top, ink.bottom) << "the glyph has ink";
+        EXPECT_EQ(ink.bottom > cell / 2, row.aboveMiddle) << "bottom " << ink.bottom;
+        EXPECT_EQ(ink.top < cell / 2, row.belowMiddle) << "top " << ink.top;
+        if (row.onBaseline) {
+            EXPECT_NEAR(ink.bottom, capital.bottom, 1);
+        }
+        EXPECT_LE(ink.top, capital.top + 1) << "no higher than a capital";
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, cell / 2.0, 3.0) << "centred across";
+    }
+    const InkBox comma = inkOf(glyphAlpha(',', cell), cell);
+    EXPECT_LT(comma.bottom, capital.bottom) << "the comma's tail goes below the baseline";
+    fbo.release();
+}
+
+TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseDrawsPunctuationAndLeavesGapsForSpaces) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();
     fbo.initText();
@@ -228,7 +268,9 @@ TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseAndLeavesGapsForSpaces) {
     EXPECT_GT(upper[2], 0);
     EXPECT_LT(upper[3], upper[2] / 100);
     EXPECT_EQ(lower, upper) << "lower case draws the upper-case glyphs";
-    const std::vector<long> unknown = draw("#~");
+    const std::vector<long> punctuation = draw("'!~");
+    for (int slot = 0; slot < 3; ++slot) EXPECT_GT(punctuation[slot], 0) << "slot " << slot;
+    const std::vector<long> unknown = draw("\xc3\xa9\t"); // an accented letter in UTF-8, a tab
     EXPECT_EQ(unknown, std::vector<long>(4, 0)) << "characters without a glyph draw nothing";
     fbo.release();
 }

@@ -140,3 +140,30 @@ TEST_F(TextLayoutTest, ClearRemovesAllAndRestartsOneCellBelowTheTop) {
     EXPECT_TRUE(layout.texts.empty());
     EXPECT_NEAR(layout.nextLineY, 1.0f - 2.2f * 64.0f / 600.0f, kEps);
 }
+
+TEST(TextLayoutGlyphs, EveryPrintableCharacterHasAGlyphAndLowerCaseFolds) {
+    struct Row {
+        char character;
+        int index;
+    } rows[] = {{'!', 0},  {'\'', 6}, {',', 11}, {'0', 15}, {':', 25}, {'A', 32}, {'Z', 57},
+                {'a', 32}, {'z', 57}, {'`', 63}, {'{', 64}, {'~', 67}, {' ', -1}, {'\t', -1},
+                {'\x7f', -1}, {'\xc3', -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(row.character)));
+        EXPECT_EQ(TextLayout::glyphIndex(row.character), row.index);
+    }
+    EXPECT_EQ(TextLayout::kGlyphCount, 68);
+    for (int index = 0; index < TextLayout::kGlyphCount; ++index) {
+        SCOPED_TRACE(index);
+        const int code = TextLayout::glyphCode(index);
+        EXPECT_TRUE(code > ' ' && code <= '~' && !(code >= 'a' && code <= 'z')) << code;
+        EXPECT_EQ(TextLayout::glyphIndex(static_cast<char>(code)), index);
+    }
+    for (const char* text : {"You can't eat that right now!", "MM: off T: linear", "F6: VBO vs Vertex Arrays"}) {
+        SCOPED_TRACE(text);
+        for (const char* c = text; *c; ++c) {
+            if (*c == ' ') continue;
+            EXPECT_GE(TextLayout::glyphIndex(*c), 0) << *c;
+        }
+    }
+}

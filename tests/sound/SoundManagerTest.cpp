@@ -1,20 +1,15 @@
 // Sounds by name on the real OpenAL Soft: buffers and sources, looping, the fatal paths and clean-up.
-// Each test runs in a fresh folder holding a copy of the staged sounds; the captures run in a process of their own.
+// Each test runs in a fresh folder holding a copy of the staged sounds; the captures in a process of their own.
 #include "sound/SoundManager.h"
+#include "support/OwnProcess.h"
 #include "support/ScopedWorkDir.h"
+#include "support/SoundCapture.h"
 
 #include <AL/al.h>
 #include <AL/alut.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 using vex::sound::SoundManager;
 namespace fs = std::filesystem;
@@ -27,46 +22,8 @@ protected:
         work.copyFromGame("sounds");
     }
 
-    // Points OpenAL Soft at its wave writer, which mixes in real time into the given file.
-    fs::path captureInto(const std::string& name) {
-        fs::path wav = work.path() / name;
-        work.write("alsoft.conf", "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\n[wave]\nfile=" +
-                                      wav.string() + "\n");
-        ::unsetenv("ALSOFT_DRIVERS");
-        ::setenv("ALSOFT_CONF", (work.path() / "alsoft.conf").c_str(), 1);
-        return wav;
-    }
-
     vex::testing::ScopedWorkDir work;
 };
-
-// Largest absolute 16-bit sample in the data chunk of a WAV file.
-int peakOf(const fs::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t data = bytes.find("data", 12);
-    if (data == std::string::npos || data + 8 > bytes.size()) return -1;
-    int peak = 0;
-    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
-        int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    }
-    return peak;
-}
-
-// Bytes of mono 16-bit output at the writer's default 44100 Hz in a quarter of a second.
-constexpr std::uintmax_t kQuarterSecond = 44100 / 4 * 2;
-
-// Polls the condition until it holds or ten seconds have passed; true when it held.
-template <typename Condition>
-bool waitUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -151,42 +108,30 @@ TEST_F(SoundManagerTest, CleanupReleasesEverythingAndEndsTheManager) {
 
 // What reaches the device: the chomp puts sound into the captured output; a loaded but silent
 // manager leaves it silent but for dither (so the check can tell the two apart).
-class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInterface<bool> {
-protected:
-    // The capture, in the death test's child: OpenAL Soft picks its driver once per process, when it
-    // first starts, so the wave writer is only taken where no sound was made before. Exits 0 when the
-    // output is as it must be, else 1 with the reason on stderr.
-    [[noreturn]] void capture(bool playEating) {
-        auto fail = [](const char* reason) {
-            std::fprintf(stderr, "%s\n", reason);
-            std::exit(1);
-        };
-        fs::path wav = captureInto("out.wav");
-        SoundManager& sounds = SoundManager::instance();
-        sounds.loadSound("eating", "eat.wav");
-        if (playEating) sounds.play("eating", false);
-        // The writer mixes in real time: wait until the chomp has been mixed to its end and a quarter of
-        // a second of output is in the file, so the silent case has as much to judge as the played one.
-        const ALuint source = sounds.getSources().at("eating");
-        if (!waitUntil([&] {
-                ALint state = AL_STOPPED;
-                alGetSourcei(source, AL_SOURCE_STATE, &state);
-                std::error_code missing;
-                return state != AL_PLAYING && fs::file_size(wav, missing) > kQuarterSecond && !missing;
-            }))
-            fail("the wave writer did not get the output within the time-out");
-        SoundManager::cleanup(); // closes the device, which completes the file
-        if (!fs::exists(wav)) fail("no output file");
-        const int peak = peakOf(wav);
-        if (peak < 0) fail("no data chunk");
-        if (playEating && peak <= 2000) fail("the chomp is not in the output");
-        if (!playEating && peak >= 50) fail("more than the mixer's dither in the silent output");
-        std::exit(0);
-    }
-};
+class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
-    EXPECT_EXIT(capture(GetParam()), testing::ExitedWithCode(0), "");
+    const bool playEating = GetParam();
+    vex::testing::expectPassInOwnProcess([&] {
+        vex::testing::SoundCapture capture(work, "out.wav");
+        SoundManager& sounds = SoundManager::instance();
+        sounds.loadSound("eating", "eat.wav");
+        if (playEating) {
+            sounds.play("eating", false);
+            ASSERT_TRUE(capture.waitUntilPlayed("eating")) << "the chomp was not mixed to its end";
+        }
+        // A quarter of a second of output at the writer's 44100 Hz, so the silent case has as much to
+        // judge as the played one.
+        ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the wave writer did not get the output in time";
+        SoundManager::cleanup(); // closes the device, which completes the file
+        ASSERT_TRUE(fs::exists(capture.path()));
+        int peak = capture.peak();
+        ASSERT_GE(peak, 0) << "no data chunk";
+        if (playEating)
+            EXPECT_GT(peak, 2000);
+        else
+            EXPECT_LT(peak, 50); // the mixer's dither only
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, SoundOutputTest, ::testing::Bool(),
