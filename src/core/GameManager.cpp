@@ -9,6 +9,8 @@
 #include "loader/ModelLoader.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
+#include "platform/ContextWindow.h"
+#include "platform/DisplayErrors.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
@@ -158,19 +160,21 @@ void GameManager::initGame() {
 
 void GameManager::openWindow() {
     if (glfwInit() != GLFW_TRUE) fatal(kExitFatal, LogLevel::Emergency, "GLFW couldn't be initialized\n");
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_COMPAT_PROFILE);
-    glfwWindowHint(GLFW_RED_BITS, 8);
-    glfwWindowHint(GLFW_GREEN_BITS, 8);
-    glfwWindowHint(GLFW_BLUE_BITS, 8);
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_STENCIL_BITS, 8);
     const SettingsManager& settings = SettingsManager::instance();
+    const int width = settings.getInt("width");
+    const int height = settings.getInt("height");
+    // The window and the frame-buffer targets made at its size must fit what the GL implementation takes;
+    // beyond that the driver or the X server fails in ways the game cannot report.
+    const int largest = platform::ContextWindow::largestSide();
+    if (largest == 0) fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
+    if (width < 1 || height < 1 || width > largest || height > largest) {
+        logError("Window size %dx%d is outside 1 to %d pixels\n", width, height, largest);
+        fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
+    }
     GLFWmonitor* monitor = settings.getInt("fullscreen") != 0 ? glfwGetPrimaryMonitor() : nullptr;
-    window = glfwCreateWindow(settings.getInt("width"), settings.getInt("height"), "Grumbit 3D", monitor, nullptr);
+    window = platform::ContextWindow::open(width, height, "Grumbit 3D", monitor);
     if (!window) fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
+    platform::DisplayErrors::install();
     glfwMakeContextCurrent(window);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowCloseCallback(window, onWindowClose);
@@ -180,9 +184,13 @@ void GameManager::openWindow() {
     // glewInit may leave an error behind on some drivers; it is not ours.
     while (glGetError() != GL_NO_ERROR) {
     }
-    if (glewIsSupported("GL_VERSION_3_3"))
+    // The context's own version: with glewExperimental, GLEW reports a version as supported whenever the
+    // driver exports its entry points, which Mesa does for every version it knows.
+    const int major = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR);
+    const int minor = glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MINOR);
+    if (major > 3 || (major == 3 && minor >= 3))
         logInfo("Opengl 3.3 supported\n");
-    else if (glewIsSupported("GL_VERSION_3_0"))
+    else if (major == 3)
         logInfo("Opengl 3.0 supported, not sure if it works\n");
     else
         fatal(kExitFatal, LogLevel::Emergency, "Now we have an opengl problem!\n");

@@ -5,6 +5,7 @@
 
 #include <boost/program_options.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -55,6 +56,24 @@ std::optional<unsigned> sizeOf(const po::variables_map& values, const char* name
     return values[name].as<WindowSize>().value;
 }
 
+// Values already in the map (from the command line) keep precedence over the file's.
+bool storeConfig(std::istream& text, const po::options_description& description, po::variables_map& values) {
+    try {
+        po::store(po::parse_config_file(text, description), values);
+        po::notify(values);
+    } catch (const po::error&) {
+        return false;
+    }
+    return true;
+}
+
+void takeValues(const po::variables_map& values, StartupOptions& options) {
+    options.settingsFile = valueOf<std::string>(values, "settings");
+    options.width = sizeOf(values, "width");
+    options.height = sizeOf(values, "height");
+    options.fullscreen = valueOf<bool>(values, "fullscreen");
+}
+
 } // namespace
 
 StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[], std::ostream& helpOut) {
@@ -71,19 +90,22 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
         return Outcome::HelpShown;
     }
     configFile = values["configfile"].as<std::string>();
-    std::ifstream file(configFile);
-    if (!file) fatal(kExitFatal, LogLevel::Emergency, "Error opening config file %s\n", configFile.c_str());
-    try {
-        po::store(po::parse_config_file(file, description), values);
-        po::notify(values);
-    } catch (const po::error&) {
-        fatal(kExitFatal, LogLevel::Emergency, "Error reading config file\n");
-    }
-    settingsFile = valueOf<std::string>(values, "settings");
-    width = sizeOf(values, "width");
-    height = sizeOf(values, "height");
-    fullscreen = valueOf<bool>(values, "fullscreen");
+    // A directory opens like an empty file; the player meant a file and must hear that it is not one.
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(configFile, error)) file.open(configFile);
+    if (!file.is_open()) fatal(kExitFatal, LogLevel::Emergency, "Error opening config file %s\n", configFile.c_str());
+    if (!storeConfig(file, description, values)) fatal(kExitFatal, LogLevel::Emergency, "Error reading config file\n");
+    takeValues(values, *this);
     return Outcome::Run;
+}
+
+bool StartupOptions::readConfig(std::istream& text) {
+    const po::options_description description = describeOptions();
+    po::variables_map values;
+    if (!storeConfig(text, description, values)) return false;
+    takeValues(values, *this);
+    return true;
 }
 
 void StartupOptions::applyTo(settings::SettingsManager& settings) const {

@@ -1,6 +1,7 @@
 // The command line and the configuration file it names: window size, full screen, the settings archive.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,11 @@ public:
     // another); values on the command line win. With --help writes the help text to helpOut and reads no
     // file. Every parse error and a configuration file that cannot be opened are fatal (code 14).
     Outcome parse(int argc, const char* const argv[], std::ostream& helpOut);
+
+    // Takes the values of configuration-file text (name=value lines, # comments) as parse does for the
+    // file when the command line gives none. Returns false on what the game reports as "Error reading
+    // config file": an unknown name, a bad value, a malformed line.
+    bool readConfig(std::istream& text);
 
     // Sets the window options that were given (width, height, fullscreen as 1/0) over the settings.
     void applyTo(settings::SettingsManager& settings) const;

@@ -17,6 +17,7 @@ FileText::FileText(const std::string& path) {
             mapping = mapped;
             data = static_cast<const char*>(mapped);
             size = static_cast<size_t>(status.st_size);
+            complete = true;
             close(file);
             return;
         }
@@ -24,6 +25,7 @@ FileText::FileText(const std::string& path) {
     char chunk[65536];
     ssize_t got;
     while ((got = read(file, chunk, sizeof chunk)) > 0) copy.append(chunk, static_cast<size_t>(got));
+    complete = got == 0;
     close(file);
     data = copy.data();
     size = copy.size();

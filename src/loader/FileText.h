@@ -15,12 +15,15 @@ public:
     FileText& operator=(const FileText&) = delete;
 
     std::string_view view() const { return {data, size}; }
+    // False when the file could not be opened or read to its end (missing, a directory, unreadable).
+    bool readable() const { return complete; }
 
 private:
     const char* data = "";
     size_t size = 0;
     void* mapping = nullptr; // set when data is a mapping of the file
     std::string copy;        // the bytes of a file that cannot be mapped (a pipe, an empty file)
+    bool complete = false;
 };
 
 } // namespace vex::loader

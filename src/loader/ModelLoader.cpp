@@ -15,6 +15,8 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
     auto* model = new scenegraph::SGModel();
     {
         const FileText text(path);
+        // The model stays empty, so its meshes draw nothing; the level goes on without it.
+        if (!text.readable()) logError("Cannot open model file %s\n", path.c_str());
         ObjParser(text.view(), path, model).parse();
     }
     models[path] = model;

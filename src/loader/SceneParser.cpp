@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 namespace vex::loader {
 
@@ -58,11 +59,14 @@ bool SceneParser::accept(SceneToken expected) {
 
 bool SceneParser::expect(SceneToken expected) { return accept(expected) || fail(); }
 
-bool SceneParser::fail() {
+bool SceneParser::fail() { return stop(std::string("unexpected ") + describe(token)); }
+
+// Only the first error is reported; the constructs around it unwind through here without a word.
+bool SceneParser::stop(const std::string& reason) {
     if (!failed) {
         failed = true;
         std::fputs("Syntax error\n", stderr);
-        logError("%s:%d: unexpected %s\n", lexer.source().c_str(), lexer.line(), describe(token));
+        logError("%s:%d: %s\n", lexer.source().c_str(), lexer.line(), reason.c_str());
     }
     return false;
 }
@@ -160,7 +164,9 @@ bool SceneParser::startsNode() const {
 // Every nested construct passes through here, so this is where the nesting is bounded.
 bool SceneParser::node(Node& result) {
     NestingGuard guard(nesting);
-    if (nesting > kMaxNesting || !startsNode()) return fail();
+    if (nesting > kMaxNesting)
+        return stop("nodes nested deeper than the limit of " + std::to_string(kMaxNesting) + " levels");
+    if (!startsNode()) return fail();
     SceneToken keyword = token;
     switch (keyword) {
     case SceneToken::Mesh: return meshNode(result);

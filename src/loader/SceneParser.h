@@ -33,6 +33,7 @@ private:
     bool accept(SceneToken token);
     bool expect(SceneToken token);
     bool fail();
+    bool stop(const std::string& reason);
     bool startsNode() const;
 
     bool scene();

@@ -108,25 +108,33 @@ void SGCamera::init() {
     std::vector<unsigned> programs;
     if (collectMaterialPrograms) collectMaterialPrograms(programs);
     for (unsigned program : programs) registerProgram(program);
+    if (!child) return;
     child->updateTransformation();
     child->init();
 }
 
 void SGCamera::updateTransformation() {
+    if (!child) return;
     child->setParentTransformation(world);
     child->updateTransformation();
 }
 
-void SGCamera::update(float seconds) { child->update(seconds); }
+void SGCamera::update(float seconds) {
+    if (child) child->update(seconds);
+}
 
 void SGCamera::draw(int pass) {
     if (dirty) recompute();
-    child->draw(pass);
+    if (child) child->draw(pass);
 }
 
-void SGCamera::drawGeometry() { child->drawGeometry(); }
+void SGCamera::drawGeometry() {
+    if (child) child->drawGeometry();
+}
 
-void SGCamera::cleanup() { child->cleanup(); }
+void SGCamera::cleanup() {
+    if (child) child->cleanup();
+}
 
 void SGCamera::printType() { logDebug("SG_Camera\n"); }
 

@@ -58,8 +58,8 @@ public:
     // clip plane.
     bool isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const;
 
-    // The node operations go to the child, which must have been set. init first registers the program of
-    // every material loaded so far.
+    // The node operations go to the child; without one (a level whose content is only an npc) the level is
+    // empty and they do nothing else. init first registers the program of every material loaded so far.
     void init() override;
     // Adds the programs of every material loaded so far; the material loader sets it when it is made
     // (it sits above the scene graph, which does not include it). Unset: there are no materials.

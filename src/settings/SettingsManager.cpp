@@ -1,6 +1,7 @@
 #include "settings/SettingsManager.h"
 
 #include "base/Log.h"
+#include "settings/ArchiveShape.h"
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
 #include <type_traits>
 
 #include <fcntl.h>
@@ -50,6 +53,7 @@ void loadMap(Archive& archive, Map& map) {
     int count = 0;
     archive >> boost::serialization::make_nvp("count", count);
     logInfo("Maplen: %d\n", count);
+    if (count < 0) throw std::runtime_error("negative count");
     for (int i = 0; i < count; ++i) {
         std::string key;
         typename Map::mapped_type value{};
@@ -61,6 +65,17 @@ void loadMap(Archive& archive, Map& map) {
             logInfo("Load [%s] = %s\n", key.c_str(), value.c_str());
         map[key] = value;
     }
+}
+
+// The root's closing tag must follow the last entry the counts announced: entries after a count that is
+// too small would be dropped by the next save. Consumes the rest, so the archive's own wind-up finds the
+// stream at its end (it throws from its destructor on a stream that holds something else).
+void readClosingTag(std::istream& stream) {
+    const std::string rest((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const size_t start = rest.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || rest.compare(start, 21, "</boost_serialization") != 0)
+        throw std::runtime_error("entries after the last count");
+    stream.setstate(std::ios::failbit);
 }
 
 // Forces the written bytes to the disk before the rename makes them the archive.
@@ -121,16 +136,50 @@ bool SettingsManager::load(const std::string& file) {
     }
     std::ifstream stream(file);
     if (!stream) fatal(kExitFatal, LogLevel::Emergency, "Error opening settings file %s\n", file.c_str());
-    try {
-        boost::archive::xml_iarchive archive(stream);
-        archive >> boost::serialization::make_nvp("keys", keys);
-        loadMap(archive, strings);
-        loadMap(archive, ints);
-    } catch (const std::exception&) {
-        // The library's text for a bad stream carries a stale errno; the file name is what the player needs.
-        fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
-    }
+    if (!read(stream)) fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
     return true;
+}
+
+bool SettingsManager::read(std::istream& stream) {
+    // Read aside and taken over only once the whole archive is good. A "keys" count below 9 reads only
+    // that many codes, so the others keep their current values.
+    int readKeys[KeyCount];
+    std::copy(std::begin(keys), std::end(keys), readKeys);
+    std::map<std::string, std::string> readStrings;
+    std::map<std::string, int> readInts;
+    std::istringstream archiveText;
+    try {
+        // A directory reads as an error here, a file with the wrong layout before the library sees it.
+        archiveText.str(std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()));
+        if (stream.bad() || !ArchiveShape::matches(archiveText.view())) return false;
+        // The element names are judged by ArchiveShape; the library's own check can read past a name.
+        boost::archive::xml_iarchive archive(archiveText, boost::archive::no_xml_tag_checking);
+        archive >> boost::serialization::make_nvp("keys", readKeys);
+        loadMap(archive, readStrings);
+        loadMap(archive, readInts);
+        readClosingTag(archiveText);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::copy(std::begin(readKeys), std::end(readKeys), keys);
+    for (auto& [key, value] : readStrings) strings[key] = std::move(value);
+    for (const auto& [key, value] : readInts) ints[key] = value;
+    return true;
+}
+
+bool SettingsManager::write(std::ostream& stream) const {
+    try {
+        {
+            boost::archive::xml_oarchive archive(stream);
+            archive << boost::serialization::make_nvp("keys", keys);
+            saveMap(archive, strings);
+            saveMap(archive, ints);
+        } // the archive's destructor writes the closing tag
+        stream.flush();
+        return stream.good();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool SettingsManager::save(const std::string& file) const {
@@ -140,20 +189,7 @@ bool SettingsManager::save(const std::string& file) const {
     bool written = false;
     {
         std::ofstream stream(temporary, std::ios::trunc);
-        if (stream) {
-            try {
-                {
-                    boost::archive::xml_oarchive archive(stream);
-                    archive << boost::serialization::make_nvp("keys", keys);
-                    saveMap(archive, strings);
-                    saveMap(archive, ints);
-                } // the archive's destructor writes the closing tag
-                stream.flush();
-                written = stream.good();
-            } catch (const std::exception& exception) {
-                logError("Error writing settings file %s: %s\n", temporary.c_str(), exception.what());
-            }
-        }
+        written = stream && write(stream);
     }
     if (written && syncFile(temporary) && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
     logError("Couldn't save settings to %s, the previous file is kept\n", file.c_str());

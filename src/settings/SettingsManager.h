@@ -5,6 +5,7 @@
 #include "base/KeyCodes.h"
 #include "base/Singleton.h"
 
+#include <iosfwd>
 #include <map>
 #include <string>
 
@@ -15,7 +16,10 @@ public:
     // Indices into keys.
     enum Key { Forward, Backward, TurnLeft, TurnRight, Jump, Fire, Spectate, Up, Down, KeyCount };
 
-    // Saves to the file the settings came from (if any) and destroys the manager; safe without one.
+    // Saves to the file the settings came from (if any) and destroys the manager; safe without one. This is
+    // the only way the manager ends: a process that exits any other way (a fatal error, exit() from a
+    // library) writes nothing, so a failed start never overwrites the archive. (Test programs end it
+    // between cases too, through Singletons::destroyAll.)
     static void cleanup();
     virtual ~SettingsManager();
 
@@ -23,6 +27,12 @@ public:
     // the file does not exist (a first run: the defaults stay and are written at the end). An archive
     // that exists but cannot be read or parsed is fatal (EMERGENCY line naming the file, code 14).
     bool load(const std::string& file);
+    // Reads an archive from the stream over the current values. Returns false, and changes nothing, when it
+    // cannot be read: broken XML, a wrong element, a count that does not match the entries present, or
+    // anything but the closing tag after the last entry.
+    bool read(std::istream& stream);
+    // Writes the archive to the stream; false when the stream fails.
+    bool write(std::ostream& stream) const;
     // Writes the archive through a temporary file in the same directory that replaces the old one only
     // once it is complete; on failure logs an ERROR, keeps the old archive and returns false.
     bool save(const std::string& file) const;

@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
     FatalCase{"notABooleanInFile", {}, "fullscreen=maybe\n", kConfig},
     FatalCase{"missingDefaultConfigFile", {}, nullptr, "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"},
     FatalCase{"missingNamedConfigFile", {"--configfile", "nowhere.cfg"}, kGoodConfig,
-              "[EMERGENCY] Error opening config file nowhere.cfg\n"}),
+              "[EMERGENCY] Error opening config file nowhere.cfg\n"},
+    FatalCase{"configFileIsADirectory", {"--configfile", "cfg"}, kGoodConfig,
+              "[EMERGENCY] Error opening config file cfg\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Boost's own rendering of the description, pinned so a change of an option's name or text shows.
@@ -158,6 +160,28 @@ TEST(StartupOptionsApply, CommandLineValuesOverrideTheLoadedSettings) {
     EXPECT_EQ(settings.getInt("width"), 1600);
     EXPECT_EQ(settings.getInt("height"), 768);
     EXPECT_EQ(settings.getInt("fullscreen"), 1);
+}
+
+TEST(StartupOptionsConfigText, ReadsTheFileFormatWithoutACommandLine) {
+    struct Row {
+        const char* name;
+        const char* text;
+        bool read;
+        std::optional<unsigned> width;
+    } rows[] = {
+        {"sizeAndComment", "# mine\nwidth=800 # wide\n", true, 800u},
+        {"empty", "", true, std::nullopt},
+        {"unknownName", "speed=3\n", false, std::nullopt},
+        {"widthBeyondInt", "width=2147483648\n", false, std::nullopt},
+        {"noEquals", "width\n", false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartupOptions options;
+        std::istringstream text(row.text);
+        EXPECT_EQ(options.readConfig(text), row.read);
+        EXPECT_EQ(options.width, row.width);
+    }
 }
 
 } // namespace

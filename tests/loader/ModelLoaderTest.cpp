@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using vex::loader::MaterialLoader;
 using vex::loader::ModelLoader;
 using vex::testing::ScopedWorkDir;
@@ -30,12 +32,26 @@ TEST(ModelLoaderTest, LoadsEachPathOnceAndSharesTheModel) {
     EXPECT_EQ(first->subModels()[0]->corners.size(), 3u);
 }
 
-TEST(ModelLoaderTest, MissingFileGivesAModelWithoutParts) {
+TEST(ModelLoaderTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutParts) {
     ScopedWorkDir dir;
-    testing::internal::CaptureStderr();
-    auto* model = ModelLoader::instance().load("nothing");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n");
-    EXPECT_TRUE(model->subModels().empty());
+    std::filesystem::create_directories(dir.path() / "models/folder.obj");
+    dir.write("models/empty.obj", "");
+    struct Row {
+        const char* name;
+        const char* log;
+    } rows[] = {
+        {"nothing", "[INFO]      Create model\n[ERROR]     Cannot open model file ./models/nothing.obj\n"},
+        {"folder", "[INFO]      Create model\n[ERROR]     Cannot open model file ./models/folder.obj\n"},
+        {"empty", "[INFO]      Create model\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing::internal::CaptureStderr();
+        auto* model = ModelLoader::instance().load(row.name);
+        ModelLoader::instance().load(row.name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.log) << "one line, however many meshes use it";
+        EXPECT_TRUE(model->subModels().empty());
+    }
 }
 
 TEST(ModelLoaderTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {

@@ -242,15 +242,19 @@ TEST(SceneParserTest, NestingIsBounded) {
     };
     RecordingSceneBuilder shallow;
     EXPECT_EQ(parseInto(shallow, nested(SceneParser::kMaxNesting - 2)).result, 0);
+    RecordingSceneBuilder limit;
+    EXPECT_EQ(parseInto(limit, nested(SceneParser::kMaxNesting - 1)).result, 0) << "the node itself is a level";
     RecordingSceneBuilder deep;
     Parsed parsed = parseInto(deep, nested(100000));
     EXPECT_EQ(parsed.result, 1);
-    EXPECT_EQ(parsed.stderrText.rfind("Syntax error\n", 0), 0u);
+    EXPECT_EQ(parsed.stderrText, "Syntax error\n[ERROR]     test.scene:1: nodes nested deeper than the limit of 256 levels\n");
 
     std::string lists = "camera(";
     for (int i = 0; i < 100000; ++i) lists += "eatable({";
     RecordingSceneBuilder deepLists;
-    EXPECT_EQ(parseInto(deepLists, lists).result, 1);
+    parsed = parseInto(deepLists, lists);
+    EXPECT_EQ(parsed.result, 1);
+    EXPECT_EQ(parsed.stderrText, "Syntax error\n[ERROR]     test.scene:1: nodes nested deeper than the limit of 256 levels\n");
 }
 
 } // namespace

@@ -116,6 +116,21 @@ TEST(SGCameraTest, NodeOperationsGoToTheChild) {
     camera.setChild(nullptr); // the probe writes into the journal when it is deleted
 }
 
+// A level whose content is only an npc leaves the camera without a child: an empty level.
+TEST(SGCameraTest, NodeOperationsWithoutAChildDoNothing) {
+    SGCamera& camera = SGCamera::instance();
+    camera.setChild(nullptr);
+    camera.init();
+    camera.updateTransformation();
+    camera.update(0.5f);
+    camera.draw(0);
+    camera.draw(1);
+    camera.drawGeometry();
+    camera.cleanup();
+    EXPECT_FALSE(camera.isDirty()) << "the matrices are still kept up to date";
+    EXPECT_EQ(camera.getChild(), nullptr);
+}
+
 TEST(SGCameraTest, NewChildReplacesAndDeletesThePrevious) {
     std::vector<std::string> journal;
     SGCamera& camera = SGCamera::instance();

@@ -125,12 +125,39 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
     const Row rows[] = {
         {"empty", "", ""},
         {"notXml", "width=800\n", ""},
-        {"truncated", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" + pair("a", "b"),
-         "[INFO]      Maplen: 2\n[INFO]      Load [a] = b\n"},
+        {"truncated", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" + pair("a", "b"), ""},
         {"wrongElement", std::string(kHeader) + "<buttons>\n</buttons>\n", ""},
         {"textForANumber", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
                                pair("width", "wide") + kFooter,
          "[INFO]      Maplen: 0\n[INFO]      Maplen: 1\n"},
+        // Counts that cannot be right: a negative one would drop the entries after it, and so would a
+        // count below the entries present; the next save would write the archive without them.
+        {"negativeIntCount", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>-1</count>\n" +
+                                 pair("fullscreen", "0") + pair("height", "768") + pair("width", "1024") + kFooter,
+         "[INFO]      Maplen: 0\n[INFO]      Maplen: -1\n"},
+        {"negativeStringCount", std::string(kHeader) + keysElement(kNineKeys) + "<count>-3</count>\n<count>0</count>\n" +
+                                    kFooter,
+         "[INFO]      Maplen: -3\n"},
+        {"intCountBelowEntries", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
+                                     pair("height", "768") + pair("width", "1024") + kFooter,
+         "[INFO]      Maplen: 0\n[INFO]      Maplen: 1\n[INFO]      Load [height] = 768\n"},
+        {"intCountAboveEntries", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>3</count>\n" +
+                                     pair("height", "768") + kFooter,
+         "[INFO]      Maplen: 0\n[INFO]      Maplen: 3\n[INFO]      Load [height] = 768\n"},
+        {"stringCountAboveEntries", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" +
+                                        pair("a", "b") + "<count>0</count>\n" + kFooter,
+         "[INFO]      Maplen: 2\n[INFO]      Load [a] = b\n"},
+        {"hugeCount", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>2147483647</count>\n" +
+                          pair("height", "768") + kFooter,
+         "[INFO]      Maplen: 0\n[INFO]      Maplen: 2147483647\n[INFO]      Load [height] = 768\n"},
+        {"negativeKeyCount", std::string(kHeader) + "<keys>\n\t<count>-1</count>\n</keys>\n<count>0</count>\n"
+                                 "<count>0</count>\n" + kFooter,
+         ""},
+        {"noClosingTag", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
+                             pair("width", "1024"),
+         ""},
+        {"closingTagLongerThanExpected", std::string(kHeader) + "<keys>\n\t<count>8</count>\n\t<item>87</ist_serialization>\n",
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -140,6 +167,49 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
                                                "[EMERGENCY] Error reading settings file " + archive + "\n"));
         EXPECT_EQ(readFile(archive), row.text);
     }
+}
+
+TEST_F(SettingsManagerTest, ArchiveThatIsADirectoryIsFatal) {
+    std::filesystem::create_directory(scratch.path() / "folder.xml");
+    const std::string folder = (scratch.path() / "folder.xml").string();
+    EXPECT_EXIT(settings.load(folder), ::testing::ExitedWithCode(vex::kExitFatal),
+                vex::testing::exactMessage("[DEBUG]     Loading settings from " + folder + "\n" +
+                                           "[EMERGENCY] Error reading settings file " + folder + "\n"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST_F(SettingsManagerTest, ReadThatFailsChangesNothing) {
+    settings.setInt("width", 640);
+    settings.strings["name"] = "kept";
+    std::istringstream broken(std::string(kHeader) + keysElement({1, 2, 3, 4, 5, 6, 7, 8, 9}) +
+                              "<count>1</count>\n" + pair("name", "lost") + "<count>-1</count>\n" + kFooter);
+    EXPECT_FALSE(settings.read(broken));
+    EXPECT_EQ(settings.getInt("width"), 640);
+    EXPECT_EQ(settings.strings.at("name"), "kept");
+    EXPECT_EQ(settings.keys[0], 'W');
+}
+
+TEST_F(SettingsManagerTest, ClosingTagMayCarrySpacesAndTextMayFollowIt) {
+    scratch.write("settings.xml", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>1</count>\n" +
+                                      pair("width", "1280") + "  </boost_serialization\n >\n<!-- saved by hand -->\n");
+    ASSERT_TRUE(settings.load(archive));
+    EXPECT_EQ(settings.getInt("width"), 1280);
+}
+
+// A process that ends any other way than through cleanup (a fatal error, a library's exit()) writes nothing.
+TEST_F(SettingsManagerTest, ExitWithoutCleanupLeavesTheArchiveAlone) {
+    settings.setInt("width", 1024);
+    ASSERT_TRUE(settings.save(archive));
+    const std::string before = readFile(archive);
+    EXPECT_EXIT(
+        {
+            SettingsManager& loaded = SettingsManager::instance();
+            loaded.load(archive);
+            loaded.setInt("width", 40000);
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(readFile(archive), before);
 }
 
 TEST_F(SettingsManagerTest, MissingArchiveStartsFromDefaultsAndIsWrittenAtCleanup) {

@@ -1,0 +1,22 @@
+// The game's window with its OpenGL context, made through GLFW (which must be initialised).
+#pragma once
+
+struct GLFWmonitor;
+struct GLFWwindow;
+
+namespace vex::platform {
+
+class ContextWindow {
+public:
+    // A window with an OpenGL 3.3 compatibility-profile context, or a 3.0 context where 3.3 cannot be made;
+    // colour 8/8/8, alpha 0, depth 24, stencil 8; full screen on monitor unless it is null. Null when no
+    // context of either version can be made. The context is not made current.
+    static GLFWwindow* open(int width, int height, const char* title, GLFWmonitor* monitor, bool visible = true);
+
+    // The largest width and height the OpenGL implementation takes for the window and its frame-buffer
+    // targets (viewport, textures, renderbuffers), asked of a hidden context made for the question;
+    // 0 when none can be made. The current context stays as it was.
+    static int largestSide();
+};
+
+} // namespace vex::platform
