@@ -4,6 +4,7 @@
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/Screenshot.h"
 #include "scenegraph/SGPointLight.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
@@ -340,7 +341,7 @@ void SGFBO::presentFrame() {
     drawQuad(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
-    platform::swapBuffers();
+    showFrame();
 }
 
 void SGFBO::presentMenu() {
@@ -358,6 +359,12 @@ void SGFBO::presentMenu() {
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     drawTexts();
+    showFrame();
+}
+
+// F12 saves the finished frame before the swap leaves the back buffer undefined.
+void SGFBO::showFrame() {
+    Screenshot::instance().captureIfRequested();
     platform::swapBuffers();
 }
 
