@@ -289,16 +289,17 @@ void flowerPatch(Mesh& mesh, const std::string& petals, const std::string& other
     }
 }
 
-void mushroom(Mesh& mesh, float height) {
-    cylinder(mesh, vec3(0, 0, -0.02f), height * 0.7f + 0.02f, height * 0.16f, height * 0.12f, 10, "lv_stalk");
-    ellipsoid(mesh, vec3(0, 0, height * 0.68f), vec3(height * 0.5f, height * 0.5f, height * 0.38f), 8, 16, "lv_cap_red",
-              0.0f, -0.1f);
+// A toadstool of the given cap width whose cap sits high enough for the creature to walk under it:
+// only the stalk is in its way.
+void mushroom(Mesh& mesh, float width, float capHeight) {
+    cylinder(mesh, vec3(0, 0, -0.02f), capHeight + 0.02f, width * 0.16f, width * 0.12f, 10, "lv_stalk");
+    const vec3 cap(0, 0, capHeight), radii(width * 0.5f, width * 0.5f, width * 0.38f);
+    ellipsoid(mesh, cap, radii, 8, 16, "lv_cap_red", 0.0f, -0.1f);
     for (int spot = 0; spot < 6; ++spot) {
         float phi = 2.0f * kPi * static_cast<float>(spot) / 6.0f + 0.3f;
         float tilt = spot % 2 ? 0.55f : 0.9f;
         vec3 unit(std::sin(tilt) * std::cos(phi), std::sin(tilt) * std::sin(phi), std::cos(tilt));
-        vec3 on = vec3(0, 0, height * 0.68f) + unit * vec3(height * 0.5f, height * 0.5f, height * 0.38f);
-        ellipsoid(mesh, on, vec3(height * 0.07f), 3, 6, "lv_stalk");
+        ellipsoid(mesh, cap + unit * radii, vec3(width * 0.07f), 3, 6, "lv_stalk");
     }
 }
 
@@ -425,7 +426,7 @@ int main(int argc, char** argv) {
     flowerPatch(meshes["flowers_red"], "lv_petal_red", "lv_petal_white", 0.3f);
     flowerPatch(meshes["flowers_pink"], "lv_petal_pink", "lv_petal_yellow", 1.7f);
     flowerPatch(meshes["flowers_blue"], "lv_petal_blue", "lv_petal_white", 2.9f);
-    mushroom(meshes["toadstool"], 0.22f);
+    mushroom(meshes["toadstool"], 0.32f, 0.34f);
     fence(meshes["fence"]);
     farHills(meshes["far_hills"]);
     skyDome(meshes["sky"]);

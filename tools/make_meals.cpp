@@ -38,7 +38,7 @@ const Colour kColours[] = {
     {"meal_brown", {0.6f, 0.35f, 0.15f}},    {"meal_gold", {1.0f, 0.78f, 0.1f}},
     {"meal_purple", {0.65f, 0.2f, 0.85f}},   {"grub_green", {0.35f, 0.85f, 0.2f}},
     {"grub_lime", {0.75f, 0.95f, 0.2f}},     {"grub_black", {0.05f, 0.05f, 0.08f}},
-    {"grub_cheek", {1.0f, 0.5f, 0.55f}},
+    {"grub_cheek", {1.0f, 0.5f, 0.55f}},     {"meal_autumn", {0.9f, 0.3f, 0.1f}},
 };
 
 // A grid of rings around the z axis: ring(i, j) gives point and normal for stack i, slice j.
@@ -232,9 +232,10 @@ Mesh candy() {
     return m;
 }
 
+// An autumn leaf: red-orange, so it stands out from the grass it lies on.
 Mesh leaf() {
     Mesh m;
-    addEllipsoid(m, "meal_leafgreen", {0, 0, 0.06f}, {0.5f, 0.28f, 0.06f});
+    addEllipsoid(m, "meal_autumn", {0, 0, 0.06f}, {0.5f, 0.28f, 0.06f});
     addTube(m, "meal_brown", {0.45f, 0, 0.04f}, 0.06f, 0.03f, 0.02f, 5);
     return m;
 }

@@ -26,6 +26,11 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
         parse_settings(game.read("cfg/settings.xml"))  # -> (keys, strings, ints)
 
     code, out, err = run_game(["--help"])            # runs to its end without a display of its own
+    key_name(87)                                     # "w": the xdotool name of a GLFW 2 key code
+    owner_of(connection)                             # the process id at the other end of a loopback socket
+
+    if __name__ == "__main__":
+        isolate_network()   # scenarios that listen on a fixed port run in a network namespace of their own
 
 What the menu draws (item boxes, colours, the selected item, choosing Play) is in menu_screen.py.
 
@@ -55,6 +60,9 @@ import tempfile
 import time
 import ctypes
 import ctypes.util
+import fcntl
+import socket
+import struct
 import xml.etree.ElementTree as ElementTree
 
 WINDOW_TITLE = "Grumbit 3D"
@@ -127,6 +135,77 @@ def run_game(args, env=None, files=None, remove=(), timeout=30):
         return done.returncode, done.stdout, done.stderr
     finally:
         shutil.rmtree(root, ignore_errors=True)
+
+
+_SPECIAL_KEYS = {257: "Escape", 283: "Up", 284: "Down", 285: "Left", 286: "Right", 287: "Shift_L",
+                 288: "Shift_R", 289: "Control_L", 290: "Control_R", 291: "Alt_L", 292: "Alt_R", 293: "Tab",
+                 294: "Return", 295: "BackSpace", 296: "Insert", 297: "Delete", 298: "Prior", 299: "Next",
+                 300: "Home", 301: "End", 32: "space", 39: "apostrophe", 44: "comma", 45: "minus", 46: "period",
+                 47: "slash", 59: "semicolon", 61: "equal", 91: "bracketleft", 92: "backslash",
+                 93: "bracketright", 96: "grave"}
+
+
+def key_name(code):
+    """The xdotool (X keysym) name of a key stored as a GLFW 2 key code in the settings archive."""
+    if code in _SPECIAL_KEYS:
+        return _SPECIAL_KEYS[code]
+    if 258 <= code <= 282:
+        return "F%d" % (code - 257)
+    if 302 <= code <= 311:
+        return "KP_%d" % (code - 302)
+    if 48 <= code <= 57 or 65 <= code <= 90:
+        return chr(code).lower()
+    raise ValueError("no key name for code %d" % code)
+
+
+def owner_of(connection):
+    """The process at the other end of an accepted loopback connection: every game on the machine
+    (or in the network namespace) connects to the debugger port, so a stream is told apart by it."""
+    port = connection.getpeername()[1]
+    inode = None
+    with open("/proc/net/tcp") as table:
+        for row in table.readlines()[1:]:
+            fields = row.split()
+            if int(fields[1].split(":")[1], 16) == port and fields[3] == "01" and fields[9] != "0":
+                inode = fields[9]
+    if inode is None:
+        return None
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            for fd in os.listdir("/proc/%s/fd" % pid):
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == "socket:[%s]" % inode:
+                    return int(pid)
+        except OSError:
+            continue
+    return None
+
+
+def _loopback_up():
+    """Brings the loopback interface of the current network namespace up (SIOCSIFFLAGS)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        request = struct.pack("16sH14x", b"lo", 0)
+        flags = struct.unpack("16sH14x", fcntl.ioctl(probe, 0x8913, request))[1]  # SIOCGIFFLAGS
+        fcntl.ioctl(probe, 0x8914, struct.pack("16sH14x", b"lo", flags | 1))      # SIOCSIFFLAGS, IFF_UP
+
+
+def isolate_network():
+    """Runs the calling scenario again in a network namespace of its own (unshare -n, or -rn when
+    not root), so a port it listens on never meets another test run's on this machine; the game
+    and its X server start inside it too. Where namespaces are not permitted it carries on as it
+    is. Call it first in the scenario's main."""
+    if os.environ.get("GRUMBIT_NETNS"):
+        if os.environ["GRUMBIT_NETNS"] == "inside":
+            _loopback_up()
+        return
+    unshare = shutil.which("unshare")
+    command = [unshare, "-n"] if os.geteuid() == 0 else [unshare, "-r", "-n"]
+    probe_code = "import sys; sys.path.insert(0, %r); import harness; harness._loopback_up()" \
+        % os.path.dirname(os.path.abspath(__file__))
+    if unshare and subprocess.run(command + [sys.executable, "-c", probe_code], capture_output=True,
+                                  timeout=30).returncode == 0:
+        os.environ["GRUMBIT_NETNS"] = "inside"
+        os.execv(unshare, command + [sys.executable, *sys.argv])
+    os.environ["GRUMBIT_NETNS"] = "plain"
 
 
 def parse_settings(text):

@@ -11,35 +11,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import Game, isolate_network, owner_of  # noqa: E402
 from menu_screen import choose_play  # noqa: E402
 
 DEBUGGER_PORT = 5425
 PORT_WAIT = 180     # seconds
 CREATURE_GROUP = 0  # the capsules of the head and the segments
 FIELD = 3.6         # the invisible field walls stand at +-3.6
-
-
-def owner_of(connection):
-    """The process at the other end of an accepted loopback connection (every game on the machine
-    connects to this port, so the stream is told apart by its process)."""
-    port = connection.getpeername()[1]
-    inode = None
-    with open("/proc/net/tcp") as table:
-        for row in table.readlines()[1:]:
-            fields = row.split()
-            if int(fields[1].split(":")[1], 16) == port and fields[3] == "01" and fields[9] != "0":
-                inode = fields[9]
-    if inode is None:
-        return None
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            for fd in os.listdir("/proc/%s/fd" % pid):
-                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == "socket:[%s]" % inode:
-                    return int(pid)
-        except OSError:
-            continue
-    return None
 
 
 class Stream:
@@ -145,4 +123,5 @@ class PhysicsInLevel(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    isolate_network()
     unittest.main()
