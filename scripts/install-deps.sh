@@ -11,6 +11,7 @@ libboost-thread-dev libbullet-dev libgl1-mesa-dri fonts-freefont-ttf
 libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libassimp-dev
 clang libclang-rt-14-dev
 xvfb xauth xdotool x11-utils imagemagick sox
+desktop-file-utils appstream dpkg-dev
 "
 
 missing=""

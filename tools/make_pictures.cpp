@@ -1,5 +1,6 @@
 // Draws the menu screens and the level overlay: make_pictures <gameDir> writes <gameDir>/images/
-// loadBG, menuBG, helpBG, creditsBG, winBG (opaque) and cake (mostly transparent vignette), all PNG.
+// loadBG, menuBG, helpBG, creditsBG, winBG (opaque) and cake (mostly transparent vignette), all PNG,
+// and the desktop icon in <gameDir>/icons/hicolor/NxN/apps/grumbit.png for the installed game.
 // Text uses the staged font <gameDir>/fonts/FreeUniversal-Bold.ttf.
 #include "ToolSupport.h"
 
@@ -554,6 +555,34 @@ Canvas overlay() {
     return canvas;
 }
 
+// The desktop icon: the creature's head filling a transparent square of size pixels, drawn at that size
+// so small icons stay sharp.
+Canvas icon(int size) {
+    Canvas canvas(size, size);
+    const float s = size / 256.0f;
+    const float cx = 128 * s, cy = 142 * s, r = 96 * s;
+    canvas.line(cx - 30 * s, cy - r * 0.8f, cx - 58 * s, 26 * s, std::max(1.5f, 10 * s), kInk);
+    canvas.line(cx + 30 * s, cy - r * 0.8f, cx + 58 * s, 26 * s, std::max(1.5f, 10 * s), kInk);
+    canvas.blob(cx - 58 * s, 26 * s, 16 * s, 16 * s, kSpot, std::max(1.0f, 4 * s));
+    canvas.blob(cx + 58 * s, 26 * s, 16 * s, 16 * s, kSpot, std::max(1.0f, 4 * s));
+    canvas.blob(cx, cy, r, r * 0.95f, Colour{0.55f, 0.9f, 0.25f}, std::max(1.0f, 8 * s));
+    for (float ex : {-36.0f, 36.0f}) {
+        canvas.ellipse(cx + ex * s, cy - 22 * s, 26 * s, 31 * s, kInk);
+        canvas.ellipse(cx + ex * s, cy - 22 * s, 21 * s, 26 * s, Colour{1, 1, 1});
+        canvas.ellipse(cx + (ex - 4) * s, cy - 16 * s, 11 * s, 13 * s, kInk);
+    }
+    canvas.ellipse(cx - 62 * s, cy + 26 * s, 16 * s, 10 * s, Colour{1.0f, 0.4f, 0.5f}, 0.6f);
+    canvas.ellipse(cx + 62 * s, cy + 26 * s, 16 * s, 10 * s, Colour{1.0f, 0.4f, 0.5f}, 0.6f);
+    constexpr int kSteps = 16;
+    for (int i = 0; i < kSteps; ++i) {
+        auto px = [&](float t) { return cx + (t - 0.5f) * 80 * s; };
+        auto py = [&](float t) { return cy + 28 * s + std::sin(t * 3.14159f) * 24 * s; };
+        const float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
+        canvas.line(px(t0), py(t0), px(t1), py(t1), std::max(1.5f, 8 * s), kInk);
+    }
+    return canvas;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -580,6 +609,16 @@ int main(int argc, char** argv) {
     for (const Picture& picture : pictures) {
         const std::string path = (*images / (std::string(picture.name) + ".png")).string();
         if (!picture.canvas.save(path, picture.alpha)) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = gameDir / "icons" / "hicolor" / sizeName / "apps";
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / "grumbit.png").string();
+        if (!icon(size).save(path, true)) {
             std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
             ++failures;
         }

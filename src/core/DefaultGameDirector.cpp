@@ -6,6 +6,7 @@
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
 #include "physics/SGActor.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace vex::game {
@@ -86,8 +88,12 @@ void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);
+    int offsetY = y - height / 2;
+    // A deflected right stick aims as the cursor would at the same share of the half height.
+    if (std::optional<float> stick = platform::Gamepad::instance().lookY())
+        offsetY = static_cast<int>(*stick * static_cast<float>(height / 2));
     actor.lookX = static_cast<float>(x - width / 2) / 100.0f;
-    actor.lookY = static_cast<float>(mouseSign * (y - height / 2)) / 100.0f;
+    actor.lookY = static_cast<float>(mouseSign * offsetY) / 100.0f;
 
     const int* keys = SettingsManager::instance().keys;
     if (platform::isKeyDown(keys[SettingsManager::Forward])) actor.move(seconds * 0.5f);

@@ -11,10 +11,12 @@
 #include "physics/PhysicsManager.h"
 #include "platform/ContextWindow.h"
 #include "platform/DisplayErrors.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
+#include "scenegraph/Screenshot.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
@@ -96,6 +98,7 @@ void GameManager::frameUpdate() {
     float dt = now - lastTime;
     lastTime = now;
     SGFBO::instance().update(dt);
+    pollGamepad();
     if (inMenu) {
         MenuGameDirector::instance().frame();
         return;
@@ -152,6 +155,7 @@ void GameManager::initGame() {
     glfwSetKeyCallback(window, onKey);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetScrollCallback(window, onScroll);
+    platform::Gamepad::instance().init();
     loader::ShaderLoader& shaders = loader::ShaderLoader::instance();
     shadowmapProgram = shaders.getProgram("shadowmapShader", "shadowmapShader", "");
     outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
@@ -242,16 +246,44 @@ void GameManager::onWindowClose(GLFWwindow* window) {
     glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
 
+bool GameManager::capturingKeys() const { return inMenu && !MenuGameDirector::instance().itemsVisible; }
+
+void GameManager::dispatchKey(int code, int action) {
+    if (inMenu)
+        MenuGameDirector::instance().handleInput(code, action, 1);
+    else if (director)
+        director->handleInput(code, action, 1);
+}
+
+void GameManager::pollGamepad() {
+    const int* bound = SettingsManager::instance().keys;
+    const platform::GamepadControls controls{bound[SettingsManager::Forward], bound[SettingsManager::Backward],
+                                             bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
+                                             bound[SettingsManager::Jump]};
+    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
+        if (event.code == platform::GamepadMapping::kBack) {
+            if (event.action != 1) continue;
+            if (inMenu) MenuGameDirector::instance().back();
+            else dispatchKey(keys::Esc, 1);
+        } else if (!capturingKeys() || event.code == keys::Esc) {
+            // Key capture takes keyboard keys; of the gamepad only Start (Esc) leaves it.
+            dispatchKey(event.code, event.action);
+        }
+    }
+}
+
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     // GLFW 2 sent no repeats, and the game knows only GLFW 2 codes.
     if (action == GLFW_REPEAT) return;
     int code = keys::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
     GameManager& manager = instance();
-    if (manager.inMenu)
-        MenuGameDirector::instance().handleInput(code, action, 1);
-    else if (manager.director)
-        manager.director->handleInput(code, action, 1);
+    // F12 saves the frame on every screen but key capture, where it may become a control key.
+    if (code == keys::F12 && !manager.capturingKeys()) {
+        if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
+        return;
+    }
+    manager.dispatchKey(code, action);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {

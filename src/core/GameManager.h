@@ -64,6 +64,10 @@ private:
     void openWindow();
     void shadowStage();
     void sceneStage();
+    // Key presses and releases, from the keyboard or the gamepad, to the menu or the level director.
+    void dispatchKey(int code, int action);
+    void pollGamepad();
+    bool capturingKeys() const;
 
     static void onWindowSize(GLFWwindow* window, int width, int height);
     static void onWindowClose(GLFWwindow* window);

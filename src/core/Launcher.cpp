@@ -1,14 +1,19 @@
 #include "core/Launcher.h"
 
+#include "base/GameFolders.h"
 #include "base/Log.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/StartupOptions.h"
+#include "scenegraph/Screenshot.h"
 #include "settings/SettingsManager.h"
 
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace vex::game {
 namespace {
@@ -45,16 +50,42 @@ void deliverStopSignals() {
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+// The installed game reads its data from its own folder. The files the player named keep their meaning
+// relative to the player's working directory; without one, the settings archive lives in the player's
+// configuration folder, copied from the installed defaults on the first run.
+void enterInstalledGame(StartupOptions& options, const GameFolders& folders) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (options.settingsFile) {
+        options.settingsFile = fs::absolute(*options.settingsFile, error).string();
+    } else {
+        const fs::path archive = folders.configDir / "settings.xml";
+        if (!fs::exists(archive, error)) {
+            fs::create_directories(folders.configDir, error);
+            if (fs::copy_file(folders.dataDir / "cfg" / "settings.xml", archive, error))
+                logInfo("Created %s from the defaults\n", archive.c_str());
+            else // the built-in defaults stand in, and the end of the game still tries to save them there
+                logError("Couldn't create %s: %s\n", archive.c_str(), error.message().c_str());
+        }
+        options.settingsFile = archive.string();
+    }
+    if (chdir(folders.dataDir.c_str()) != 0)
+        fatal(kExitFatal, LogLevel::Emergency, "Couldn't enter the data folder %s\n", folders.dataDir.c_str());
+}
+
 } // namespace
 
 int Launcher::run(int argc, const char* const argv[], std::ostream& helpOut) {
     using settings::SettingsManager;
 
-    StartupOptions options;
+    const GameFolders folders = GameFolders::forThisProcess();
+    StartupOptions options(folders.defaultConfigFile.string());
     if (options.parse(argc, argv, helpOut) == StartupOptions::Outcome::HelpShown) return kExitHelp;
     // Created before the handler can run, so the handler never constructs it.
     GameManager& game = GameManager::instance();
     installStopHandler();
+    if (folders.installed()) enterInstalledGame(options, folders);
+    scenegraph::Screenshot::instance().setFolder(folders.screenshotDir);
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
     game.setDirector(std::make_unique<DefaultGameDirector>());

@@ -150,6 +150,15 @@ void MenuGameDirector::handleInput(int code, int action, int device) {
         activate();
 }
 
+void MenuGameDirector::back() {
+    if (!itemsVisible)
+        captureKey(keys::Esc);
+    else if (state == kWin)
+        GameManager::instance().stop();
+    else if (state & kPageShown)
+        activate();
+}
+
 void MenuGameDirector::handleMenuKey(int code) {
     const int* keys = settings::SettingsManager::instance().keys;
     if (state == kWin) {

@@ -34,6 +34,9 @@ public:
     void frame();
     // device 1 keyboard (GLFW 2 key codes), 2 mouse button; action 1 press, 0 release.
     void handleInput(int code, int action, int device);
+    // The gamepad's B: from a help or credits page to the main menu, out of key capture, and on the win
+    // screen the end of the game (as any key there); nothing on the main menu.
+    void back();
 
     // Replaces the cursor source (the window's cursor by default).
     void setCursorReader(CursorReader reader) { readCursor = std::move(reader); }

@@ -33,11 +33,11 @@ void validate(boost::any& result, const std::vector<std::string>& tokens, Window
     result = WindowSize{static_cast<unsigned>(size)};
 }
 
-po::options_description describeOptions() {
+po::options_description describeOptions(const std::string& defaultConfigFile) {
     po::options_description description("Allowed Parameters");
     description.add_options()
         ("help", "Get this help message.")
-        ("configfile", po::value<std::string>()->default_value("cfg/grumbit.cfg"), "Config file.")
+        ("configfile", po::value<std::string>()->default_value(defaultConfigFile), "Config file.")
         ("settings", po::value<std::string>(), "Game settings.")
         ("width", po::value<WindowSize>(), "Window width.")
         ("height", po::value<WindowSize>(), "Window height.")
@@ -77,7 +77,7 @@ void takeValues(const po::variables_map& values, StartupOptions& options) {
 } // namespace
 
 StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[], std::ostream& helpOut) {
-    const po::options_description description = describeOptions();
+    const po::options_description description = describeOptions(defaultConfigFile);
     po::variables_map values;
     // Every error of the options library, not only a bad value, stops the start in the same way.
     try {
@@ -101,7 +101,7 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
 }
 
 bool StartupOptions::readConfig(std::istream& text) {
-    const po::options_description description = describeOptions();
+    const po::options_description description = describeOptions(defaultConfigFile);
     po::variables_map values;
     if (!storeConfig(text, description, values)) return false;
     takeValues(values, *this);

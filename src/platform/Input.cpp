@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include "base/KeyTranslation.h"
+#include "platform/Gamepad.h"
 
 #include <GLFW/glfw3.h>
 
@@ -10,7 +11,7 @@ bool isKeyDown(int glfw2Key) {
     GLFWwindow* window = glfwGetCurrentContext();
     int key = keys::KeyTranslation::toGlfw3(glfw2Key);
     if (!window || key == GLFW_KEY_UNKNOWN) return false;
-    return glfwGetKey(window, key) == GLFW_PRESS;
+    return glfwGetKey(window, key) == GLFW_PRESS || Gamepad::instance().holds(glfw2Key);
 }
 
 void getMousePos(int& x, int& y) {

@@ -4,7 +4,8 @@
 
 namespace vex::platform {
 
-// Whether the key with the GLFW 2 code is held down now; false for codes without a key or without a window.
+// Whether the key with the GLFW 2 code is held down now, on the keyboard or through the gamepad; false for
+// codes without a key or without a window.
 bool isKeyDown(int glfw2Key);
 // Cursor position in window pixels from the top left, truncated to int; (0, 0) without a window.
 void getMousePos(int& x, int& y);

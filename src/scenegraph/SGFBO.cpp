@@ -4,6 +4,7 @@
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/Screenshot.h"
 #include "scenegraph/SGPointLight.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
@@ -83,6 +84,32 @@ void soften(const std::vector<unsigned char>& sharp, int cell, std::vector<unsig
             soft[row * cell + column] = static_cast<unsigned char>(sum / count);
         }
     }
+}
+
+// The glyph and its mipmap chain down to 1 x 1, each level the mean of 2 x 2 texels of the one above:
+// the chain glGenerateMipmap makes, without the driver's blit per glyph, which cost most of the glyphs'
+// start-up time on llvmpipe.
+void uploadGlyph(std::vector<unsigned char> level, int size) {
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the small levels have rows of 1 and 2 bytes
+    for (int lod = 0;; ++lod) {
+        glTexImage2D(GL_TEXTURE_2D, lod, GL_COMPRESSED_ALPHA, size, size, 0, GL_ALPHA, GL_UNSIGNED_BYTE, level.data());
+        if (size == 1) break;
+        const int half = size / 2;
+        std::vector<unsigned char> next(static_cast<size_t>(half) * half);
+        for (int row = 0; row < half; ++row) {
+            for (int column = 0; column < half; ++column) {
+                const unsigned char* top = &level[static_cast<size_t>(2 * row) * size + 2 * column];
+                const unsigned char* bottom = top + size;
+                next[static_cast<size_t>(row) * half + column] =
+                    static_cast<unsigned char>((top[0] + top[1] + bottom[0] + bottom[1] + 2) / 4);
+            }
+        }
+        level.swap(next);
+        size = half;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
 // Rasterises the glyph of a character code; the caller frees it with FT_Done_Glyph.
@@ -244,10 +271,9 @@ void SGFBO::initText() {
     for (int index = 0; index < kGlyphCount; ++index) {
         renderGlyph(face, TextLayout::glyphCode(index), baseline, cell, sharp, soft);
         bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[index]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_ALPHA, cell, cell, 0, GL_ALPHA, GL_UNSIGNED_BYTE, soft.data());
+        uploadGlyph(soft, cell);
         setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
-        generateMipmap(GL_TEXTURE_2D);
     }
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
     FT_Done_Face(face);
@@ -352,7 +378,7 @@ void SGFBO::presentFrame() {
     drawQuad(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
-    platform::swapBuffers();
+    showFrame();
 }
 
 void SGFBO::presentMenu() {
@@ -370,6 +396,12 @@ void SGFBO::presentMenu() {
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     drawTexts();
+    showFrame();
+}
+
+// F12 saves the finished frame before the swap leaves the back buffer undefined.
+void SGFBO::showFrame() {
+    Screenshot::instance().captureIfRequested();
     platform::swapBuffers();
 }
 

@@ -102,6 +102,8 @@ private:
     SGFBO(const SGFBO&) = delete;
     SGFBO& operator=(const SGFBO&) = delete;
 
+    // Saves the frame when a screenshot is pending, then swaps the buffers.
+    void showFrame();
     // Makes a program current through the cache, then binds the camera and the lights to it.
     void selectProgram(unsigned int program);
     // A frame buffer with texture as its only (depth) attachment and no colour buffers.

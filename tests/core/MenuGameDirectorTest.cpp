@@ -340,3 +340,38 @@ TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKeyAfterItsFirstS
     press('A');
     EXPECT_TRUE(GameManager::instance().running);
 }
+
+TEST_F(MenuGameDirectorTest, GamepadBackLeavesPagesKeyCaptureAndTheWinScreenButNotTheMainMenu) {
+    using Setup = void (*)(MenuGameDirector&);
+    struct Row {
+        const char* name;
+        Setup setup;
+        std::uint16_t state;
+        unsigned int texture;
+        bool itemsVisible;
+        bool running;
+    };
+    const Row rows[] = {
+        {"main menu: stays", [](MenuGameDirector& m) { m.state = MenuGameDirector::kCredits; },
+         MenuGameDirector::kCredits, kMenuTex, true, true},
+        {"help page: back to the main menu",
+         [](MenuGameDirector& m) { m.state = MenuGameDirector::kHelp; m.handleInput(vex::keys::Enter, kPress, kKeyboard); },
+         MenuGameDirector::kHelp, kMenuTex, true, true},
+        {"key capture: left", [](MenuGameDirector& m) { m.showKeyCapture(); }, MenuGameDirector::kPlay, kMenuTex,
+         true, true},
+        {"win screen: the game ends", [](MenuGameDirector& m) { m.showWin(); }, MenuGameDirector::kWin, kWinTex,
+         true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        menu.state = MenuGameDirector::kPlay;
+        menu.showMenu();
+        GameManager::instance().running = true;
+        row.setup(menu);
+        menu.back();
+        EXPECT_EQ(menu.state, row.state);
+        EXPECT_EQ(SGFBO::instance().menuTexture, row.texture);
+        EXPECT_EQ(menu.itemsVisible, row.itemsVisible);
+        EXPECT_EQ(GameManager::instance().running, row.running);
+    }
+}

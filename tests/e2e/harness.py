@@ -34,11 +34,13 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
 
 What the menu draws (item boxes, colours, the selected item, choosing Play) is in menu_screen.py.
 
-Game(args=(), env=None, files=None, remove=()):
+Game(args=(), env=None, files=None, remove=(), program=None):
     args    command-line arguments for ./grumbit
     env     extra environment variables (ALSOFT_DRIVERS=null is set unless given)
     files   {relative path: text} written into the game copy before the start (a config, an archive)
     remove  relative paths deleted from the game copy before the start
+    program an installed game to run instead, from an empty working directory (game.dir) that gets
+            the files
 The copy gets the shipped settings archive (data/cfg/settings.xml, found through
 GRUMBIT_SOURCE_DIR) in place of the staged one, which holds whatever a player saved while
 playing. Every game gets its own Xvfb (1280x1024x24), so scenarios running in parallel never
@@ -85,14 +87,17 @@ def _scratch_root():
     return tempfile.mkdtemp(prefix="grumbit-e2e-", dir=parent)
 
 
-def _copy_game(root, files, remove):
+def _copy_game(root, files, remove, copy=True):
     target = os.path.join(root, "game")
-    shutil.copytree(game_dir(), target, symlinks=True)
-    # The staged archive keeps what a player saved while playing; scenarios start from the shipped one.
-    source = os.environ.get("GRUMBIT_SOURCE_DIR")
-    if source:
-        shutil.copyfile(os.path.join(source, "data", "cfg", "settings.xml"),
-                        os.path.join(target, "cfg", "settings.xml"))
+    if copy:
+        shutil.copytree(game_dir(), target, symlinks=True)
+        # The staged archive keeps what a player saved while playing; scenarios start from the shipped one.
+        source = os.environ.get("GRUMBIT_SOURCE_DIR")
+        if source:
+            shutil.copyfile(os.path.join(source, "data", "cfg", "settings.xml"),
+                            os.path.join(target, "cfg", "settings.xml"))
+    else:
+        os.makedirs(target)
     for relative in remove:
         path = os.path.join(target, relative)
         if os.path.isdir(path):
@@ -235,10 +240,10 @@ def parse_settings(text):
 
 
 class Game:
-    def __init__(self, args=(), env=None, files=None, remove=()):
+    def __init__(self, args=(), env=None, files=None, remove=(), program=None):
         self.args = list(args)
         self.root = _scratch_root()
-        self.dir = _copy_game(self.root, files, remove)
+        self.dir = _copy_game(self.root, files, remove, copy=program is None)
         self.xvfb = None
         self.display = None
         self.process = None
@@ -248,7 +253,7 @@ class Game:
         self._stderr = open(os.path.join(self.root, "stderr.txt"), "w")
         try:
             self._start_xvfb()
-            self.process = subprocess.Popen(["./grumbit", *self.args], cwd=self.dir,
+            self.process = subprocess.Popen([program or "./grumbit", *self.args], cwd=self.dir,
                                             env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
                                             stdout=self._stdout, stderr=self._stderr,
                                             preexec_fn=_die_with_test)

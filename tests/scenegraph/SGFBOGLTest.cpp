@@ -169,6 +169,23 @@ TEST_F(SGFBOGLTest, GlyphTexturesHaveTheCellSizeAndInkWhereTheGlyphIs) {
         EXPECT_EQ(textureSize(fbo.glyphTextures[index], GL_TEXTURE_WIDTH), cell);
         EXPECT_EQ(textureSize(fbo.glyphTextures[index], GL_TEXTURE_HEIGHT), cell);
     }
+    // A full mipmap chain, each level the mean of the level above.
+    const unsigned glyph = fbo.glyphTextures[vex::scenegraph::TextLayout::glyphIndex('A')];
+    glBindTexture(GL_TEXTURE_2D, glyph);
+    int smallest = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 6, GL_TEXTURE_WIDTH, &smallest);
+    EXPECT_EQ(smallest, 1);
+    std::vector<unsigned char> top(cell * cell), next(cell * cell / 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, top.data());
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_ALPHA, GL_UNSIGNED_BYTE, next.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    long topSum = 0, nextSum = 0;
+    for (unsigned char value : top) topSum += value;
+    for (unsigned char value : next) nextSum += value;
+    EXPECT_GT(nextSum, 0);
+    EXPECT_NEAR(static_cast<double>(nextSum) * 4, static_cast<double>(topSum), cell * cell * 0.5);
+
     // Row 0 is the bottom of the picture: the widest row of ink says where each glyph's bar is.
     struct Row {
         char glyph;

@@ -1,0 +1,34 @@
+// F12: the frame about to be shown, saved as a PNG of the window's size in the screenshot folder.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace vex::scenegraph {
+
+class Screenshot {
+public:
+    static Screenshot& instance();
+
+    // Where the pictures go (created when the first one is saved); "screenshots" by default.
+    void setFolder(const std::filesystem::path& folder) { this->folder = folder; }
+    // Asks for the next frame to be saved, on the game thread (a key callback). Each request gets a
+    // picture of its own: two presses within one frame save it and the frame after.
+    void request() { ++pending; }
+    // Game thread, with the finished frame in the back buffer of the current window, before the swap:
+    // saves it when a picture is pending and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
+    void captureIfRequested();
+
+    // grumbit-YYYYMMDD-HHMMSS.png in folder for the local time at, or grumbit-YYYYMMDD-HHMMSS-N.png
+    // (N from 2) when that name is taken, so two pictures in the same second keep both.
+    static std::filesystem::path freeName(const std::filesystem::path& folder, std::time_t at);
+
+private:
+    Screenshot() = default;
+
+    std::filesystem::path folder = "screenshots";
+    int pending = 0;
+};
+
+} // namespace vex::scenegraph
