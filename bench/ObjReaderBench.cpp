@@ -2,6 +2,7 @@
 // with the game's reader and with tinyobjloader in the same run: seconds, MB/s, the ratio, and the
 // peak memory each reader adds while it reads.
 #include "loader/FileText.h"
+#include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
@@ -60,7 +61,8 @@ void writeModel(const std::string& path) {
 size_t readWithGame() {
     vex::scenegraph::SGModel model;
     const vex::loader::FileText text(gModelPath);
-    vex::loader::ObjParser(text.view(), gModelPath, &model).parse();
+    vex::loader::ModelBuilder builder(model);
+    vex::loader::ObjParser(text.view(), gModelPath, builder).parse();
     return model.subModels().at(0)->corners.size() / 3;
 }
 

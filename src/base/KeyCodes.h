@@ -25,4 +25,10 @@ constexpr int LeftSuper = 323, RightSuper = 324, Menu = 325;
 // Mouse buttons keep GLFW's numbers, which GLFW 2 shared.
 constexpr int MouseLeft = 0, MouseRight = 1, MouseMiddle = 2;
 
+// What the directors' handleInput is told: the device an event comes from (a key with its code, a
+// mouse button with its number, the wheel with its position as the action) and a key's or button's
+// action.
+enum Device { Keyboard = 1, MouseButton = 2, MouseWheel = 3 };
+constexpr int Release = 0, Press = 1;
+
 } // namespace vex::keys

@@ -33,11 +33,11 @@ using settings::SettingsManager;
 
 namespace {
 
-// Rendering switches of the function keys; they outlive any one frame. Filter and mipmap mode use the
-// texture loader's sampling byte: mipmap mode in the low two bits, 4 for linear filtering.
-constexpr unsigned char kLinearFilter = 4;
-unsigned char filterBit = kLinearFilter;
-unsigned char mipmapMode = 2;
+// Rendering switches of the function keys; they outlive any one frame. Filter and mipmap mode are the
+// two parts of the texture loader's sampling byte.
+using loader::TextureLoader;
+unsigned char filterBit = TextureLoader::kLinearFilter;
+unsigned char mipmapMode = TextureLoader::kMipmapsLinear;
 bool transparency = true; // blending is on when the window opens
 
 constexpr float kHalfViewAngle = 0.52359837f;
@@ -147,20 +147,20 @@ void DefaultGameDirector::cleanup() {
 
 void DefaultGameDirector::handleInput(int code, int action, int device) {
     switch (device) {
-    case 1:
-        if (action == 1) handleKey(code);
+    case keys::Keyboard:
+        if (action == keys::Press) handleKey(code);
         break;
-    case 2:
+    case keys::MouseButton:
         switch (code) {
         case keys::MouseLeft: logInfo("Left mouse...\n"); break;
         case keys::MouseRight: logInfo("Right mouse...\n"); break;
         case keys::MouseMiddle: logInfo("Middle mouse...\n"); break;
         default: logInfo("Mouse %d...\n", code);
         }
-        if (action == 1) logInfo("Mouse pressed...\n");
-        else if (action == 0) logInfo("Mouse released...\n");
+        if (action == keys::Press) logInfo("Mouse pressed...\n");
+        else if (action == keys::Release) logInfo("Mouse released...\n");
         break;
-    case 3: logInfo("Scroll %d...\n", action); break;
+    case keys::MouseWheel: logInfo("Scroll %d...\n", action); break;
     default: break;
     }
 }
@@ -194,20 +194,20 @@ void DefaultGameDirector::handleKey(int key) {
         wireframe = !wireframe;
         message(std::string("Wireframe: ") + onOff(wireframe), 1.0f, 1.0f, 0.0f);
     } else if (key == keys::F4) {
-        filterBit ^= kLinearFilter;
-        mipmapMode = 0;
+        filterBit ^= TextureLoader::kLinearFilter;
+        mipmapMode = TextureLoader::kMipmapsOff;
         bool linear = filterBit != 0;
         logInfo("Mipmaps off\n");
         logInfo(linear ? "Texture sampling linear\n" : "Texture sampling nearest\n");
-        loader::TextureLoader::instance().setSampling(filterBit);
+        TextureLoader::instance().setSampling(filterBit);
         message(linear ? "Texture: linear" : "Texture: nearest", 0.0f, 1.0f, 1.0f);
     } else if (key == keys::F5) {
-        mipmapMode = static_cast<unsigned char>((mipmapMode + 1) % 3);
+        mipmapMode = static_cast<unsigned char>((mipmapMode + 1) % (TextureLoader::kMipmapsLinear + 1));
         static const char* const kLogLines[] = {"Mipmaps off\n", "Mipmaps nearest\n", "Mipmaps linear\n"};
         logInfo("%s", kLogLines[mipmapMode]);
-        loader::TextureLoader::instance().setSampling(static_cast<unsigned char>(mipmapMode | filterBit));
-        const char* text = mipmapMode == 1 ? "MM: nearest"
-                           : mipmapMode == 2 ? "MM: linear"
+        TextureLoader::instance().setSampling(static_cast<unsigned char>(mipmapMode | filterBit));
+        const char* text = mipmapMode == TextureLoader::kMipmapsNearest  ? "MM: nearest"
+                           : mipmapMode == TextureLoader::kMipmapsLinear ? "MM: linear"
                            : filterBit != 0  ? "MM: off T: linear"
                                              : "MM: off T: nearest";
         message(text, 1.0f, 0.0f, 1.0f);

@@ -12,7 +12,8 @@ public:
     virtual void drawDepthPass() = 0;
     virtual void drawShadowPass() = 0;
     virtual void cleanup() = 0;
-    // device 1 keyboard (GLFW 2 key, press 1 / release 0), 2 mouse button, 3 wheel (code 0, action = position)
+    // From keys::Keyboard (GLFW 2 key code, keys::Press or keys::Release), keys::MouseButton (button
+    // number) or keys::MouseWheel (code 0, action the wheel position).
     virtual void handleInput(int /*code*/, int /*action*/, int /*device*/) {}
     // The first level frame after menu frames is coming (the level starts or resumes); before its update.
     virtual void resume() {}

@@ -250,9 +250,9 @@ bool GameManager::capturingKeys() const { return inMenu && !MenuGameDirector::in
 
 void GameManager::dispatchKey(int code, int action) {
     if (inMenu)
-        MenuGameDirector::instance().handleInput(code, action, 1);
+        MenuGameDirector::instance().handleInput(code, action, keys::Keyboard);
     else if (director)
-        director->handleInput(code, action, 1);
+        director->handleInput(code, action, keys::Keyboard);
 }
 
 void GameManager::pollGamepad() {
@@ -262,9 +262,9 @@ void GameManager::pollGamepad() {
                                              bound[SettingsManager::Jump]};
     for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
         if (event.code == platform::GamepadMapping::kBack) {
-            if (event.action != 1) continue;
+            if (event.action != keys::Press) continue;
             if (inMenu) MenuGameDirector::instance().back();
-            else dispatchKey(keys::Esc, 1);
+            else dispatchKey(keys::Esc, keys::Press);
         } else if (!capturingKeys() || event.code == keys::Esc) {
             // Key capture takes keyboard keys; of the gamepad only Start (Esc) leaves it.
             dispatchKey(event.code, event.action);
@@ -289,16 +289,16 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
     GameManager& manager = instance();
     if (manager.inMenu)
-        MenuGameDirector::instance().handleInput(button, action, 2);
+        MenuGameDirector::instance().handleInput(button, action, keys::MouseButton);
     else if (manager.director)
-        manager.director->handleInput(button, action, 2);
+        manager.director->handleInput(button, action, keys::MouseButton);
 }
 
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
     GameManager& manager = instance();
     manager.wheelPosition += yOffset;
     if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(0, static_cast<int>(manager.wheelPosition), 3);
+    if (manager.director) manager.director->handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
 }
 
 } // namespace vex::game

@@ -139,14 +139,14 @@ void MenuGameDirector::frame() {
 }
 
 void MenuGameDirector::handleInput(int code, int action, int device) {
-    if (action != 1) return;
+    if (action != keys::Press) return;
     if (!itemsVisible) {
-        if (device == 1) captureKey(code);
+        if (device == keys::Keyboard) captureKey(code);
         return;
     }
-    if (device == 1)
+    if (device == keys::Keyboard)
         handleMenuKey(code);
-    else if (device == 2)
+    else if (device == keys::MouseButton)
         activate();
 }
 

@@ -32,7 +32,7 @@ public:
     void showWin();
     // One menu frame: hover selection and the texts of the current screen; before presentMenu.
     void frame();
-    // device 1 keyboard (GLFW 2 key codes), 2 mouse button; action 1 press, 0 release.
+    // A key (keys::Keyboard, GLFW 2 key code) or mouse button (keys::MouseButton); presses act.
     void handleInput(int code, int action, int device);
     // The gamepad's B: from a help or credits page to the main menu, out of key capture, and on the win
     // screen the end of the game (as any key there); nothing on the main menu.

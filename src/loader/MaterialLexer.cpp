@@ -1,6 +1,5 @@
 #include "loader/MaterialLexer.h"
 
-
 #include <cstdio>
 #include <cstring>
 
@@ -33,7 +32,8 @@ MaterialToken keywordOrString(std::string_view name) {
 
 } // namespace
 
-MaterialLexer::MaterialLexer(std::string_view text) : position(text.data()), end(text.data() + text.size()) {}
+MaterialLexer::MaterialLexer(std::string_view text)
+    : position(text.data()), end(text.data() + text.size()), lines(text) {}
 
 MaterialToken MaterialLexer::next() {
     while (position < end) {
@@ -78,7 +78,7 @@ MaterialToken MaterialLexer::next() {
         tokenText = std::string_view(start, length);
         return token;
     }
-    tokenText = {};
+    tokenText = std::string_view(end, 0);
     return MaterialToken::End;
 }
 

@@ -43,15 +43,19 @@ public:
     explicit MaterialLexer(std::string_view text);
 
     MaterialToken next();
-    // The bytes of the token last returned (empty for End).
+    // The bytes of the token last returned (empty, at the end of the text, for End).
     std::string_view text() const { return tokenText; }
     // The value of the Integer (as atol) or Float / Integer (as atof) token last returned.
     long integer() const { return scan::integerValue(number, tokenText); }
     double real() const { return scan::realValue(number, tokenText); }
+    // Line (from 1) where a token this lexer returned starts; counted on demand, so the scan itself
+    // pays nothing for it.
+    int lineOf(std::string_view token) { return lines.lineOf(token.data()); }
 
 private:
     const char* position;
     const char* end;
+    scan::LineCounter lines;
     std::string_view tokenText;
     scan::NumberShape number;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "loader/FileText.h"
+#include "loader/MaterialBuilder.h"
 #include "loader/MaterialParser.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
@@ -27,7 +28,8 @@ void MaterialLoader::load(const std::string& name) {
     if (std::find(loadedFiles.begin(), loadedFiles.end(), path) != loadedFiles.end()) return;
     {
         const FileText text(path);
-        MaterialParser(text.view()).parse();
+        MaterialBuilder builder;
+        MaterialParser(text.view(), path, builder).parse();
     }
     loadedFiles.push_back(path);
 }

@@ -1,47 +1,50 @@
 #include "loader/MaterialParser.h"
 
-#include "loader/MaterialLoader.h"
-#include "scenegraph/SGMaterial.h"
-#include "scenegraph/ShaderLoader.h"
-#include "scenegraph/TextureLoader.h"
-
-#include <glm/vec3.hpp>
-
-#include <iostream>
-
 namespace vex::loader {
 
-using scenegraph::SGMaterial;
+using Colour = MaterialSink::Colour;
+using Map = MaterialSink::Map;
+using Value = MaterialSink::Value;
 
-SGMaterial* MaterialParser::defaultNewMaterial(const std::string& name) {
-    return MaterialLoader::instance().newMaterial(name);
+namespace {
+
+bool startsStatement(MaterialToken token) {
+    switch (token) {
+    case MaterialToken::Newmtl:
+    case MaterialToken::Ka:
+    case MaterialToken::Kd:
+    case MaterialToken::Ks:
+    case MaterialToken::Tf:
+    case MaterialToken::Illum:
+    case MaterialToken::D:
+    case MaterialToken::Ns:
+    case MaterialToken::Ni:
+    case MaterialToken::Sharpness:
+    case MaterialToken::MapKd:
+    case MaterialToken::MapKa:
+    case MaterialToken::MapKs:
+    case MaterialToken::MapBump:
+    case MaterialToken::MapD:
+    case MaterialToken::Shader: return true;
+    default: return false;
+    }
 }
 
-unsigned MaterialParser::defaultLoadTexture2D(bool sourceHasAlpha, bool storeAlpha, const std::string& base,
-                                              const std::string& extension) {
-    return TextureLoader::instance().loadTexture2D(sourceHasAlpha, storeAlpha, base, extension);
-}
+} // namespace
 
-void MaterialParser::defaultSetShader(SGMaterial& material, const std::string& vertex, const std::string& fragment,
-                                      const std::string& geometry) {
-    material.setShader(ShaderLoader::instance().getProgram(vertex, fragment, geometry));
-}
+MaterialParser::MaterialParser(std::string_view text, std::string sourceName, MaterialSink& target)
+    : lexer(text), source(std::move(sourceName)), sink(target) {}
 
-MaterialParser::MaterialParser(std::string_view text) : MaterialParser(text, Services{}) {}
-
-MaterialParser::MaterialParser(std::string_view text, Services parserServices)
-    : lexer(text), services(std::move(parserServices)) {}
-
-bool MaterialParser::parse() {
+ParseResult MaterialParser::parse() {
     advance();
     // A library holds at least one statement.
     do {
         if (!statement()) {
-            std::cerr << "Syntax error" << std::endl;
-            return false;
+            const std::string found = token == MaterialToken::End ? "end of file" : "'" + std::string(lexer.text()) + "'";
+            return syntaxError(source, lexer.lineOf(lexer.text()), "unexpected " + found);
         }
     } while (token != MaterialToken::End);
-    return true;
+    return kParsed;
 }
 
 bool MaterialParser::accept(MaterialToken expected) {
@@ -64,15 +67,27 @@ bool MaterialParser::number(float& value) {
     return true;
 }
 
-bool MaterialParser::colour(float* rgb) { return number(rgb[0]) && number(rgb[1]) && number(rgb[2]); }
+bool MaterialParser::colour(Colour which) {
+    float rgb[3];
+    if (!number(rgb[0]) || !number(rgb[1]) || !number(rgb[2])) return false;
+    if (inMaterial) sink.colour(which, {rgb[0], rgb[1], rgb[2]});
+    return true;
+}
 
-// [ALPHA [ALPHA]] STRING "." STRING; target null: read, nothing loaded.
-bool MaterialParser::texture(unsigned* target) {
+bool MaterialParser::value(Value which) {
+    float read = 0.0f;
+    if (!number(read)) return false;
+    if (inMaterial) sink.value(which, read);
+    return true;
+}
+
+// [ALPHA [ALPHA]] STRING "." STRING; without a map ("map_d"): read, nothing handed on.
+bool MaterialParser::texture(std::optional<Map> which) {
     int alphas = 0;
     while (alphas < 2 && accept(MaterialToken::Alpha)) ++alphas;
     std::string base, extension;
     if (!string(base) || !accept(MaterialToken::Dot) || !string(extension)) return false;
-    if (target && current) *target = services.loadTexture2D(alphas >= 1, alphas == 2, base, extension);
+    if (which && inMaterial) sink.map(*which, alphas >= 1, alphas == 2, base, extension);
     return true;
 }
 
@@ -87,51 +102,42 @@ bool MaterialParser::shader() {
     }
     if (!accept(MaterialToken::RParen)) return false;
     if (count == 1) names[1] = names[0];
-    if (current) services.setShader(*current, names[0], names[1], names[2]);
+    if (inMaterial) sink.shader(names[0], names[1], names[2]);
     return true;
 }
 
 bool MaterialParser::statement() {
-    SGMaterial ignored;
-    SGMaterial& material = current ? *current : ignored;
     const MaterialToken keyword = token;
+    if (!startsStatement(keyword)) return false; // it stays the current token, for the report
     advance();
     switch (keyword) {
     case MaterialToken::Newmtl: {
         std::string name;
         if (!string(name)) return false;
-        current = services.newMaterial(name);
+        sink.newMaterial(name);
+        inMaterial = true;
         return true;
     }
-    case MaterialToken::Ka:
-    case MaterialToken::Kd:
-    case MaterialToken::Ks:
-    case MaterialToken::Tf: {
-        float rgb[3];
-        if (!colour(rgb)) return false;
-        glm::vec3& target = keyword == MaterialToken::Ka   ? material.ka
-                            : keyword == MaterialToken::Kd ? material.kd
-                            : keyword == MaterialToken::Ks ? material.ks
-                                                           : material.tf;
-        target = glm::vec3(rgb[0], rgb[1], rgb[2]);
-        return true;
-    }
+    case MaterialToken::Ka: return colour(Colour::Ambient);
+    case MaterialToken::Kd: return colour(Colour::Diffuse);
+    case MaterialToken::Ks: return colour(Colour::Specular);
+    case MaterialToken::Tf: return colour(Colour::Transmission);
     case MaterialToken::Illum:
         if (token != MaterialToken::Integer) return false;
-        material.illum = static_cast<int>(lexer.integer());
+        if (inMaterial) sink.illum(static_cast<int>(lexer.integer()));
         advance();
         return true;
     case MaterialToken::D:
         accept(MaterialToken::Halo);
-        return number(material.d);
-    case MaterialToken::Ns: return number(material.ns);
-    case MaterialToken::Ni: return number(material.ni);
-    case MaterialToken::Sharpness: return number(material.sharpness);
-    case MaterialToken::MapKd: return texture(&material.kdMap);
-    case MaterialToken::MapKa: return texture(&material.kaMap);
-    case MaterialToken::MapKs: return texture(&material.ksMap);
-    case MaterialToken::MapBump: return texture(&material.bumpMap);
-    case MaterialToken::MapD: return texture(nullptr);
+        return value(Value::Dissolve);
+    case MaterialToken::Ns: return value(Value::Shininess);
+    case MaterialToken::Ni: return value(Value::Refraction);
+    case MaterialToken::Sharpness: return value(Value::Sharpness);
+    case MaterialToken::MapKd: return texture(Map::Diffuse);
+    case MaterialToken::MapKa: return texture(Map::Ambient);
+    case MaterialToken::MapKs: return texture(Map::Specular);
+    case MaterialToken::MapBump: return texture(Map::Bump);
+    case MaterialToken::MapD: return texture(std::nullopt);
     case MaterialToken::Shader: return shader();
     default: return false;
     }

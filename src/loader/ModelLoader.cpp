@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "loader/FileText.h"
+#include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGModel.h"
@@ -22,7 +23,8 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
         const FileText text(path);
         // The model stays empty, so its meshes draw nothing; the level goes on without it.
         if (!text.readable()) logError("Cannot open model file %s\n", path.c_str());
-        ObjParser(text.view(), path, model).parse();
+        ModelBuilder builder(*model);
+        ObjParser(text.view(), path, builder).parse();
     }
     models[path] = model;
     return model;

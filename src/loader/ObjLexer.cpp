@@ -42,11 +42,11 @@ void ObjLexer::exitOnUnmatchedByte(unsigned char byte) {
 }
 
 ObjLexer::ObjLexer(std::string_view text, UnmatchedByteHandler handler)
-    : position(text.data()), end(text.data() + text.size()), onUnmatched(std::move(handler)) {}
+    : position(text.data()), end(text.data() + text.size()), lines(text), onUnmatched(std::move(handler)) {}
 
 ObjToken ObjLexer::stop() {
     position = end;
-    tokenText = {};
+    tokenText = std::string_view(end, 0);
     return ObjToken::End;
 }
 

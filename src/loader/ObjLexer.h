@@ -45,11 +45,14 @@ public:
 
     // Inline for the hot path (white space, numbers, slashes), which most of an OBJ file is.
     ObjToken next();
-    // The bytes of the token last returned (empty for End).
+    // The bytes of the token last returned (empty, at the end of the text, for End).
     std::string_view text() const { return tokenText; }
     // The value of the Integer (as atol) or Float / Integer (as atof) token last returned.
     long integer() const { return scan::integerValue(number, tokenText); }
     double real() const { return scan::realValue(number, tokenText); }
+    // Line (from 1) where a token this lexer returned starts; counted on demand, so the scan itself
+    // pays nothing for it.
+    int lineOf(std::string_view token) { return lines.lineOf(token.data()); }
 
 private:
     ObjToken scanWord(); // names, keywords, the library extension, unmatched bytes
@@ -58,6 +61,7 @@ private:
 
     const char* position;
     const char* end;
+    scan::LineCounter lines;
     std::string_view tokenText;
     scan::NumberShape number;
     UnmatchedByteHandler onUnmatched;

@@ -1,41 +1,22 @@
 #include "loader/ObjParser.h"
 
 #include "base/Log.h"
-#include "loader/MaterialLoader.h"
-#include "scenegraph/SGModel.h"
-#include "scenegraph/SGSubModel.h"
-
-#include <iostream>
 
 namespace vex::loader {
 
-using scenegraph::ObjCorner;
-using scenegraph::SGSubModel;
+ObjParser::ObjParser(std::string_view text, std::string sourceName, ObjSink& target)
+    : lexer(text, [&target](unsigned char byte) { target.unmatchedByte(byte); }), source(std::move(sourceName)),
+      sink(target) {}
 
-void ObjParser::defaultLoadLibrary(const std::string& library) { MaterialLoader::instance().load(library); }
-
-void ObjParser::defaultApplyMaterial(SGSubModel& subModel, const std::string& material) {
-    scenegraph::SGMaterial* found = MaterialLoader::instance().getMaterial(material);
-    if (!found) fatal(kExitLevelObject, LogLevel::Error, "usemtl names the unknown material '%s'\n", material.c_str());
-    subModel.setMaterial(*found);
-}
-
-ObjParser::ObjParser(std::string_view text, std::string sourceName, scenegraph::SGModel* target)
-    : ObjParser(text, std::move(sourceName), target, Services{}) {}
-
-ObjParser::ObjParser(std::string_view text, std::string sourceName, scenegraph::SGModel* target, Services parserServices)
-    : lexer(text, parserServices.onUnmatchedByte), source(std::move(sourceName)), model(target),
-      services(std::move(parserServices)) {}
-
-bool ObjParser::parse() {
+ParseResult ObjParser::parse() {
     advance();
     while (token != ObjToken::End) {
         if (!statement()) {
-            std::cerr << "Syntax error" << std::endl;
-            return false;
+            const std::string found = token == ObjToken::End ? "end of file" : "'" + std::string(lexer.text()) + "'";
+            return syntaxError(source, lexer.lineOf(lexer.text()), "unexpected " + found);
         }
     }
-    return true;
+    return kParsed;
 }
 
 bool ObjParser::number(float& value) {
@@ -61,57 +42,58 @@ bool ObjParser::integer(long& value) {
     return true;
 }
 
+bool ObjParser::name(std::string& value) {
+    if (token != ObjToken::String) return false;
+    value = lexer.text();
+    advance();
+    return true;
+}
+
 bool ObjParser::statement() {
     float values[3];
+    std::string text;
     switch (token) {
     case ObjToken::V:
         advance();
         if (!numbers(values, 3, 1)) return false;
-        model->currentSubModel().vertices.emplace_back(values[0], values[1], values[2]);
+        sink.vertex({values[0], values[1], values[2]});
+        ++vertexCount;
         return true;
     case ObjToken::Vn:
         advance();
         if (!numbers(values, 3, 1)) return false;
-        model->currentSubModel().normals.emplace_back(values[0], values[1], values[2]);
+        sink.normal({values[0], values[1], values[2]});
+        ++normalCount;
         return true;
     case ObjToken::Vt:
         advance();
         if (!numbers(values, 2, 1)) return false;
-        model->currentSubModel().textureVertices.emplace_back(values[0], values[1]);
+        sink.textureVertex({values[0], values[1]});
+        ++textureVertexCount;
         return true;
     case ObjToken::Vp:
         advance();
         return numbers(values, 3, 1);
     case ObjToken::F: return face();
-    case ObjToken::Mtllib: {
+    case ObjToken::Mtllib:
         advance();
-        if (token != ObjToken::String) return false;
-        std::string library(lexer.text());
+        if (!name(text) || token != ObjToken::MtlExt) return false;
         advance();
-        if (token != ObjToken::MtlExt) return false;
-        advance();
-        services.loadLibrary(library);
+        sink.materialLibrary(text);
         return true;
-    }
-    case ObjToken::Usemtl: {
+    case ObjToken::Usemtl:
         advance();
-        if (token != ObjToken::String) return false;
-        std::string material(lexer.text());
-        advance();
-        services.applyMaterial(model->subModelForMaterialSwitch(), material);
+        if (!name(text)) return false;
+        sink.useMaterial(text);
         return true;
-    }
     case ObjToken::G:
         advance();
-        if (token != ObjToken::String) return false;
-        advance();
-        model->currentSubModel();
+        if (!name(text)) return false;
+        sink.group();
         return true;
     case ObjToken::O:
         advance();
-        if (token != ObjToken::String) return false;
-        advance();
-        return true;
+        return name(text);
     case ObjToken::S:
         advance();
         if (token != ObjToken::On && token != ObjToken::Off && token != ObjToken::Integer) return false;
@@ -141,18 +123,19 @@ bool ObjParser::corner(RawCorner& out) {
 }
 
 bool ObjParser::face() {
+    const std::string_view keyword = lexer.text();
     advance();
     faceCorners.clear();
     do {
         faceCorners.emplace_back();
         if (!corner(faceCorners.back())) return false;
     } while (token == ObjToken::Integer);
-    addFace();
+    addFace(keyword);
     return true;
 }
 
 // Negative indices count back from the end of the list as read so far; the result must lie in 1..size.
-bool ObjParser::resolve(const RawCorner& raw, const SGSubModel* subModel, ObjCorner& out) const {
+bool ObjParser::resolve(const RawCorner& raw, FaceCorner& out) const {
     auto index = [](long written, size_t size, int32_t& stored) {
         long count = static_cast<long>(size);
         long value = written < 0 ? count + 1 + written : written;
@@ -160,37 +143,29 @@ bool ObjParser::resolve(const RawCorner& raw, const SGSubModel* subModel, ObjCor
         stored = static_cast<int32_t>(value);
         return true;
     };
-    out = ObjCorner{};
-    const size_t vertexCount = subModel ? subModel->vertices.size() : 0;
-    const size_t textureCount = subModel ? subModel->textureVertices.size() : 0;
-    const size_t normalCount = subModel ? subModel->normals.size() : 0;
+    out = FaceCorner{};
     if (!index(raw.vertex, vertexCount, out.vertex)) return false;
-    if (raw.hasTextureVertex && !index(raw.textureVertex, textureCount, out.textureVertex)) return false;
+    if (raw.hasTextureVertex && !index(raw.textureVertex, textureVertexCount, out.textureVertex)) return false;
     if (raw.hasNormal && !index(raw.normal, normalCount, out.normal)) return false;
     return true;
 }
 
 // A fan around the first corner keeps the polygon's winding. Faces that would misalign the triangles
 // after them (fewer than three corners) or point outside the lists are dropped.
-void ObjParser::addFace() {
+void ObjParser::addFace(std::string_view keyword) {
     if (faceCorners.size() < 3) {
-        logError("%s: face with %d corners dropped\n", source.c_str(), static_cast<int>(faceCorners.size()));
+        logError("%s:%d: face with %d corners dropped\n", source.c_str(), lexer.lineOf(keyword),
+                 static_cast<int>(faceCorners.size()));
         return;
     }
-    const SGSubModel* subModel = model->subModels().empty() ? nullptr : &model->currentSubModel();
     resolved.resize(faceCorners.size());
     for (size_t i = 0; i < faceCorners.size(); ++i) {
-        if (!resolve(faceCorners[i], subModel, resolved[i])) {
-            logError("%s: face with an index out of range dropped\n", source.c_str());
+        if (!resolve(faceCorners[i], resolved[i])) {
+            logError("%s:%d: face with an index out of range dropped\n", source.c_str(), lexer.lineOf(keyword));
             return;
         }
     }
-    std::vector<ObjCorner>& corners = model->currentSubModel().corners;
-    for (size_t k = 2; k < resolved.size(); ++k) {
-        corners.push_back(resolved[0]);
-        corners.push_back(resolved[k - 1]);
-        corners.push_back(resolved[k]);
-    }
+    for (size_t k = 2; k < resolved.size(); ++k) sink.triangle(resolved[0], resolved[k - 1], resolved[k]);
 }
 
 } // namespace vex::loader

@@ -1,39 +1,24 @@
 // Reader of OBJ model files: positions, texture vertices, normals, polygon faces (split as fans),
-// material libraries and switches, groups, objects and smoothing groups, into an SGModel.
-// Reads from memory; "Syntax error" ends the parse, with the statements before it applied.
+// material libraries and switches, groups, objects and smoothing groups, handed to an ObjSink.
+// Reads from memory; "Syntax error" ends the parse, with the statements before it handed on.
 #pragma once
 
 #include "loader/ObjLexer.h"
-#include "scenegraph/SGSubModel.h"
+#include "loader/ObjSink.h"
+#include "loader/ParseResult.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vex::scenegraph {
-class SGModel;
-}
 
 namespace vex::loader {
 
 class ObjParser {
 public:
-    // What the statements ask of the rest of the game; the defaults are the game's own.
-    struct Services {
-        // "mtllib": reads "./models/<name>.mtl" through the material loader.
-        std::function<void(const std::string& library)> loadLibrary = defaultLoadLibrary;
-        // "usemtl": the sub-model takes the named material (ends the game when there is none).
-        std::function<void(scenegraph::SGSubModel& subModel, const std::string& material)> applyMaterial = defaultApplyMaterial;
-        ObjLexer::UnmatchedByteHandler onUnmatchedByte = ObjLexer::exitOnUnmatchedByte;
-    };
-
     // sourceName names the model file in diagnostics.
-    ObjParser(std::string_view text, std::string sourceName, scenegraph::SGModel* model);
-    ObjParser(std::string_view text, std::string sourceName, scenegraph::SGModel* model, Services services);
+    ObjParser(std::string_view text, std::string sourceName, ObjSink& sink);
 
-    // True when the whole text was read; false after "Syntax error".
-    bool parse();
+    ParseResult parse();
 
 private:
     struct RawCorner {
@@ -41,27 +26,26 @@ private:
         bool hasTextureVertex = false, hasNormal = false;
     };
 
-    static void defaultLoadLibrary(const std::string& library);
-    static void defaultApplyMaterial(scenegraph::SGSubModel& subModel, const std::string& material);
-
     void advance() { token = lexer.next(); }
     bool isNumber() const { return token == ObjToken::Integer || token == ObjToken::Float; }
     bool number(float& value);
     bool numbers(float* values, int required, int optional);
     bool integer(long& value);
+    bool name(std::string& value);
     bool corner(RawCorner& out);
     bool statement();
     bool face();
-    void addFace();
-    bool resolve(const RawCorner& raw, const scenegraph::SGSubModel* subModel, scenegraph::ObjCorner& out) const;
+    void addFace(std::string_view keyword);
+    bool resolve(const RawCorner& raw, FaceCorner& out) const;
 
     ObjLexer lexer;
     ObjToken token = ObjToken::End;
     std::string source;
-    scenegraph::SGModel* model;
-    Services services;
+    ObjSink& sink;
+    // What the indices of a face can reach: everything read so far.
+    size_t vertexCount = 0, textureVertexCount = 0, normalCount = 0;
     std::vector<RawCorner> faceCorners;
-    std::vector<scenegraph::ObjCorner> resolved;
+    std::vector<FaceCorner> resolved;
 };
 
 } // namespace vex::loader

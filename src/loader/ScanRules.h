@@ -106,4 +106,26 @@ inline double realValue(const NumberShape& shape, std::string_view text) {
     return value;
 }
 
+// Lines of a text counted on demand for diagnostics, so that scanning itself pays nothing for them.
+// Cheapest when asked about positions in increasing order.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : begin(text.data()), counted(text.data()) {}
+
+    // Line (from 1) of a position inside the text or at its end.
+    int lineOf(const char* at) {
+        if (at < counted) {
+            counted = begin;
+            line = 1;
+        }
+        for (; counted < at; ++counted) line += *counted == '\n';
+        return line;
+    }
+
+private:
+    const char* begin;
+    const char* counted; // lines are counted up to here
+    int line = 1;
+};
+
 } // namespace vex::loader::scan

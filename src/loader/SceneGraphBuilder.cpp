@@ -86,6 +86,13 @@ void SceneGraphBuilder::skybox(const std::vector<SGObject*>& nodes) {
     for (SGObject* node : nodes) SGSkybox::instance().addChild(node);
 }
 
+void SceneGraphBuilder::transform(SGObject* node, const glm::mat4& placement) { node->setTransformation(placement); }
+
+void SceneGraphBuilder::discard(SGObject* node) {
+    node->cleanup();
+    delete node;
+}
+
 void SceneGraphBuilder::finish() { cameraSlot = builtCamera; }
 
 } // namespace vex::loader

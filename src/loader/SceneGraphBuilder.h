@@ -2,13 +2,13 @@
 // nodes, the camera's content, the creature's and the sky's nodes.
 #pragma once
 
-#include "loader/SceneBuilder.h"
+#include "loader/SceneSink.h"
 
 namespace vex::scenegraph { class SGCamera; }
 
 namespace vex::loader {
 
-class SceneGraphBuilder : public SceneBuilder {
+class SceneGraphBuilder : public SceneSink {
 public:
     // cameraSlot receives the camera once the whole file has been accepted.
     explicit SceneGraphBuilder(scenegraph::SGCamera*& cameraSlot);
@@ -23,6 +23,8 @@ public:
     void camera(const glm::mat4* projection, const glm::mat4* view, scenegraph::SGObject* content) override;
     void actor(const std::vector<scenegraph::SGObject*>& nodes) override;
     void skybox(const std::vector<scenegraph::SGObject*>& nodes) override;
+    void transform(scenegraph::SGObject* node, const glm::mat4& placement) override;
+    void discard(scenegraph::SGObject* node) override;
     void finish() override;
 
 private:

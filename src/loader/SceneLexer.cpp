@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <istream>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -91,12 +89,8 @@ const char* describe(SceneToken token) {
     return "token";
 }
 
-SceneLexer::SceneLexer(std::string text, std::string sourceName)
-    : text(std::move(text)), sourceName(std::move(sourceName)) {}
-
-SceneLexer::SceneLexer(std::istream& in, std::string sourceName)
-    : text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-      sourceName(std::move(sourceName)) {}
+SceneLexer::SceneLexer(std::string_view text, std::string sourceName)
+    : text(text), sourceName(std::move(sourceName)) {}
 
 void SceneLexer::skipBlanksAndComments() {
     while (pos < text.size()) {
@@ -157,7 +151,7 @@ SceneToken SceneLexer::lex() {
 
     // Longest match; at equal length a number beats a name (a float is never as short as its name run).
     if (numberLen >= nameLen) {
-        std::string lexeme = text.substr(pos, numberLen);
+        const std::string lexeme(text.substr(pos, numberLen));
         pos += numberLen;
         if (isFloat) {
             realValue = std::strtod(lexeme.c_str(), nullptr);

@@ -2,8 +2,8 @@
 // Reads from memory; a character that starts no token ends the process with the scanner exit code.
 #pragma once
 
-#include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace vex::loader {
 
@@ -46,9 +46,8 @@ const char* describe(SceneToken token);
 
 class SceneLexer {
 public:
-    SceneLexer(std::string text, std::string sourceName);
-    // Reads the whole stream (a missing file gives an empty text).
-    SceneLexer(std::istream& in, std::string sourceName);
+    // Scans the text in place; sourceName names it in diagnostics.
+    SceneLexer(std::string_view text, std::string sourceName);
 
     // The next token; Integer, Float and Name set the matching value.
     SceneToken lex();
@@ -66,7 +65,7 @@ private:
     size_t numberLength(bool& isFloat) const;
     [[noreturn]] void unmatched() const;
 
-    std::string text;
+    std::string_view text;
     std::string sourceName;
     size_t pos = 0;
     int currentLine = 1;

@@ -1,11 +1,7 @@
 #include "loader/SceneParser.h"
 
-#include "base/Log.h"
-#include "scenegraph/SGObject.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -35,18 +31,14 @@ bool isOpener(SceneToken token) { return token == SceneToken::LBracket || token 
 
 } // namespace
 
-void SceneParser::Discard::operator()(SGObject* node) const {
-    node->cleanup();
-    delete node;
-}
+SceneParser::SceneParser(std::string_view text, std::string sourceName, SceneSink& target)
+    : lexer(text, std::move(sourceName)), sink(target) {}
 
-SceneParser::SceneParser(SceneLexer& lexer, SceneBuilder& builder) : lexer(lexer), builder(builder) {}
-
-int SceneParser::parse() {
+ParseResult SceneParser::parse() {
     failed = false;
     nesting = 0;
     advance();
-    return scene() ? 0 : 1;
+    return scene() ? kParsed : kSyntaxError;
 }
 
 void SceneParser::advance() { token = lexer.lex(); }
@@ -65,8 +57,7 @@ bool SceneParser::fail() { return stop(std::string("unexpected ") + describe(tok
 bool SceneParser::stop(const std::string& reason) {
     if (!failed) {
         failed = true;
-        std::fputs("Syntax error\n", stderr);
-        logError("%s:%d: %s\n", lexer.source().c_str(), lexer.line(), reason.c_str());
+        syntaxError(lexer.source(), lexer.line(), reason);
     }
     return false;
 }
@@ -86,15 +77,15 @@ bool SceneParser::scene() {
     if (accept(SceneToken::Actor)) {
         NodeList nodes;
         if (!expect(SceneToken::LParen) || !nodeList(nodes) || !expect(SceneToken::RParen)) return false;
-        builder.actor(release(nodes));
+        sink.actor(release(nodes));
         if (accept(SceneToken::Skybox)) {
             nodes.clear();
             if (!expect(SceneToken::LParen) || !nodeList(nodes) || !expect(SceneToken::RParen)) return false;
-            builder.skybox(release(nodes));
+            sink.skybox(release(nodes));
         }
     }
     if (token != SceneToken::End) return fail();
-    builder.finish();
+    sink.finish();
     return true;
 }
 
@@ -104,7 +95,7 @@ bool SceneParser::soundDecl() {
     if (!expect(SceneToken::LParen) || !name(base) || !expect(SceneToken::Dot) || !name(extension) ||
         !expect(SceneToken::Separator) || !name(soundName) || !expect(SceneToken::RParen))
         return false;
-    builder.sound(base, extension, soundName);
+    sink.sound(base, extension, soundName);
     return true;
 }
 
@@ -116,9 +107,9 @@ bool SceneParser::cameraStmt() {
     if (withMatrices && (!matrix(projection) || !expect(SceneToken::Separator) || !matrix(view) ||
                          !expect(SceneToken::Separator)))
         return false;
-    Node root;
+    Node root = none();
     if (!content(root) || !expect(SceneToken::RParen)) return false;
-    builder.camera(withMatrices ? &projection : nullptr, withMatrices ? &view : nullptr, root.release());
+    sink.camera(withMatrices ? &projection : nullptr, withMatrices ? &view : nullptr, root.release());
     return true;
 }
 
@@ -128,7 +119,7 @@ bool SceneParser::content(Node& result) {
     accept(SceneToken::Group);
     NodeList children;
     if (!nodeList(children)) return false;
-    result.reset(builder.group(release(children)));
+    result.reset(sink.group(release(children)));
     return true;
 }
 
@@ -136,7 +127,7 @@ bool SceneParser::content(Node& result) {
 bool SceneParser::nodeList(NodeList& result) {
     bool braced = accept(SceneToken::LBrace);
     do {
-        Node element;
+        Node element = none();
         if (!node(element)) return false;
         if (element) result.push_back(std::move(element));
     } while (braced && accept(SceneToken::Separator));
@@ -194,13 +185,13 @@ bool SceneParser::meshNode(Node& result) {
     if (!expect(SceneToken::Mesh)) return false;
     bool front = accept(SceneToken::Front);
     if (!expect(SceneToken::LParen) || !name(model) || !expect(SceneToken::RParen)) return false;
-    result.reset(builder.mesh(model, front));
+    result.reset(sink.mesh(model, front));
     return true;
 }
 
 // collisionNode = keyword meshNode | ecollision meshNode "(" number ")"
 bool SceneParser::collisionNode(int kind, Node& result) {
-    Node mesh;
+    Node mesh = none();
     if (!meshNode(mesh)) return false;
     std::optional<float> size;
     if (kind == kEatableBody && accept(SceneToken::LParen)) {
@@ -208,7 +199,7 @@ bool SceneParser::collisionNode(int kind, Node& result) {
         if (!number(value) || !expect(SceneToken::RParen)) return false;
         size = static_cast<float>(value);
     }
-    result.reset(builder.collision(kind, mesh.release(), size));
+    result.reset(sink.collision(kind, mesh.release(), size));
     return true;
 }
 
@@ -223,7 +214,7 @@ bool SceneParser::eatableNode(Node& result) {
     }
     NodeList children;
     if (!nodeList(children) || !expect(SceneToken::RParen)) return false;
-    result.reset(builder.eatable(value, release(children)));
+    result.reset(sink.eatable(value, release(children)));
     return true;
 }
 
@@ -240,7 +231,7 @@ bool SceneParser::transformNode(Node& result) {
     if (!expect(SceneToken::Tf) || !expect(SceneToken::LParen) || !matrix(placement) ||
         !expect(SceneToken::Separator) || !content(result) || !expect(SceneToken::RParen))
         return false;
-    if (result) result->setTransformation(placement);
+    if (result) sink.transform(result.get(), placement);
     return true;
 }
 
@@ -258,7 +249,7 @@ bool SceneParser::light(bool point, Node& result) {
         if (!vector(decl.aimVector) || !expect(SceneToken::Separator)) return false;
     }
     if (!shaderSpecs(decl.programs) || !expect(SceneToken::RParen)) return false;
-    result.reset(builder.light(decl));
+    result.reset(sink.light(decl));
     return true;
 }
 

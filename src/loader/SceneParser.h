@@ -1,12 +1,15 @@
-// Reads a level file's token stream and builds it through a SceneBuilder while it reads: every construct
-// is built when its closing token has been read. Stops at the first syntax error ("Syntax error").
+// Reader of level files: hands every construct to a SceneSink as soon as its closing token has been read,
+// so the level is built while it is read. Reads from memory; "Syntax error" ends the parse, with the
+// constructs before it handed on.
 #pragma once
 
-#include "loader/SceneBuilder.h"
+#include "loader/ParseResult.h"
 #include "loader/SceneLexer.h"
+#include "loader/SceneSink.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vex::loader {
@@ -16,18 +19,21 @@ public:
     // Deeper nesting of nodes than this is a syntax error rather than a stack overflow.
     static constexpr int kMaxNesting = 256;
 
-    SceneParser(SceneLexer& lexer, SceneBuilder& builder);
+    // sourceName names the level file in diagnostics.
+    SceneParser(std::string_view text, std::string sourceName, SceneSink& sink);
 
-    // 0 when the whole file was accepted, 1 after a syntax error.
-    int parse();
+    ParseResult parse();
 
 private:
-    // A node not yet handed to the builder: cleaned up and deleted if parsing stops.
+    // A node not yet handed on: given back to the sink if parsing stops.
     struct Discard {
-        void operator()(scenegraph::SGObject* node) const;
+        SceneSink* sink;
+        void operator()(scenegraph::SGObject* node) const { sink->discard(node); }
     };
     using Node = std::unique_ptr<scenegraph::SGObject, Discard>;
     using NodeList = std::vector<Node>;
+
+    Node none() { return Node(nullptr, Discard{&sink}); }
 
     void advance();
     bool accept(SceneToken token);
@@ -58,8 +64,8 @@ private:
 
     static std::vector<scenegraph::SGObject*> release(NodeList& nodes);
 
-    SceneLexer& lexer;
-    SceneBuilder& builder;
+    SceneLexer lexer;
+    SceneSink& sink;
     SceneToken token = SceneToken::End;
     int nesting = 0;
     bool failed = false;

@@ -13,17 +13,11 @@
 
 namespace vex::scenegraph {
 
-namespace {
-// Collision groups of the shapes the creature meets (set by the collision models).
-constexpr NxCollisionGroup kLooseBodies = 2;
-constexpr NxCollisionGroup kEatableBodies = 3;
-} // namespace
-
 NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hit) {
     if (hit.shape == nullptr) return NX_ACTION_NONE;
     NxCollisionGroup group = hit.shape->getGroup();
-    if (group == kLooseBodies) return NX_ACTION_PUSH;
-    if (group != kEatableBodies) return NX_ACTION_NONE;
+    if (group == SGCollisionModel::kPushedGroup) return NX_ACTION_PUSH;
+    if (group != SGCollisionModel::kEatableGroup) return NX_ACTION_NONE;
 
     auto* meal = static_cast<SGCollisionModel*>(hit.shape->getActor().userData);
     if (meal == nullptr) return NX_ACTION_NONE;

@@ -47,9 +47,9 @@ int SGCollisionModel::collisionGroup(int kindCode) {
     switch (kindCode) {
     case kGround:
     case kInvisible:
-    case kDynamic: return 1;
-    case kPushable: return 2;
-    case kEatableBody: return 3;
+    case kDynamic: return kSolidGroup;
+    case kPushable: return kPushedGroup;
+    case kEatableBody: return kEatableGroup;
     default: return -1;
     }
 }

@@ -3,6 +3,7 @@
 // bodies and the controller drive the drawn model; a disabled model is neither moved, updated nor drawn.
 #pragma once
 
+#include "base/CollisionKind.h"
 #include "nx/NxPhysics.h"
 #include "scenegraph/SGMesh.h"
 
@@ -18,8 +19,10 @@ class ControllerFloorHit;
 
 class SGCollisionModel : public SGMesh {
 public:
-    // Kind codes, as the scene keywords name them.
-    enum Kind { kGround = 0, kPushable = 1, kEatableBody = 2, kActorBody = 3, kDynamic = 4, kInvisible = 5 };
+    using enum CollisionKind;
+    // Collision groups of the kinds' shapes: the solids the creature stands on and bumps into (ground,
+    // invisible walls, dynamic bodies), the bodies it pushes, the meals it eats.
+    static constexpr int kSolidGroup = 1, kPushedGroup = 2, kEatableGroup = 3;
 
     // Takes the mesh's model and its local, parent and world matrices.
     SGCollisionModel(SGMesh* mesh, int kind);

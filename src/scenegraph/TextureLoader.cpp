@@ -164,12 +164,12 @@ unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string
 void TextureLoader::setSampling(unsigned char mode) {
     GLint minFilter = 0, magFilter = 0;
     switch (mode) {
-    case 0: minFilter = GL_NEAREST, magFilter = GL_NEAREST; break;
-    case 4: minFilter = GL_LINEAR, magFilter = GL_LINEAR; break;
-    case 1:
-    case 5: minFilter = GL_NEAREST_MIPMAP_NEAREST, magFilter = GL_NEAREST; break;
-    case 2:
-    case 6: minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR; break;
+    case kMipmapsOff: minFilter = GL_NEAREST, magFilter = GL_NEAREST; break;
+    case kMipmapsOff | kLinearFilter: minFilter = GL_LINEAR, magFilter = GL_LINEAR; break;
+    case kMipmapsNearest:
+    case kMipmapsNearest | kLinearFilter: minFilter = GL_NEAREST_MIPMAP_NEAREST, magFilter = GL_NEAREST; break;
+    case kMipmapsLinear:
+    case kMipmapsLinear | kLinearFilter: minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR; break;
     default: break;
     }
     platform::BindingCache& bindings = platform::BindingCache::instance();

@@ -32,8 +32,10 @@ public:
                            const std::string& extension);
     // The bottom row of the image, as grey levels, in an alpha-only 1D texture (the toon ramp).
     unsigned loadTexture1D(const std::string& name, const std::string& extension);
-    // Re-filters every 2D texture: 0 nearest, 4 linear, 1/5 nearest-mipmap-nearest, 2/6 linear-mipmap-linear;
-    // other values change nothing. Leaves texture 0 bound to the 2D target.
+    // The sampling byte: a mipmap mode in the low two bits, kLinearFilter added for linear filtering.
+    static constexpr unsigned char kMipmapsOff = 0, kMipmapsNearest = 1, kMipmapsLinear = 2, kLinearFilter = 4;
+    // Re-filters every 2D texture: off nearest or linear, nearest-mipmap-nearest with either filter bit,
+    // linear-mipmap-linear with either; other values change nothing. Leaves texture 0 bound to the 2D target.
     void setSampling(unsigned char mode);
     // Deletes every texture made here (and drops pictures decoded for loads that never came); once, at
     // shutdown.

@@ -49,10 +49,10 @@ protected:
     // Presses and releases the key; returns the log lines of the press.
     std::string press(int key) {
         ::testing::internal::CaptureStderr();
-        director.handleInput(key, 1, 1);
+        director.handleInput(key, keys::Press, keys::Keyboard);
         std::string log = ::testing::internal::GetCapturedStderr();
         ::testing::internal::CaptureStderr();
-        director.handleInput(key, 0, 1);
+        director.handleInput(key, keys::Release, keys::Keyboard);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "releases are ignored";
         return log;
     }
@@ -240,12 +240,12 @@ TEST_F(DefaultGameDirectorGLTest, MouseAndWheelOnlyLog) {
         std::string log;
     };
     const std::vector<Row> rows = {
-        {0, 1, 2, info("Left mouse...\n") + info("Mouse pressed...\n")},
-        {1, 0, 2, info("Right mouse...\n") + info("Mouse released...\n")},
-        {2, 1, 2, info("Middle mouse...\n") + info("Mouse pressed...\n")},
-        {5, 0, 2, info("Mouse 5...\n") + info("Mouse released...\n")},
-        {0, 7, 3, info("Scroll 7...\n")},
-        {0, -2, 3, info("Scroll -2...\n")},
+        {keys::MouseLeft, keys::Press, keys::MouseButton, info("Left mouse...\n") + info("Mouse pressed...\n")},
+        {keys::MouseRight, keys::Release, keys::MouseButton, info("Right mouse...\n") + info("Mouse released...\n")},
+        {keys::MouseMiddle, keys::Press, keys::MouseButton, info("Middle mouse...\n") + info("Mouse pressed...\n")},
+        {5, keys::Release, keys::MouseButton, info("Mouse 5...\n") + info("Mouse released...\n")},
+        {0, 7, keys::MouseWheel, info("Scroll 7...\n")},
+        {0, -2, keys::MouseWheel, info("Scroll -2...\n")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.log);

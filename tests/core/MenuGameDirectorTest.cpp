@@ -17,7 +17,6 @@ using vex::scenegraph::TextEntry;
 
 namespace {
 
-constexpr int kKeyboard = 1, kMouse = 2, kPress = 1, kRelease = 0;
 constexpr unsigned int kMenuTex = 11, kHelpTex = 12, kCreditsTex = 13, kWinTex = 15;
 
 struct Colour {
@@ -53,8 +52,8 @@ protected:
         GameManager::instance().menuRequested = true;
     }
 
-    void press(int key) { menu.handleInput(key, kPress, kKeyboard); }
-    void click() { menu.handleInput(0, kPress, kMouse); }
+    void press(int key) { menu.handleInput(key, vex::keys::Press, vex::keys::Keyboard); }
+    void click() { menu.handleInput(0, vex::keys::Press, vex::keys::MouseButton); }
     const std::vector<TextEntry>& texts() { return SGFBO::instance().textLayout.texts; }
     const TextEntry* findText(const std::string& text) {
         for (const TextEntry& entry : texts())
@@ -104,7 +103,7 @@ TEST_F(MenuGameDirectorTest, KeysMoveTheSelectionRoundTheItems) {
         menu.state = row.from;
         press(row.key);
         EXPECT_EQ(menu.state, row.to);
-        menu.handleInput(row.key, kRelease, kKeyboard);
+        menu.handleInput(row.key, vex::keys::Release, vex::keys::Keyboard);
         EXPECT_EQ(menu.state, row.to) << "releases do nothing";
     }
     EXPECT_TRUE(GameManager::instance().running);
@@ -193,11 +192,11 @@ TEST_F(MenuGameDirectorTest, ActivationActsOnTheSelectedItem) {
     struct Trigger {
         const char* name;
         int code, device;
-    } triggers[] = {{"Enter", vex::keys::Enter, kKeyboard},
-                    {"Space", vex::keys::Space, kKeyboard},
-                    {"jump key", 'J', kKeyboard},
-                    {"left button", 0, kMouse},
-                    {"right button", 1, kMouse}};
+    } triggers[] = {{"Enter", vex::keys::Enter, vex::keys::Keyboard},
+                    {"Space", vex::keys::Space, vex::keys::Keyboard},
+                    {"jump key", 'J', vex::keys::Keyboard},
+                    {"left button", 0, vex::keys::MouseButton},
+                    {"right button", 1, vex::keys::MouseButton}};
     for (const Trigger& trigger : triggers) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.name) + " by " + trigger.name);
@@ -205,9 +204,9 @@ TEST_F(MenuGameDirectorTest, ActivationActsOnTheSelectedItem) {
             SGFBO::instance().menuTexture = 0;
             menu.state = row.state;
             SGFBO::instance().addText("stale", 0, 0, 5, 1, 1, 1, 10);
-            menu.handleInput(trigger.code, kRelease, trigger.device);
+            menu.handleInput(trigger.code, vex::keys::Release, trigger.device);
             EXPECT_EQ(menu.state, row.state) << "releases do nothing";
-            menu.handleInput(trigger.code, kPress, trigger.device);
+            menu.handleInput(trigger.code, vex::keys::Press, trigger.device);
             EXPECT_EQ(menu.state, row.stateAfter);
             EXPECT_EQ(SGFBO::instance().menuTexture, row.texture);
             EXPECT_EQ(menu.itemsVisible, row.itemsVisible);
@@ -355,7 +354,7 @@ TEST_F(MenuGameDirectorTest, GamepadBackLeavesPagesKeyCaptureAndTheWinScreenButN
         {"main menu: stays", [](MenuGameDirector& m) { m.state = MenuGameDirector::kCredits; },
          MenuGameDirector::kCredits, kMenuTex, true, true},
         {"help page: back to the main menu",
-         [](MenuGameDirector& m) { m.state = MenuGameDirector::kHelp; m.handleInput(vex::keys::Enter, kPress, kKeyboard); },
+         [](MenuGameDirector& m) { m.state = MenuGameDirector::kHelp; m.handleInput(vex::keys::Enter, vex::keys::Press, vex::keys::Keyboard); },
          MenuGameDirector::kHelp, kMenuTex, true, true},
         {"key capture: left", [](MenuGameDirector& m) { m.showKeyCapture(); }, MenuGameDirector::kPlay, kMenuTex,
          true, true},

@@ -115,9 +115,14 @@ class KeyCapture(MenuTest):
             self.wait_selected(game, "Settings")
             game.key("Return")
             prompt = text_box("Press key", 0.55, 0.9)
-            capture = game.wait_picture(lambda png: (count_colour(png, prompt, SELECTED) > 200,
-                                                     "no key prompt"), name="capture.png")
-            self.assertEqual(item_colours(capture)["Play"], (0, 0), "the items are hidden")
+
+            # A screenshot taken while the window is being redrawn may show the old frame above the new
+            # one, so one whole frame of the capture screen is waited for: the prompt without the items.
+            def capture_screen(png):
+                items = item_colours(png)["Play"]
+                return count_colour(png, prompt, SELECTED) > 200 and items == (0, 0), \
+                    "no key prompt without the items (Play item pixels %s)" % (items,)
+            game.wait_picture(capture_screen, name="capture.png")
 
             # left, right, forward, backward in turn; an arrow key is a key like any other.
             game.key("j", "l", "Up", "k")

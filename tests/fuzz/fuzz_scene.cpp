@@ -1,6 +1,5 @@
 // libFuzzer target for the level reader: any text the scanner accepts must parse or fail cleanly.
 // Inputs with a character that starts no token are skipped, because the scanner ends the process on them.
-#include "loader/SceneLexer.h"
 #include "loader/SceneParser.h"
 #include "scenegraph/SGGroup.h"
 
@@ -14,7 +13,7 @@ using vex::scenegraph::SGGroup;
 using vex::scenegraph::SGObject;
 
 // Builds plain nodes and frees everything it was handed.
-class PlainBuilder : public vex::loader::SceneBuilder {
+class PlainBuilder : public vex::loader::SceneSink {
 public:
     ~PlainBuilder() override {
         for (SGObject* node : held) {
@@ -33,6 +32,11 @@ public:
     void camera(const glm::mat4*, const glm::mat4*, SGObject* content) override { hold(content); }
     void actor(const std::vector<SGObject*>& nodes) override { holdAll(nodes); }
     void skybox(const std::vector<SGObject*>& nodes) override { holdAll(nodes); }
+    void transform(SGObject* node, const glm::mat4& placement) override { node->setTransformation(placement); }
+    void discard(SGObject* node) override {
+        node->cleanup();
+        delete node;
+    }
     void finish() override {}
 
 private:
@@ -66,9 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c == '\n') inComment = false;
         if (startsNoToken(c, inComment)) return 0;
     }
-    vex::loader::SceneLexer lexer(text, "fuzz.scene");
     PlainBuilder builder;
-    vex::loader::SceneParser parser(lexer, builder);
-    parser.parse();
+    vex::loader::SceneParser(text, "fuzz.scene", builder).parse();
     return 0;
 }

@@ -1,18 +1,17 @@
 // The shipped level parses to its end and gives the camera, the creature and the sky their nodes.
+#include "loader/FileText.h"
 #include "loader/SceneParser.h"
 #include "RecordingSceneBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 TEST(LevelFileTest, Level1ParsesCompletely) {
-    std::ifstream file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene");
-    ASSERT_TRUE(file.is_open());
-    vex::loader::SceneLexer lexer(file, "level1.scene");
+    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene");
+    ASSERT_TRUE(file.readable());
     vex::testing::RecordingSceneBuilder builder;
-    vex::loader::SceneParser parser(lexer, builder);
+    vex::loader::SceneParser parser(file.view(), "level1.scene", builder);
     ::testing::internal::CaptureStderr();
     int result = parser.parse();
     std::string errors = ::testing::internal::GetCapturedStderr();

@@ -2,6 +2,7 @@
 // through the growth steps, some meals are a little too big at first, and the goal is there.
 // Sizes come from the generated models' part boxes under each body's matrix, as the collision models
 // compute them.
+#include "loader/FileText.h"
 #include "loader/SceneParser.h"
 #include "RecordingSceneBuilder.h"
 
@@ -87,10 +88,9 @@ void collectEatableBodies(vex::scenegraph::SGObject* node, std::vector<Body>& bo
 } // namespace
 
 TEST(LevelMealsTest, Level1IsWinnableInSizeOrder) {
-    std::ifstream file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene");
-    vex::loader::SceneLexer lexer(file, "level1.scene");
+    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene");
     vex::testing::RecordingSceneBuilder builder;
-    vex::loader::SceneParser parser(lexer, builder);
+    vex::loader::SceneParser parser(file.view(), "level1.scene", builder);
     ASSERT_EQ(parser.parse(), 0);
     ASSERT_FALSE(builder.kept.empty());
 

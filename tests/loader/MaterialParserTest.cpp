@@ -1,4 +1,5 @@
 // The MTL reader without a window: tokens, statements, texture and shader requests, errors.
+#include "loader/MaterialBuilder.h"
 #include "loader/MaterialLexer.h"
 #include "loader/MaterialParser.h"
 #include "scenegraph/SGMaterial.h"
@@ -59,33 +60,47 @@ std::string describe(const SGMaterial& m) {
     return out.str();
 }
 
-// A parse with the texture and shader requests recorded instead of loaded.
-struct MaterialRun {
+// The game's material builder with materials of its own and the texture and shader requests recorded
+// instead of loaded.
+class RecordingMaterialBuilder : public vex::loader::MaterialBuilder {
+public:
     std::map<std::string, std::unique_ptr<SGMaterial>> materials;
     std::vector<std::string> requests;
+
+protected:
+    SGMaterial* makeMaterial(const std::string& name) override {
+        auto& entry = materials[name];
+        entry = std::make_unique<SGMaterial>();
+        return entry.get();
+    }
+    unsigned loadTexture(bool sourceHasAlpha, bool storeAlpha, const std::string& base,
+                         const std::string& extension) override {
+        requests.push_back("texture " + base + "." + extension + (sourceHasAlpha ? " alpha" : "") +
+                           (storeAlpha ? " kept" : ""));
+        return static_cast<unsigned>(requests.size());
+    }
+    void applyProgram(SGMaterial& material, const std::string& vertex, const std::string& fragment,
+                      const std::string& geometry) override {
+        requests.push_back("shader " + vertex + "|" + fragment + "|" + geometry);
+        material.program = static_cast<unsigned>(40 + requests.size());
+    }
+};
+
+// The lines of a syntax error at that line, unexpected what.
+std::string syntaxError(int line, const std::string& found) {
+    return "Syntax error\n[ERROR]     ./models/test.mtl:" + std::to_string(line) + ": unexpected " + found + "\n";
+}
+
+struct MaterialRun {
+    RecordingMaterialBuilder builder;
+    const std::map<std::string, std::unique_ptr<SGMaterial>>& materials = builder.materials;
+    const std::vector<std::string>& requests = builder.requests;
     bool complete = false;
     std::string errors;
 
     explicit MaterialRun(const std::string& text) {
-        MaterialParser::Services services;
-        services.newMaterial = [this](const std::string& name) {
-            auto& entry = materials[name];
-            entry = std::make_unique<SGMaterial>();
-            return entry.get();
-        };
-        services.loadTexture2D = [this](bool sourceHasAlpha, bool storeAlpha, const std::string& base,
-                                        const std::string& extension) {
-            requests.push_back("texture " + base + "." + extension + (sourceHasAlpha ? " alpha" : "") +
-                               (storeAlpha ? " kept" : ""));
-            return static_cast<unsigned>(requests.size());
-        };
-        services.setShader = [this](SGMaterial& material, const std::string& vertex, const std::string& fragment,
-                                    const std::string& geometry) {
-            requests.push_back("shader " + vertex + "|" + fragment + "|" + geometry);
-            material.program = static_cast<unsigned>(40 + requests.size());
-        };
         testing::internal::CaptureStderr();
-        complete = MaterialParser(text, services).parse();
+        complete = MaterialParser(text, "./models/test.mtl", builder).parse() == vex::loader::kParsed;
         errors = testing::internal::GetCapturedStderr();
     }
 
@@ -138,7 +153,7 @@ struct StatementCase {
     const char* table;
     std::vector<std::string> requests;
     bool complete;
-    const char* errors;
+    std::string errors;
 };
 
 TEST(MaterialParserTest, Statements) {
@@ -146,23 +161,23 @@ TEST(MaterialParserTest, Statements) {
         {"diffuse colour, every other field at its default", "newmtl red\nKd 1 0 0\n", "red: kd=1,0,0;", {}, true, ""},
         {"line ends do not end statements", "newmtl red\nKd 1 0\n0\n", "red: kd=1,0,0;", {}, true, ""},
         {"a fourth colour number is an error after the colour", "newmtl red Kd 1 0 0 5", "red: kd=1,0,0;", {}, false,
-         "Syntax error\n"},
+         syntaxError(1, "'5'")},
         {"all colours", "newmtl m Ka 0.1 0.2 0.3 Ks 0 0 1 Tf 1 0 1", "m: ka=0.1,0.2,0.3 ks=0,0,1 tf=1,0,1;", {}, true, ""},
         {"values", "newmtl m Ns 96.078431 Ni 1 sharpness 60 d 0.5", "m: d=0.5 ns=96.0784 ni=1 sharpness=60;", {}, true, ""},
         {"operands 96, -2. and 96.", "newmtl m Ns 96 Ni -2. sharpness 96.", "m: ns=96 ni=-2 sharpness=96;", {}, true, ""},
-        {"no leading dot", "newmtl m Ns .5", "m:;", {}, false, "Syntax error\n"},
-        {"no exponent", "newmtl m Ns 1e3", "m:;", {}, false, "Syntax error\n"},
+        {"no leading dot", "newmtl m Ns .5", "m:;", {}, false, syntaxError(1, "'.'")},
+        {"no exponent", "newmtl m Ns 1e3", "m:;", {}, false, syntaxError(1, "'1e3'")},
         {"no leading plus", "newmtl m Ns +3", "m: ns=3;", {}, true, "ERROR  unmatched '+'. Continuing...\n"},
         {"dissolve with halo", "newmtl m d -halo 0.25", "m: d=0.25;", {}, true, ""},
         {"illumination model", "newmtl m illum 2", "m: illum=2;", {}, true, ""},
-        {"illumination model as float", "newmtl m illum 2.0", "m:;", {}, false, "Syntax error\n"},
+        {"illumination model as float", "newmtl m\nillum 2.0", "m:;", {}, false, syntaxError(2, "'2.0'")},
         {"diffuse texture", "newmtl m map_Kd wood.png", "m: kdMap=1;", {"texture wood.png"}, true, ""},
         {"texture read with alpha", "newmtl m map_Ka alpha sky.png", "m: kaMap=1;", {"texture sky.png alpha"}, true, ""},
         {"texture kept with alpha", "newmtl m map_Kd alpha alpha leaf.tga", "m: kdMap=1;", {"texture leaf.tga alpha kept"},
          true, ""},
-        {"three alphas", "newmtl m map_Kd alpha alpha alpha leaf.tga", "m:;", {}, false, "Syntax error\n"},
+        {"three alphas", "newmtl m map_Kd alpha alpha alpha leaf.tga", "m:;", {}, false, syntaxError(1, "'alpha'")},
         {"texture with a folder", "newmtl m map_Kd tex/wood.png", "m:;", {}, false,
-         "ERROR  unmatched '/'. Continuing...\nSyntax error\n"},
+         "ERROR  unmatched '/'. Continuing...\n" + syntaxError(1, "'wood'")},
         {"later map replaces the earlier", "newmtl m map_Ks a.png map_Ks b.png", "m: ksMap=2;",
          {"texture a.png", "texture b.png"}, true, ""},
         {"dissolve map loads nothing", "newmtl m map_d alpha mask.png", "m:;", {}, true, ""},
@@ -171,14 +186,14 @@ TEST(MaterialParserTest, Statements) {
         {"shader with one name", "newmtl m shader ( toon )", "m: program=41;", {"shader toon|toon|"}, true, ""},
         {"shader with two names", "newmtl m shader(a,b)", "m: program=41;", {"shader a|b|"}, true, ""},
         {"shader with three names", "newmtl m shader ( a , b , c )", "m: program=41;", {"shader a|b|c"}, true, ""},
-        {"shader with four names", "newmtl m shader(a,b,c,d)", "m:;", {}, false, "Syntax error\n"},
+        {"shader with four names", "newmtl m shader(a,b,c,d)", "m:;", {}, false, syntaxError(1, "','")},
         {"a later shader replaces the program", "newmtl m shader(a) shader(b)", "m: program=42;",
          {"shader a|a|", "shader b|b|"}, true, ""},
         {"a second newmtl of a name replaces the entry", "newmtl a Kd 1 0 0 newmtl a Kd 0 1 0", "a: kd=0,1,0;", {}, true, ""},
         {"statements before the first newmtl are ignored", "Kd 1 0 0 map_Kd w.png shader(t) newmtl a", "a:;", {}, true, ""},
-        {"a material name must be a name", "newmtl Kd", "", {}, false, "Syntax error\n"},
-        {"empty library", "", "", {}, false, "Syntax error\n"},
-        {"only comments and blanks", "# nothing\n\n", "", {}, false, "Syntax error\n"},
+        {"a material name must be a name", "newmtl Kd", "", {}, false, syntaxError(1, "'Kd'")},
+        {"empty library", "", "", {}, false, syntaxError(1, "end of file")},
+        {"only comments and blanks", "# nothing\n\n", "", {}, false, syntaxError(3, "end of file")},
         {"materials are ordered by name", "newmtl b newmtl a newmtl B", "B:;a:;b:;", {}, true, ""},
     };
     for (const auto& row : cases) {

@@ -59,7 +59,8 @@ TEST(ModelLoaderTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {
     dir.write("models/broken.obj", "v 1 2 3\nv 4 5\nv 7 8 9\n");
     testing::internal::CaptureStderr();
     auto* model = ModelLoader::instance().load("broken");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\nSyntax error\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[INFO]      Create model\nSyntax error\n[ERROR]     ./models/broken.obj:3: unexpected 'v'\n");
     EXPECT_EQ(ModelLoader::instance().load("broken"), model);
     ASSERT_EQ(model->subModels().size(), 1u);
     EXPECT_EQ(model->subModels()[0]->vertices.size(), 1u);
@@ -115,7 +116,8 @@ TEST(MaterialLoaderTest, MissingLibraryIsOneSyntaxErrorAndCountsAsRead) {
     testing::internal::CaptureStderr();
     MaterialLoader::instance().load("absent");
     MaterialLoader::instance().load("absent");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Syntax error\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Syntax error\n[ERROR]     ./models/absent.mtl:1: unexpected end of file\n");
 }
 
 TEST(MaterialLoaderTest, ProgramsInNameOrderAndReleaseLog) {

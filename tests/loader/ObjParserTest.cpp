@@ -1,4 +1,5 @@
 // The OBJ reader without a window: tokens, statements, faces, corner forms, material switches, errors.
+#include "loader/ModelBuilder.h"
 #include "loader/ObjLexer.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/SGModel.h"
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+using vex::loader::ModelBuilder;
 using vex::loader::ObjLexer;
 using vex::loader::ObjParser;
 using vex::loader::ObjToken;
@@ -49,24 +51,39 @@ std::string describe(const SGModel& model) {
     return out.str();
 }
 
-struct ParseResult {
+// The game's model builder with the libraries and materials asked for recorded instead of loaded.
+class RecordingModelBuilder : public ModelBuilder {
+public:
+    using ModelBuilder::ModelBuilder;
+    void materialLibrary(const std::string& name) override { requests.push_back("mtllib " + name); }
+    std::vector<std::string> requests; // in order
+
+protected:
+    void applyMaterial(SGSubModel&, const std::string& name) override { requests.push_back("usemtl " + name); }
+};
+
+struct ParseRun {
     bool complete;
     std::string model;
     std::string errors;
-    std::vector<std::string> requests; // libraries and materials asked for, in order
+    std::vector<std::string> requests;
 };
 
-ParseResult parseObj(const std::string& text) {
+ParseRun parseObj(const std::string& text) {
     SGModel model;
-    ParseResult result;
-    ObjParser::Services services;
-    services.loadLibrary = [&](const std::string& library) { result.requests.push_back("mtllib " + library); };
-    services.applyMaterial = [&](SGSubModel&, const std::string& material) { result.requests.push_back("usemtl " + material); };
+    RecordingModelBuilder builder(model);
+    ParseRun result;
     testing::internal::CaptureStderr();
-    result.complete = ObjParser(text, "./models/test.obj", &model, services).parse();
+    result.complete = ObjParser(text, "./models/test.obj", builder).parse() == vex::loader::kParsed;
     result.model = describe(model);
     result.errors = testing::internal::GetCapturedStderr();
+    result.requests = builder.requests;
     return result;
+}
+
+// The lines of a syntax error at that line, unexpected what.
+std::string syntaxError(int line, const std::string& found) {
+    return "Syntax error\n[ERROR]     ./models/test.obj:" + std::to_string(line) + ": unexpected " + found + "\n";
 }
 
 struct TokenCase {
@@ -110,7 +127,8 @@ class ObjUnmatchedByteTest : public testing::TestWithParam<UnmatchedCase> {};
 TEST_P(ObjUnmatchedByteTest, EndsTheProcessWithExitCodeOne) {
     const UnmatchedCase& row = GetParam();
     SGModel model;
-    EXPECT_EXIT(ObjParser(row.input, "./models/test.obj", &model).parse(), testing::ExitedWithCode(1),
+    ModelBuilder builder(model);
+    EXPECT_EXIT(ObjParser(row.input, "./models/test.obj", builder).parse(), testing::ExitedWithCode(1),
                 vex::testing::exactMessage(std::string("[INFO]      Create model\n") + row.message));
 }
 
@@ -136,7 +154,7 @@ struct StatementCase {
     const char* input;
     const char* model;
     bool complete;
-    const char* errors;
+    std::string errors;
 };
 
 TEST(ObjParserTest, Statements) {
@@ -149,17 +167,17 @@ TEST(ObjParserTest, Statements) {
         {"statements run over lines", "v 1\n2\n\n3 v 4 5 6", "[v(1,2,3) v(4,5,6)]", true, ""},
         {"objects and smoothing groups change nothing", "s off s on s 1 o thing", "", true, ""},
         {"a group makes the first part", "g body", "[]", true, ""},
-        {"a group with two names", "g a b", "[]", false, "Syntax error\n"},
-        {"smoothing group with a float", "s 1.5", "", false, "Syntax error\n"},
-        {"vertex with five numbers keeps the first four", "v 1 2 3 4 5", "[v(1,2,3)]", false, "Syntax error\n"},
-        {"vertex with two numbers", "v 1 2 f", "", false, "Syntax error\n"},
-        {"float index", "v 0 0 0 v 1 0 0 v 0 1 0 f 1.0 2 3", "[v(0,0,0) v(1,0,0) v(0,1,0)]", false, "Syntax error\n"},
-        {"corner with a dangling slash", "v 0 0 0 f 1/1/ v", "[v(0,0,0)]", false, "Syntax error\n"},
+        {"a group with two names", "g a b", "[]", false, syntaxError(1, "'b'")},
+        {"smoothing group with a float", "s 1.5", "", false, syntaxError(1, "'1.5'")},
+        {"vertex with five numbers keeps the first four", "v 1 2 3 4 5", "[v(1,2,3)]", false, syntaxError(1, "'5'")},
+        {"vertex with two numbers", "v 1 2\nf", "", false, syntaxError(2, "'f'")},
+        {"float index", "v 0 0 0 v 1 0 0 v 0 1 0 f 1.0 2 3", "[v(0,0,0) v(1,0,0) v(0,1,0)]", false, syntaxError(1, "'1.0'")},
+        {"corner with a dangling slash", "v 0 0 0 f 1/1/ v", "[v(0,0,0)]", false, syntaxError(1, "'v'")},
         {"comment on the last line with its line end", "v 1 2 3 # corner\n", "[v(1,2,3)]", true, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ParseResult result = parseObj(row.input);
+        ParseRun result = parseObj(row.input);
         EXPECT_EQ(result.model, row.model);
         EXPECT_EQ(result.complete, row.complete);
         EXPECT_EQ(result.errors, row.errors);
@@ -186,22 +204,22 @@ TEST(ObjParserTest, FacesAndCorners) {
         {"negative indices count back from the lists read so far", lists + "f -3/-1/-2 -2/-2/-2 -1/-3/-1",
          listed + "c(1/3/2) c(2/2/2) c(3/1/3)]", ""},
         {"a face of two corners is dropped", lists + "f 1 2\nf 1 2 3", listed + "c(1/0/0) c(2/0/0) c(3/0/0)]",
-         "[ERROR]     ./models/test.obj: face with 2 corners dropped\n"},
+         "[ERROR]     ./models/test.obj:4: face with 2 corners dropped\n"},
         {"a face of one corner is dropped", lists + "f 3", listed.substr(0, listed.size() - 1) + "]",
-         "[ERROR]     ./models/test.obj: face with 1 corners dropped\n"},
+         "[ERROR]     ./models/test.obj:4: face with 1 corners dropped\n"},
         {"an index past the list drops the face", lists + "f 1 2 4\nf 1/1/1 2/4/1 3/1/1", listed.substr(0, listed.size() - 1) + "]",
-         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"
-         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+         "[ERROR]     ./models/test.obj:4: face with an index out of range dropped\n"
+         "[ERROR]     ./models/test.obj:5: face with an index out of range dropped\n"},
         {"index zero drops the face", lists + "f 0 1 2", listed.substr(0, listed.size() - 1) + "]",
-         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+         "[ERROR]     ./models/test.obj:4: face with an index out of range dropped\n"},
         {"a negative index before the list start drops the face", lists + "f -4 1 2", listed.substr(0, listed.size() - 1) + "]",
-         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+         "[ERROR]     ./models/test.obj:4: face with an index out of range dropped\n"},
         {"a face before any vertex is dropped", "f 1 2 3", "",
-         "[ERROR]     ./models/test.obj: face with an index out of range dropped\n"},
+         "[ERROR]     ./models/test.obj:1: face with an index out of range dropped\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ParseResult result = parseObj(row.input);
+        ParseRun result = parseObj(row.input);
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.model, row.model);
         EXPECT_EQ(result.errors, row.errors);
@@ -229,7 +247,7 @@ TEST(ObjParserTest, MaterialSwitchesCopyTheCurrentPart) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ParseResult result = parseObj(row.input);
+        ParseRun result = parseObj(row.input);
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.model, row.model);
         EXPECT_EQ(result.requests, row.requests);
@@ -238,17 +256,17 @@ TEST(ObjParserTest, MaterialSwitchesCopyTheCurrentPart) {
 }
 
 TEST(ObjParserTest, LibraryStatementTakesExactlyOneLibrary) {
-    ParseResult result = parseObj("mtllib a.mtl b.mtl\n");
+    ParseRun result = parseObj("mtllib a.mtl b.mtl\n");
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.requests, std::vector<std::string>{"mtllib a"});
-    EXPECT_EQ(result.errors, "Syntax error\n");
-    EXPECT_EQ(parseObj("mtllib a\n").errors, "Syntax error\n");
+    EXPECT_EQ(result.errors, syntaxError(1, "'b'"));
+    EXPECT_EQ(parseObj("mtllib a\n").errors, syntaxError(2, "end of file"));
 }
 
 TEST(ObjParserTest, LongRunsOfCommentsAndBlankLines) {
     std::string text;
     for (int i = 0; i < 300000; ++i) text += "# comment\n\n";
-    ParseResult result = parseObj(text + "v 1 2 3\n");
+    ParseRun result = parseObj(text + "v 1 2 3\n");
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.model, "[v(1,2,3)]");
 }
@@ -257,7 +275,7 @@ TEST(ObjParserTest, CarriageReturnLineEndsReadLikeLineFeeds) {
     const std::string lf = "# cube corner\nmtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nusemtl a\nf 1//1 2//1 3//1\n";
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    ParseResult fromLf = parseObj(lf), fromCrlf = parseObj(crlf);
+    ParseRun fromLf = parseObj(lf), fromCrlf = parseObj(crlf);
     EXPECT_TRUE(fromCrlf.complete);
     EXPECT_EQ(fromCrlf.model, fromLf.model);
     EXPECT_EQ(fromCrlf.requests, fromLf.requests);

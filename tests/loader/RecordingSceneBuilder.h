@@ -2,7 +2,7 @@
 // parser's grammar and reduction order can be checked without a window.
 #pragma once
 
-#include "loader/SceneBuilder.h"
+#include "loader/SceneSink.h"
 #include "scenegraph/SGGroup.h"
 
 #include <memory>
@@ -50,7 +50,7 @@ inline std::string describeList(const std::vector<scenegraph::SGObject*>& nodes)
     return text;
 }
 
-class RecordingSceneBuilder : public loader::SceneBuilder {
+class RecordingSceneBuilder : public loader::SceneSink {
 public:
     ~RecordingSceneBuilder() override {
         for (scenegraph::SGObject* node : kept) {
@@ -101,6 +101,11 @@ public:
     void skybox(const std::vector<scenegraph::SGObject*>& nodes) override {
         calls.push_back("skybox " + describeList(nodes));
         for (auto* node : nodes) keep(node);
+    }
+    void transform(scenegraph::SGObject* node, const glm::mat4& placement) override { node->setTransformation(placement); }
+    void discard(scenegraph::SGObject* node) override {
+        node->cleanup();
+        delete node;
     }
     void finish() override { calls.push_back("finish"); }
 

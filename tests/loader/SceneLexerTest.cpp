@@ -81,14 +81,6 @@ TEST(SceneLexerTest, CountsLinesForDiagnostics) {
     EXPECT_EQ(lexer.source(), "lines.scene");
 }
 
-TEST(SceneLexerTest, ReadsAStream) {
-    std::istringstream in("actor skybox");
-    SceneLexer lexer(in, "stream");
-    EXPECT_EQ(lexer.lex(), SceneToken::Actor);
-    EXPECT_EQ(lexer.lex(), SceneToken::Skybox);
-    EXPECT_EQ(lexer.lex(), SceneToken::End);
-}
-
 struct UnmatchedCase {
     const char* name;
     std::string text;

@@ -9,7 +9,6 @@
 #include <vector>
 
 using vex::loader::LightDecl;
-using vex::loader::SceneLexer;
 using vex::loader::SceneParser;
 using vex::testing::LabelledNode;
 using vex::testing::RecordingSceneBuilder;
@@ -22,8 +21,7 @@ struct Parsed {
 };
 
 Parsed parseInto(RecordingSceneBuilder& builder, const std::string& text) {
-    SceneLexer lexer(text, "test.scene");
-    SceneParser parser(lexer, builder);
+    SceneParser parser(text, "test.scene", builder);
     ::testing::internal::CaptureStderr();
     int result = parser.parse();
     return {result, ::testing::internal::GetCapturedStderr()};

@@ -35,7 +35,6 @@ using vex::scenegraph::SGMesh;
 
 namespace {
 
-constexpr int kBodyKind = 3, kEatableKind = 2, kLooseKind = 1, kGroundKind = 0;
 const char* const kRefusal = "You can't eat that right now!";
 
 class EatingGLTest : public vex::testing::GLTest {
@@ -45,10 +44,10 @@ protected:
         for (const char* folder : {"models", "shader", "images"}) work.copyFromGame(folder);
         testing::internal::CaptureStderr();
         PhysicsManager::instance().init();
-        place("meadow", glm::mat4(1.0f), kGroundKind)->init();
+        place("meadow", glm::mat4(1.0f), SGCollisionModel::kGround)->init();
         // The head stands upright at (0, -2) facing +y, resting on the ground.
         glm::mat4 upright(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, -1, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, -2, 0.105f, 1));
-        body = place("grub_head", upright, kBodyKind);
+        body = place("grub_head", upright, SGCollisionModel::kActorBody);
         SGActor::instance().addChild(body);
         SGActor::instance().init();
         testing::internal::GetCapturedStderr();
@@ -68,7 +67,7 @@ protected:
     // A donut of the given width lying on the ground at y, cooked as an eatable body.
     SGCollisionModel* meal(float width, float y, float size = -1.0f) {
         glm::mat4 matrix = glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, y, 0.01f}), glm::vec3(width));
-        SGCollisionModel* made = place("meal_donut", matrix, kEatableKind);
+        SGCollisionModel* made = place("meal_donut", matrix, SGCollisionModel::kEatableBody);
         if (size > 0.0f) made->setSize(size);
         made->init();
         others.push_back(made);
@@ -198,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Goal, GoalGLTest,
 
 // What the report answers for each group, on the shapes of real bodies.
 TEST_F(EatingGLTest, LooseBodiesArePushedLevelGeometryIsNot) {
-    SGCollisionModel* box = place("meal_mushroom", glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), {0, 5, 0}), kLooseKind);
+    SGCollisionModel* box = place("meal_mushroom", glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), {0, 5, 0}), SGCollisionModel::kPushable);
     box->init();
-    SGCollisionModel* rock = place("meal_mushroom", glm::translate(glm::mat4(1.0f), {2, 2, 0}), kGroundKind);
+    SGCollisionModel* rock = place("meal_mushroom", glm::translate(glm::mat4(1.0f), {2, 2, 0}), SGCollisionModel::kGround);
     rock->init();
     ControllerFloorHit report;
     NxControllerShapeHit hit;
@@ -217,7 +216,7 @@ TEST_F(EatingGLTest, LooseBodiesArePushedLevelGeometryIsNot) {
 }
 
 TEST_F(EatingGLTest, EatingABodyOfAnotherKindEndsTheGame) {
-    SGCollisionModel* loose = place("meal_mushroom", glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), kLooseKind);
+    SGCollisionModel* loose = place("meal_mushroom", glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), SGCollisionModel::kPushable);
     loose->init();
     EXPECT_EXIT(loose->eat(), ::testing::ExitedWithCode(13),
                 "\\[ERROR\\]     You did something wrong with eatable object!\n$"); // the last line

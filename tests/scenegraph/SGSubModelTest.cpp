@@ -1,4 +1,5 @@
 // Preparing read geometry for drawing, without a window: winding, box, flattening, filled gaps.
+#include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
@@ -6,18 +7,29 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+using vex::loader::ModelBuilder;
 using vex::loader::ObjParser;
 using vex::scenegraph::SGModel;
 using vex::scenegraph::SGSubModel;
 
 namespace {
 
+// The game's model builder, with material switches that take no material.
+class PlainModelBuilder : public ModelBuilder {
+public:
+    using ModelBuilder::ModelBuilder;
+
+protected:
+    void applyMaterial(SGSubModel&, const std::string&) override {}
+};
+
 // Reads the text (no materials) and prepares the model; its first part is returned through `part`.
 struct Prepared {
     SGModel model;
     std::string log;
     explicit Prepared(const std::string& obj, bool front = false) {
-        ObjParser(obj, "test.obj", &model).parse();
+        ModelBuilder builder(model);
+        ObjParser(obj, "test.obj", builder).parse();
         if (front) model.markFront();
         testing::internal::CaptureStderr();
         model.prepare();
@@ -111,9 +123,8 @@ TEST(SGSubModelTest, SecondPrepareChangesNothing) {
 
 TEST(SGModelTest, WorldBoxBoundsEveryPartUnderItsMatrix) {
     SGModel model;
-    ObjParser("v 0 0 0\nv 1 2 3\nv 1 0 0\nf 1 2 3\nusemtl a\nusemtl b\nv -4 0 0\nf 1 2 4\n", "test.obj", &model,
-              {.applyMaterial = [](SGSubModel&, const std::string&) {}})
-        .parse();
+    PlainModelBuilder builder(model);
+    ObjParser("v 0 0 0\nv 1 2 3\nv 1 0 0\nf 1 2 3\nusemtl a\nusemtl b\nv -4 0 0\nf 1 2 4\n", "test.obj", builder).parse();
     model.prepare();
     glm::mat4 shift = glm::translate(glm::mat4(1.0f), {10, 0, 0});
     model.setModelMatrix(&shift);

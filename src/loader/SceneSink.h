@@ -1,6 +1,9 @@
-// What the scene parser builds, one call per construct in file order. SceneGraphBuilder makes the real
-// nodes; tests record the calls.
+// What a level file says, one call per construct in file order, as the scene parser hands it on: the
+// sink makes the nodes, the parser only passes them between the calls. SceneGraphBuilder makes the
+// game's scene graph; tests and fuzzers record the calls.
 #pragma once
+
+#include "base/CollisionKind.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -29,18 +32,15 @@ struct LightDecl {
     std::vector<ShaderSpec> programs; // in registration order
 };
 
-// Collision kind codes of the scene keywords.
-enum CollisionKind { kGround = 0, kPushable = 1, kEatableBody = 2, kActorBody = 3, kDynamic = 4, kInvisible = 5 };
-
-class SceneBuilder {
+class SceneSink {
 public:
-    virtual ~SceneBuilder() = default;
+    virtual ~SceneSink() = default;
 
     virtual void sound(const std::string& base, const std::string& extension, const std::string& name) = 0;
     virtual scenegraph::SGObject* mesh(const std::string& model, bool front) = 0;
     // Takes the mesh node made by mesh(); size only for "ecollision mesh(x)(size)".
     virtual scenegraph::SGObject* collision(int kind, scenegraph::SGObject* mesh, std::optional<float> size) = 0;
-    // The builder owns the nodes handed to these calls.
+    // The sink owns the nodes handed to these calls.
     virtual scenegraph::SGObject* group(const std::vector<scenegraph::SGObject*>& children) = 0;
     virtual scenegraph::SGObject* eatable(std::optional<float> value,
                                           const std::vector<scenegraph::SGObject*>& children) = 0;
@@ -49,6 +49,10 @@ public:
     virtual void camera(const glm::mat4* projection, const glm::mat4* view, scenegraph::SGObject* content) = 0;
     virtual void actor(const std::vector<scenegraph::SGObject*>& nodes) = 0;
     virtual void skybox(const std::vector<scenegraph::SGObject*>& nodes) = 0;
+    // "tf": replaces the node's local matrix.
+    virtual void transform(scenegraph::SGObject* node, const glm::mat4& placement) = 0;
+    // A node made by this sink that the parser cannot hand on, because the text stopped at an error.
+    virtual void discard(scenegraph::SGObject* node) = 0;
     // The whole file was accepted.
     virtual void finish() = 0;
 };
