@@ -14,6 +14,9 @@ public:
     static inline bool useVBO = true;
     static inline unsigned int shadowmapProgram = 0;
     static inline unsigned int outlineProgram = 0;
+
+    // Back to the values above, as a new process has them (Singletons::destroyAll, between test cases).
+    static void reset();
 };
 
 } // namespace vex

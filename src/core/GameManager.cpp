@@ -31,11 +31,6 @@ namespace vex::game {
 using scenegraph::SGFBO;
 using settings::SettingsManager;
 
-GameManager& GameManager::instance() {
-    static GameManager* manager = new GameManager();
-    return *manager;
-}
-
 // The physics reports the goal touched after the last meal; the menu director owns the win screen.
 GameManager::GameManager() {
     scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };

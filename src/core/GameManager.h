@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/GameState.h"
+#include "base/Singleton.h"
 #include "platform/BindingCache.h"
 
 #include <atomic>
@@ -14,9 +15,8 @@ namespace vex::game {
 
 class GameDirector;
 
-class GameManager : public GameState {
+class GameManager : public GameState, public Singleton<GameManager> {
 public:
-    static GameManager& instance();
     virtual ~GameManager();
 
     // Main thread: starts the game thread and returns at once; waitForEnd joins it.
@@ -56,9 +56,8 @@ public:
     void cleanup();
 
 private:
+    friend class Singleton<GameManager>;
     GameManager();
-    GameManager(const GameManager&) = delete;
-    GameManager& operator=(const GameManager&) = delete;
 
     void run();
     void openWindow();

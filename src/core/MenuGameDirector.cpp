@@ -77,11 +77,6 @@ unsigned int loadBackgroundImage(const char* name) {
 
 } // namespace
 
-MenuGameDirector& MenuGameDirector::instance() {
-    static MenuGameDirector* director = new MenuGameDirector();
-    return *director;
-}
-
 MenuGameDirector::MenuGameDirector()
     : width(settings::SettingsManager::instance().getInt("width")),
       height(settings::SettingsManager::instance().getInt("height")), readCursor(platform::getMousePos),

@@ -2,12 +2,14 @@
 // win screen. Each is a background picture drawn by the renderer with texts added anew every frame.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace vex::game {
 
-class MenuGameDirector {
+class MenuGameDirector : public Singleton<MenuGameDirector> {
 public:
     // Bits of the state word: exactly one selected item, the page flag, or the win screen alone.
     static constexpr std::uint16_t kPlay = 1, kHelp = 2, kSettings = 4, kCredits = 8, kExit = 16;
@@ -21,7 +23,6 @@ public:
     // The win screen ignores keys this long after it appears, so a player still steering sees it.
     static constexpr double kWinKeyDelay = 1.0;
 
-    static MenuGameDirector& instance();
     virtual ~MenuGameDirector() = default;
 
     // Loads the five backgrounds; the first one is shown at once as the loading screen.
@@ -54,9 +55,8 @@ public:
     std::int8_t captureIndex = 0;
 
 private:
+    friend class Singleton<MenuGameDirector>;
     MenuGameDirector();
-    MenuGameDirector(const MenuGameDirector&) = delete;
-    MenuGameDirector& operator=(const MenuGameDirector&) = delete;
 
     void handleMenuKey(int code);
     void captureKey(int code);

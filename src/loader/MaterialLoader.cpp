@@ -18,11 +18,6 @@ MaterialLoader::MaterialLoader() {
     };
 }
 
-MaterialLoader& MaterialLoader::instance() {
-    static MaterialLoader* loader = new MaterialLoader();
-    return *loader;
-}
-
 void MaterialLoader::load(const std::string& name) {
     const std::string path = "./models/" + name + ".mtl";
     if (std::find(loadedFiles.begin(), loadedFiles.end(), path) != loadedFiles.end()) return;

@@ -2,6 +2,8 @@
 // Owns the materials until deleteMaterials.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -12,9 +14,8 @@ class SGMaterial;
 
 namespace vex::loader {
 
-class MaterialLoader {
+class MaterialLoader : public Singleton<MaterialLoader> {
 public:
-    static MaterialLoader& instance();
     virtual ~MaterialLoader() = default;
 
     // Reads the library unless its path was read before (a missing or empty one: "Syntax error").
@@ -30,9 +31,8 @@ public:
     void deleteMaterials();
 
 private:
+    friend class Singleton<MaterialLoader>;
     MaterialLoader();
-    MaterialLoader(const MaterialLoader&) = delete;
-    MaterialLoader& operator=(const MaterialLoader&) = delete;
 
     std::map<std::string, scenegraph::SGMaterial*> materials;
     std::vector<scenegraph::SGMaterial*> replaced;

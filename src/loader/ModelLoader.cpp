@@ -9,11 +9,6 @@
 
 namespace vex::loader {
 
-ModelLoader& ModelLoader::instance() {
-    static ModelLoader* loader = new ModelLoader();
-    return *loader;
-}
-
 scenegraph::SGModel* ModelLoader::load(const std::string& name) {
     const std::string path = "./models/" + name + ".obj";
     auto cached = models.find(path);

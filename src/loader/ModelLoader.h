@@ -1,6 +1,8 @@
 // Loads OBJ models from "./models/<name>.obj", each path once; owns the models until deleteModels.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <map>
 #include <string>
 
@@ -10,9 +12,8 @@ class SGModel;
 
 namespace vex::loader {
 
-class ModelLoader {
+class ModelLoader : public Singleton<ModelLoader> {
 public:
-    static ModelLoader& instance();
     virtual ~ModelLoader() = default;
 
     // The model of that name, read on the first request (a missing file gives a model without parts).
@@ -21,9 +22,8 @@ public:
     void deleteModels();
 
 private:
+    friend class Singleton<ModelLoader>;
     ModelLoader() = default;
-    ModelLoader(const ModelLoader&) = delete;
-    ModelLoader& operator=(const ModelLoader&) = delete;
 
     std::map<std::string, scenegraph::SGModel*> models;
 };

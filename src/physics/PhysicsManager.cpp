@@ -10,11 +10,6 @@ constexpr const char* kApplicationId = "6f1d2c84-3b9a-4e57-a0c2-58d7e91b4f36";
 constexpr unsigned kRemoteDebuggerPort = 5425;
 } // namespace
 
-PhysicsManager& PhysicsManager::instance() {
-    static PhysicsManager* manager = new PhysicsManager();
-    return *manager;
-}
-
 void PhysicsManager::init() {
     // Handed to the SDK and to cooking; it lives as long as the process.
     auto* errorStream = new ErrorStream();

@@ -3,6 +3,7 @@
 // once, steps it every level frame and shuts it down at the end.
 #pragma once
 
+#include "base/Singleton.h"
 #include "nx/NxPhysics.h"
 
 #include <memory>
@@ -11,9 +12,8 @@ namespace vex::game {
 
 class ErrorStream;
 
-class PhysicsManager {
+class PhysicsManager : public Singleton<PhysicsManager> {
 public:
-    static PhysicsManager& instance();
 
     // SDK, remote debugger (port 5425), cooking, skin width, scene (hardware, else software), default
     // material, timing and controller manager. A failure ends the game with code 14.
@@ -33,6 +33,7 @@ public:
     NxControllerManager* controllerManager = nullptr;
 
 private:
+    friend class Singleton<PhysicsManager>;
     PhysicsManager() = default;
 };
 

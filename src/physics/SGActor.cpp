@@ -37,11 +37,6 @@ glm::vec3 actorPosition(SGCollisionModel* model) {
 
 } // namespace
 
-SGActor& SGActor::instance() {
-    static SGActor* actor = new SGActor();
-    return *actor;
-}
-
 SGActor::SGActor() { logInfo("Actor created\n"); }
 
 SGActor::~SGActor() { logInfo("Actor destroyed\n"); }

@@ -3,6 +3,7 @@
 // A process-wide single instance.
 #pragma once
 
+#include "base/Singleton.h"
 #include "scenegraph/SGGroup.h"
 
 #include <glm/vec3.hpp>
@@ -11,9 +12,8 @@ namespace vex::scenegraph {
 
 class SGCollisionModel;
 
-class SGActor : public SGGroup {
+class SGActor : public SGGroup, public Singleton<SGActor> {
 public:
-    static SGActor& instance();
     ~SGActor() override;
 
     // One step of the given length along the heading, on the body's controller.
@@ -50,9 +50,8 @@ public:
     float growthPoints = 0.0f;
 
 private:
+    friend class Singleton<SGActor>;
     SGActor();
-    SGActor(const SGActor&) = delete;
-    SGActor& operator=(const SGActor&) = delete;
 
     void pullSegments();
     void placeCamera();

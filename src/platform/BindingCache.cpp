@@ -38,11 +38,6 @@ std::uint64_t BindingCache::Counts::total(const std::uint64_t (&perKind)[KindCou
     return sum;
 }
 
-BindingCache& BindingCache::instance() {
-    static BindingCache* cache = new BindingCache();
-    return *cache;
-}
-
 bool BindingCache::needsCall(Kind kind, unsigned cached, unsigned wanted, long actual) {
     ++tally.requests[kind];
     if (verifying && actual != static_cast<long>(cached)) ++tally.stale[kind];

@@ -3,12 +3,14 @@
 // of the game goes through it, so that a request for what is already current costs no GL call.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <cstdint>
 #include <unordered_map>
 
 namespace vex::platform {
 
-class BindingCache {
+class BindingCache : public Singleton<BindingCache> {
 public:
     enum Kind { Program, ArrayBuffer, ElementBuffer, ActiveTexture, Texture, Framebuffer, Renderbuffer, Uniform,
                 KindCount };
@@ -25,7 +27,6 @@ public:
         std::uint64_t totalSkipped() const { return total(requests) - total(calls); }
     };
 
-    static BindingCache& instance();
 
     // The debug switch: off, every request reaches GL (and is still recorded), so a frame drawn with the
     // cache can be compared with one drawn without it.
@@ -75,9 +76,8 @@ public:
     unsigned renderbuffer = 0;
 
 private:
+    friend class Singleton<BindingCache>;
     BindingCache() = default;
-    BindingCache(const BindingCache&) = delete;
-    BindingCache& operator=(const BindingCache&) = delete;
 
     // Counts the request and decides whether GL must be called; actual is GL's binding (while verifying).
     bool needsCall(Kind kind, unsigned cached, unsigned wanted, long actual);

@@ -19,11 +19,6 @@ namespace {
 constexpr float kClipMargin = 0.0001f;
 } // namespace
 
-SGCamera& SGCamera::instance() {
-    static SGCamera* camera = new SGCamera();
-    return *camera;
-}
-
 SGCamera::SGCamera() { logInfo("Camera created\n"); }
 
 SGCamera::~SGCamera() {

@@ -2,6 +2,7 @@
 // the mesh renderer culls with, and the top of the level's graph (its single child).
 #pragma once
 
+#include "base/Singleton.h"
 #include "scenegraph/SGObject.h"
 
 #include <glm/vec3.hpp>
@@ -20,10 +21,8 @@ struct ShaderCameraMatrix {
     int eyePosition = -1; // the camera's position in world space, so that no shader inverts the view
 };
 
-class SGCamera : public SGObject {
+class SGCamera : public SGObject, public Singleton<SGCamera> {
 public:
-    // Created on first use; lives until the process ends. Creating it touches no GL.
-    static SGCamera& instance();
     // Deletes the child.
     ~SGCamera() override;
 
@@ -74,9 +73,8 @@ public:
     void printType() override;
 
 private:
+    friend class Singleton<SGCamera>;
     SGCamera();
-    SGCamera(const SGCamera&) = delete;
-    SGCamera& operator=(const SGCamera&) = delete;
 
     void recompute();
 

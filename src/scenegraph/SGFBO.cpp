@@ -143,11 +143,6 @@ void renderGlyph(FT_Face face, int code, int baseline, int cell, std::vector<uns
 
 } // namespace
 
-SGFBO& SGFBO::instance() {
-    static SGFBO* renderer = new SGFBO();
-    return *renderer;
-}
-
 SGFBO::SGFBO() { logInfo("FBO renderer created\n"); }
 
 SGFBO::~SGFBO() { logInfo("FBO renderer destroyed\n"); }

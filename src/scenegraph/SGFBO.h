@@ -2,19 +2,19 @@
 // Not a scene-graph node; a process-wide singleton. Creating it touches no GL.
 #pragma once
 
+#include "base/Singleton.h"
 #include "scenegraph/TextLayout.h"
 
 #include <string>
 
 namespace vex::scenegraph {
 
-class SGFBO {
+class SGFBO : public Singleton<SGFBO> {
 public:
     // One texture per glyph of the font, in the order of TextLayout::glyphIndex.
     static constexpr int kGlyphCount = TextLayout::kGlyphCount;
     static constexpr int kShadowMapSize = 2000;
 
-    static SGFBO& instance();
     virtual ~SGFBO();
     // Ages the texts by dt seconds and scrolls the message column.
     virtual void update(float dt);
@@ -98,9 +98,8 @@ public:
     TextLayout textLayout;
 
 private:
+    friend class Singleton<SGFBO>;
     SGFBO();
-    SGFBO(const SGFBO&) = delete;
-    SGFBO& operator=(const SGFBO&) = delete;
 
     // Saves the frame when a screenshot is pending, then swaps the buffers.
     void showFrame();

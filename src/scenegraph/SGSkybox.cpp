@@ -4,11 +4,6 @@
 
 namespace vex::scenegraph {
 
-SGSkybox& SGSkybox::instance() {
-    static SGSkybox* sky = new SGSkybox();
-    return *sky;
-}
-
 SGSkybox::SGSkybox() { logInfo("Skybox created\n"); }
 
 SGSkybox::~SGSkybox() { logInfo("Skybox destroyed\n"); }

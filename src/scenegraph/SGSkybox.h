@@ -2,22 +2,20 @@
 // by the level director. How the sky looks and meets depth is up to its nodes' models and shaders.
 #pragma once
 
+#include "base/Singleton.h"
 #include "scenegraph/SGGroup.h"
 
 namespace vex::scenegraph {
 
-class SGSkybox : public SGGroup {
+class SGSkybox : public SGGroup, public Singleton<SGSkybox> {
 public:
-    // The single sky, created on first use.
-    static SGSkybox& instance();
     ~SGSkybox() override;
 
     void printType() override;
 
 private:
+    friend class Singleton<SGSkybox>;
     SGSkybox();
-    SGSkybox(const SGSkybox&) = delete;
-    SGSkybox& operator=(const SGSkybox&) = delete;
 };
 
 } // namespace vex::scenegraph

@@ -37,11 +37,6 @@ std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
 
 } // namespace
 
-ShaderLoader& ShaderLoader::instance() {
-    static ShaderLoader* loader = new ShaderLoader();
-    return *loader;
-}
-
 unsigned ShaderLoader::getProgram(const std::string& vertex, const std::string& fragment,
                                   const std::string& geometry) {
     const std::string key = vertex + ":" + fragment + ":" + geometry;

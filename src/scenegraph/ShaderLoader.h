@@ -3,15 +3,16 @@
 // or link ends the game. All calls need the thread that holds the GL context.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 namespace vex::loader {
 
-class ShaderLoader {
+class ShaderLoader : public Singleton<ShaderLoader> {
 public:
-    static ShaderLoader& instance();
     virtual ~ShaderLoader() = default;
 
     // Returns the program for the triple (an empty name leaves its stage out), or 0 when GL cannot create a
@@ -22,11 +23,10 @@ public:
     void releaseAll();
 
 private:
+    friend class Singleton<ShaderLoader>;
     enum class Kind { Vertex, Fragment, Geometry };
 
     ShaderLoader() = default;
-    ShaderLoader(const ShaderLoader&) = delete;
-    ShaderLoader& operator=(const ShaderLoader&) = delete;
 
     unsigned getShader(Kind kind, const std::string& name);
     void compileShaderFile(unsigned shaderId, const std::string& path);

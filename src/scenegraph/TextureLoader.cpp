@@ -93,11 +93,6 @@ GLuint finishUpload(const Upload& upload, GLenum target) {
 
 } // namespace
 
-TextureLoader& TextureLoader::instance() {
-    static TextureLoader* loader = new TextureLoader();
-    return *loader;
-}
-
 void TextureLoader::prefetch2D(bool sourceHasAlpha, const std::vector<std::string>& names,
                                const std::string& extension) {
     const PixelLayout layout = sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr;

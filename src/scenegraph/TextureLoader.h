@@ -3,6 +3,8 @@
 // All calls need the thread that holds the GL context.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <future>
 #include <map>
 #include <set>
@@ -13,12 +15,11 @@ struct FIBITMAP;
 
 namespace vex::loader {
 
-class TextureLoader {
+class TextureLoader : public Singleton<TextureLoader> {
 public:
     // How the pixels of a file are handed to GL.
     enum class PixelLayout { Bgr, Bgra, Grey };
 
-    static TextureLoader& instance();
     virtual ~TextureLoader() = default;
 
     // Starts decoding "./images/<name>.<extension>" for later loadTexture2D calls with the same
@@ -42,9 +43,8 @@ public:
     void deleteAll();
 
 private:
+    friend class Singleton<TextureLoader>;
     TextureLoader() = default;
-    TextureLoader(const TextureLoader&) = delete;
-    TextureLoader& operator=(const TextureLoader&) = delete;
 
     // Logs the load and returns the pixels: from a decode that prefetch2D started, or read now.
     FIBITMAP* takeImage(const std::string& path, PixelLayout layout);

@@ -23,12 +23,6 @@
 namespace vex::settings {
 namespace {
 
-// Never destroyed by the exit of the process, only by cleanup (see there).
-SettingsManager*& current() {
-    static SettingsManager* manager = nullptr;
-    return manager;
-}
-
 struct DefaultInt {
     const char* name;
     int value;
@@ -95,15 +89,8 @@ bool syncFile(const std::string& path) {
 
 } // namespace
 
-SettingsManager& SettingsManager::instance() {
-    if (!current()) {
-        logDebug("Instantiate settings manager\n");
-        current() = new SettingsManager();
-    }
-    return *current();
-}
-
 SettingsManager::SettingsManager() {
+    logDebug("Instantiate settings manager\n");
     logDebug("Create new Settings\n");
     std::copy(std::begin(kDefaultKeys), std::end(kDefaultKeys), keys);
 }
@@ -114,11 +101,11 @@ SettingsManager::~SettingsManager() {
 }
 
 void SettingsManager::cleanup() {
-    if (!current()) return;
+    if (!exists()) return;
     logDebug("Cleanup settings manager\n");
-    if (!current()->fileName.empty()) current()->save(current()->fileName);
-    delete current();
-    current() = nullptr;
+    SettingsManager& settings = instance();
+    if (!settings.fileName.empty()) settings.save(settings.fileName);
+    destroy();
 }
 
 int SettingsManager::defaultInt(const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/KeyCodes.h"
+#include "base/Singleton.h"
 
 #include <iosfwd>
 #include <map>
@@ -10,15 +11,15 @@
 
 namespace vex::settings {
 
-class SettingsManager {
+class SettingsManager : public Singleton<SettingsManager> {
 public:
     // Indices into keys.
     enum Key { Forward, Backward, TurnLeft, TurnRight, Jump, Fire, Spectate, Up, Down, KeyCount };
 
-    static SettingsManager& instance();
     // Saves to the file the settings came from (if any) and destroys the manager; safe without one. This is
     // the only way the manager ends: a process that exits any other way (a fatal error, exit() from a
-    // library) writes nothing, so a failed start never overwrites the archive.
+    // library) writes nothing, so a failed start never overwrites the archive. (Test programs end it
+    // between cases too, through Singletons::destroyAll.)
     static void cleanup();
     virtual ~SettingsManager();
 
@@ -52,9 +53,8 @@ public:
     int keys[KeyCount];
 
 private:
+    friend class Singleton<SettingsManager>;
     SettingsManager();
-    SettingsManager(const SettingsManager&) = delete;
-    SettingsManager& operator=(const SettingsManager&) = delete;
 
     void storeDefaults();
 };

@@ -7,13 +7,6 @@
 
 namespace vex::sound {
 
-SoundManager* SoundManager::single = nullptr;
-
-SoundManager& SoundManager::instance() {
-    if (single == nullptr) single = new SoundManager();
-    return *single;
-}
-
 SoundManager::SoundManager() {
     if (alutInit(nullptr, nullptr) == AL_FALSE) fatal(kExitFatal, LogLevel::Emergency, "Couldn't initialize ALUT.\n");
 }
@@ -44,20 +37,24 @@ void SoundManager::stop(const std::string& name) {
 }
 
 void SoundManager::cleanup() {
-    if (single == nullptr || single->buffers.empty()) return;
-    SoundManager& manager = *single;
-    logInfo("Cleaning audio sources\n");
-    while (!manager.sources.empty()) {
-        auto first = manager.sources.begin();
-        manager.stop(first->first);
-        alDeleteSources(1, &first->second);
-        manager.sources.erase(first);
+    if (!exists() || instance().buffers.empty()) return;
+    destroy();
+}
+
+SoundManager::~SoundManager() {
+    if (!buffers.empty()) {
+        logInfo("Cleaning audio sources\n");
+        while (!sources.empty()) {
+            auto first = sources.begin();
+            stop(first->first);
+            alDeleteSources(1, &first->second);
+            sources.erase(first);
+        }
+        logInfo("Cleaning audio buffers\n");
+        alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
     }
-    logInfo("Cleaning audio buffers\n");
-    alDeleteBuffers(static_cast<ALsizei>(manager.buffers.size()), manager.buffers.data());
+    // The next manager initialises ALUT anew.
     if (alutExit() == AL_FALSE) fatal(kExitFatal, LogLevel::Emergency, "Couldn't exit ALUT.\n");
-    delete single;
-    single = nullptr;
 }
 
 } // namespace vex::sound

@@ -2,17 +2,18 @@
 // A process-wide single instance; creating it initialises ALUT (fatal on failure).
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 namespace vex::sound {
 
-class SoundManager {
+class SoundManager : public Singleton<SoundManager> {
 public:
-    static SoundManager& instance();
-    // Releases every source and buffer, shuts ALUT down and destroys the manager. Does nothing at all
-    // when no manager exists or no sound was ever loaded.
+    // Destroys the manager, which releases every source and buffer and shuts ALUT down. Does nothing at
+    // all when no manager exists or no sound was ever loaded.
     static void cleanup();
 
     // Loads "./sounds/" + file under name; a name already loaded keeps its first sound.
@@ -25,12 +26,9 @@ public:
     const std::vector<unsigned int>& getBuffers() const { return buffers; }
 
 private:
+    friend class Singleton<SoundManager>;
     SoundManager();
-    ~SoundManager() = default;
-    SoundManager(const SoundManager&) = delete;
-    SoundManager& operator=(const SoundManager&) = delete;
-
-    static SoundManager* single;
+    ~SoundManager();
 
     std::map<std::string, unsigned int> sources;
     std::vector<unsigned int> buffers;

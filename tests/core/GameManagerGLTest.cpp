@@ -3,6 +3,7 @@
 #include "core/GameDirector.h"
 #include "core/GameManager.h"
 #include "settings/SettingsManager.h"
+#include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
@@ -65,6 +66,7 @@ private:
 };
 
 TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
+    vex::testing::closeGLTestWindow();
     // The game reads shaders and images relative to its working directory: a copy of the staged game.
     vex::testing::ScopedWorkDir work;
     std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive);

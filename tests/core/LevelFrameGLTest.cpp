@@ -6,6 +6,7 @@
 #include "platform/BindingCache.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
+#include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
@@ -36,6 +37,7 @@ std::vector<unsigned char> drawFrame() {
 }
 
 TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFrame) {
+    vex::testing::closeGLTestWindow();
     vex::testing::ScopedWorkDir work;
     std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::skip_existing);

@@ -15,6 +15,7 @@
 #include "scenegraph/SGMesh.h"
 #include "sound/SoundManager.h"
 #include "support/GLTestContext.h"
+#include "support/OwnProcess.h"
 #include "support/ScopedWorkDir.h"
 #include "support/SoundCapture.h"
 
@@ -138,30 +139,32 @@ class ContactSoundGLTest : public EatingGLTest, public ::testing::WithParamInter
 
 TEST_P(ContactSoundGLTest, EatingByTouchPlaysTheEatingSound) {
     const bool eatable = GetParam();
-    work.copyFromGame("sounds");
-    vex::testing::SoundCapture capture(work, "heard.wav");
-    vex::sound::SoundManager::instance().loadSound("eating", "eat.wav");
-    SGCollisionModel* donut = meal(eatable ? 0.05f : 0.1f, -1.8f, eatable ? -1.0f : 0.1f);
-    testing::internal::CaptureStderr();
-    walk(90);
-    testing::internal::GetCapturedStderr();
-    ASSERT_EQ(donut->isDisabled(), eatable);
-    ALint state = 0;
-    alGetSourcei(vex::sound::SoundManager::instance().getSources().at("eating"), AL_SOURCE_STATE, &state);
-    if (eatable) {
-        ASSERT_NE(state, AL_INITIAL) << "the eating sound was started";
-        ASSERT_TRUE(capture.waitUntilPlayed("eating"));
-    } else {
-        EXPECT_EQ(state, AL_INITIAL) << "a refusal plays nothing";
-        ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the device mixes";
-    }
-    vex::sound::SoundManager::cleanup(); // closes the device, which completes the file
-    const int peak = capture.peak();
-    ASSERT_GE(peak, 0) << "no data chunk";
-    if (eatable)
-        EXPECT_GT(peak, 2000);
-    else
-        EXPECT_LT(peak, 50); // the mixer's dither only
+    vex::testing::expectPassInOwnProcess([&] {
+        work.copyFromGame("sounds");
+        vex::testing::SoundCapture capture(work, "heard.wav");
+        vex::sound::SoundManager::instance().loadSound("eating", "eat.wav");
+        SGCollisionModel* donut = meal(eatable ? 0.05f : 0.1f, -1.8f, eatable ? -1.0f : 0.1f);
+        testing::internal::CaptureStderr();
+        walk(90);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(donut->isDisabled(), eatable);
+        ALint state = 0;
+        alGetSourcei(vex::sound::SoundManager::instance().getSources().at("eating"), AL_SOURCE_STATE, &state);
+        if (eatable) {
+            ASSERT_NE(state, AL_INITIAL) << "the eating sound was started";
+            ASSERT_TRUE(capture.waitUntilPlayed("eating"));
+        } else {
+            EXPECT_EQ(state, AL_INITIAL) << "a refusal plays nothing";
+            ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the device mixes";
+        }
+        vex::sound::SoundManager::cleanup(); // closes the device, which completes the file
+        const int peak = capture.peak();
+        ASSERT_GE(peak, 0) << "no data chunk";
+        if (eatable)
+            EXPECT_GT(peak, 2000);
+        else
+            EXPECT_LT(peak, 50); // the mixer's dither only
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, ContactSoundGLTest, ::testing::Bool(),

@@ -113,6 +113,7 @@ TEST(SGCameraTest, NodeOperationsGoToTheChild) {
                                                  "update level 0.500000", "draw level 0", "draw level 1",
                                                  "drawGeometry level", "cleanup level"}));
     EXPECT_EQ(*child->getParentTransformation(), *camera.getWorldTransformation());
+    camera.setChild(nullptr); // the probe writes into the journal when it is deleted
 }
 
 // A level whose content is only an npc leaves the camera without a child: an empty level.

@@ -1,6 +1,7 @@
 // Sounds by name on the real OpenAL Soft: buffers and sources, looping, the fatal paths and clean-up.
-// Each test runs in its own process, in a fresh folder holding a copy of the staged sounds.
+// Each test runs in a fresh folder holding a copy of the staged sounds; the captures in a process of their own.
 #include "sound/SoundManager.h"
+#include "support/OwnProcess.h"
 #include "support/ScopedWorkDir.h"
 #include "support/SoundCapture.h"
 
@@ -111,24 +112,26 @@ class SoundOutputTest : public SoundManagerTest, public ::testing::WithParamInte
 
 TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
     const bool playEating = GetParam();
-    vex::testing::SoundCapture capture(work, "out.wav");
-    SoundManager& sounds = SoundManager::instance();
-    sounds.loadSound("eating", "eat.wav");
-    if (playEating) {
-        sounds.play("eating", false);
-        ASSERT_TRUE(capture.waitUntilPlayed("eating")) << "the chomp was not mixed to its end";
-    }
-    // A quarter of a second of output at the writer's 44100 Hz, so the silent case has as much to judge
-    // as the played one.
-    ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the wave writer did not get the output in time";
-    SoundManager::cleanup(); // closes the device, which completes the file
-    ASSERT_TRUE(fs::exists(capture.path()));
-    int peak = capture.peak();
-    ASSERT_GE(peak, 0) << "no data chunk";
-    if (playEating)
-        EXPECT_GT(peak, 2000);
-    else
-        EXPECT_LT(peak, 50); // the mixer's dither only
+    vex::testing::expectPassInOwnProcess([&] {
+        vex::testing::SoundCapture capture(work, "out.wav");
+        SoundManager& sounds = SoundManager::instance();
+        sounds.loadSound("eating", "eat.wav");
+        if (playEating) {
+            sounds.play("eating", false);
+            ASSERT_TRUE(capture.waitUntilPlayed("eating")) << "the chomp was not mixed to its end";
+        }
+        // A quarter of a second of output at the writer's 44100 Hz, so the silent case has as much to
+        // judge as the played one.
+        ASSERT_TRUE(capture.waitForSamples(44100 / 4)) << "the wave writer did not get the output in time";
+        SoundManager::cleanup(); // closes the device, which completes the file
+        ASSERT_TRUE(fs::exists(capture.path()));
+        int peak = capture.peak();
+        ASSERT_GE(peak, 0) << "no data chunk";
+        if (playEating)
+            EXPECT_GT(peak, 2000);
+        else
+            EXPECT_LT(peak, 50); // the mixer's dither only
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, SoundOutputTest, ::testing::Bool(),

@@ -1,5 +1,6 @@
 #include "support/GLTestContext.h"
 
+#include "platform/BindingCache.h"
 #include "scenegraph/SGFBO.h"
 
 #include <GL/glew.h>
@@ -7,8 +8,11 @@
 
 namespace vex::testing {
 
+namespace {
+GLFWwindow* window = nullptr;
+} // namespace
+
 GLFWwindow* glTestWindow(int width, int height) {
-    static GLFWwindow* window = nullptr;
     if (window) return window;
     if (!glfwInit()) return nullptr;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -28,8 +32,29 @@ GLFWwindow* glTestWindow(int width, int height) {
     return window;
 }
 
+void closeGLTestWindow() {
+    if (!window) return;
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(window);
+    window = nullptr;
+}
+
 void GLTest::SetUp() {
     ASSERT_NE(glTestWindow(), nullptr) << "no OpenGL context: is DISPLAY set (Xvfb)?";
+    // The case before may have left things bound; a new binding cache believes nothing is, as in a new
+    // context. The renderer that holds the frame-buffer entry points is new as well.
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (unsigned unit = 0; unit < vex::platform::BindingCache::kUnits; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_1D, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    vex::scenegraph::SGFBO::instance().loadEntryPoints();
 }
 
 void GLTest::TearDown() { EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR)); }
