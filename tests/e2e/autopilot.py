@@ -33,6 +33,8 @@ def angle_difference(a, b):
 
 
 class Path:
+    """Points (x, y, direction) 0.02 apart from the start to where the target is touched."""
+
     def __init__(self, points, target, length):
         self.points, self.target, self.length = points, target, length
 

@@ -15,7 +15,6 @@ import math
 import os
 import re
 
-SLOPE_LIMIT = 0.5235988          # the creature's controller climbs faces up to 30 degrees
 SPEED = 0.5                      # units a second while the forward key is held
 TURN_RATE = math.radians(60.0)   # radians a second while a turn key is held
 TURN_RADIUS = SPEED / TURN_RATE  # the tightest circle the creature can drive
@@ -314,6 +313,8 @@ def polygon_distance(polygon, x, y):
 # --- the level -----------------------------------------------------------------------------------------
 
 class Meal:
+    """An eatable body (or the goal): where it rests, its size for the eating rule, its half extent."""
+
     def __init__(self, name, x, y, size, radius):
         self.name, self.x, self.y, self.size, self.radius = name, x, y, size, radius
 
@@ -322,6 +323,8 @@ class Meal:
 
 
 class Group:
+    """An eatable group: eaten on coming close in the plane once the creature is as big as its value."""
+
     def __init__(self, x, y, value):
         self.x, self.y, self.value = x, y, value
 
