@@ -29,6 +29,9 @@ using platform::BindingCache;
 
 BindingCache& bindings() { return BindingCache::instance(); }
 
+// For the programs' "blending" uniform: F9 switches GL blending off and on.
+int blendingOn() { return glIsEnabled(GL_BLEND) ? 1 : 0; }
+
 // Full-window quad: four corner positions, then their texture coordinates.
 constexpr float kQuadVertices[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
 constexpr unsigned int kQuadIndices[4] = {0, 1, 2, 3};
@@ -198,6 +201,7 @@ void SGFBO::initFrameBuffer() {
     overlayTexture = loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
     overlayProgram = loadProgram("textureTransparent");
     textureLocation = glGetUniformLocation(overlayProgram, "Texture");
+    overlayBlendingLocation = glGetUniformLocation(overlayProgram, "blending");
     overlayVertex = glGetAttribLocation(overlayProgram, "vertex");
     overlayTextureVertex = glGetAttribLocation(overlayProgram, "textureVertex");
 
@@ -274,9 +278,10 @@ void SGFBO::initText() {
     textTexLocation = glGetUniformLocation(fontProgram, "textTex");
     positionLocation = glGetUniformLocation(fontProgram, "position");
     colorLocation = glGetUniformLocation(fontProgram, "color");
+    fontBlendingLocation = glGetUniformLocation(fontProgram, "blending");
     fontVertex = glGetAttribLocation(fontProgram, "vertex");
     fontTextureVertex = glGetAttribLocation(fontProgram, "textureVertex");
-    textLayout.nextLineY = TextLayout::kFirstLineY;
+    textLayout.columnTop = TextLayout::kFirstLineY;
 }
 
 void SGFBO::initMenu() {
@@ -326,7 +331,8 @@ void SGFBO::beginColorPass() {
 }
 
 void SGFBO::endColorPass() {
-    glPolygonMode(GL_FRONT, GL_FILL);
+    // Both faces: the shadow pass draws back faces and must not inherit the wireframe's lines.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     bindings().bindRenderbuffer(0);
     bindings().bindFramebuffer(0);
 }
@@ -361,6 +367,7 @@ void SGFBO::presentFrame() {
 
     bindQuad();
     selectProgram(overlayProgram);
+    bindings().uniform1i(overlayProgram, overlayBlendingLocation, blendingOn());
     bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
     bindings().uniform1i(overlayProgram, textureLocation, 0);
     drawQuad(overlayVertex, overlayTextureVertex);
@@ -438,6 +445,7 @@ void SGFBO::drawTexts() {
     if (textLayout.texts.empty()) return;
     bindQuad();
     selectProgram(fontProgram);
+    bindings().uniform1i(fontProgram, fontBlendingLocation, blendingOn());
     enableQuadAttributes(fontVertex, fontTextureVertex);
     bindings().uniform1i(fontProgram, textTexLocation, 0);
     for (const TextEntry& entry : textLayout.texts) {

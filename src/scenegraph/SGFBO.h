@@ -84,6 +84,8 @@ public:
     int fboTexLocation = -1, fboDepthTexLocation = -1, menuTexLocation = -1, zNearLocation = -1,
         zFarLocation = -1, textTexLocation = -1, positionLocation = -1, colorLocation = -1,
         textureLocation = -1;
+    // "blending" of the overlay and font programs: whether GL blends what they draw (F9 switches it off).
+    int overlayBlendingLocation = -1, fontBlendingLocation = -1;
     unsigned int quadVertexBuffer = 0, quadIndexBuffer = 0;
     int toonVertex = -1, toonTextureVertex = -1, fontVertex = -1, fontTextureVertex = -1, menuVertex = -1,
         menuTextureVertex = -1, overlayVertex = -1, overlayTextureVertex = -1;

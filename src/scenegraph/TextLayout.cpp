@@ -40,18 +40,14 @@ void TextLayout::addText(const std::string& text, float x, float y, float lifeti
     entry.charWidth = 1.0f / divisor;
     entry.charHeight = (static_cast<float>(screenWidth) / static_cast<float>(screenHeight)) / divisor;
     entry.x = x - 1.0f + entry.charWidth;
-    if (y == -1.0f) {
-        entry.autoLine = true;
-        entry.y = nextLineY;
-        nextLineY -= kLinePitch * entry.charHeight;
-    } else {
-        entry.y = 1.0f - y - entry.charHeight;
-    }
+    entry.autoLine = y == -1.0f;
+    if (!entry.autoLine) entry.y = 1.0f - y - entry.charHeight;
     entry.lifetime = lifetime;
     entry.r = r;
     entry.g = g;
     entry.b = b;
     texts.push_back(std::move(entry));
+    if (texts.back().autoLine) layOutColumn();
 }
 
 void TextLayout::addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor) {
@@ -59,31 +55,37 @@ void TextLayout::addMessage(const std::string& text, float lifetime, float r, fl
 }
 
 void TextLayout::update(float dt) {
-    float scroll = 0.0f;
-    float lowestLine = 1.0f;
+    bool columnChanged = false;
     for (auto it = texts.begin(); it != texts.end();) {
-        if (it->lifetime < 0.0f) {
-            ++it;
-            continue;
-        }
-        it->lifetime -= dt;
-        if (it->lifetime <= 0.0f) {
-            if (it->autoLine) scroll += kLinePitch * it->charHeight;
+        if (it->lifetime >= 0.0f && (it->lifetime -= dt) <= 0.0f) {
+            columnChanged = columnChanged || it->autoLine;
             it = texts.erase(it);
-            continue;
+        } else {
+            ++it;
         }
-        if (it->autoLine) {
-            it->y += scroll;
-            lowestLine = std::min(lowestLine, it->y);
-        }
-        ++it;
     }
-    nextLineY = lowestLine - kLineGap;
+    if (columnChanged) layOutColumn();
 }
 
 void TextLayout::clear(int glyphHeight) {
     texts.clear();
-    nextLineY = 1.0f - kLinePitch * static_cast<float>(glyphHeight) / static_cast<float>(screenHeight);
+    columnTop = 1.0f - kLinePitch * static_cast<float>(glyphHeight) / static_cast<float>(screenHeight);
+}
+
+void TextLayout::layOutColumn() {
+    for (;;) {
+        const TextEntry* last = nullptr;
+        float above = 1.0f; // the lower edge of the line above, gap included
+        for (TextEntry& entry : texts) {
+            if (!entry.autoLine) continue;
+            const float half = 0.5f * kLinePitch * entry.charHeight;
+            entry.y = last ? above - half : std::min(columnTop, 1.0f - half);
+            above = entry.y - half;
+            last = &entry;
+        }
+        if (!last || last->y - last->charHeight >= -1.0f) return;
+        texts.erase(std::find_if(texts.begin(), texts.end(), [](const TextEntry& entry) { return entry.autoLine; }));
+    }
 }
 
 } // namespace vex::scenegraph

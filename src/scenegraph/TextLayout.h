@@ -49,14 +49,18 @@ public:
     // Removes every entry; the column restarts one cell of glyphHeight pixels below the top.
     void clear(int glyphHeight);
 
-    float nextLineY = 0.0f;
+    // Centre y of the column's first line; a line whose cell would reach the top edge sits lower.
+    float columnTop = kFirstLineY;
     std::vector<TextEntry> texts;
 
 private:
-    // Line pitch of the message column in multiples of a half cell.
+    // Line pitch of the message column in multiples of a half cell: the cell and a gap of a tenth of it.
     static constexpr float kLinePitch = 2.2f;
-    // Gap between the lowest remaining message and the next one.
-    static constexpr float kLineGap = 0.044f;
+
+    // Stacks the column's lines in their order from the top, each one pitch below the one above it, so
+    // none overlaps another or leaves the window: when the last one would reach below the bottom edge,
+    // the oldest lines leave the column.
+    void layOutColumn();
 
     int screenWidth = 1;
     int screenHeight = 1;

@@ -152,6 +152,7 @@ TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
         fbo.endColorPass();
         glGetIntegerv(GL_POLYGON_MODE, modes);
         EXPECT_EQ(modes[0], GL_FILL) << "front faces are filled again after the colour pass";
+        EXPECT_EQ(modes[1], GL_FILL) << "and back faces, which the next shadow pass draws";
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }

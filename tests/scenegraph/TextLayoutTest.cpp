@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using vex::scenegraph::TextLayout;
 
 namespace {
@@ -11,10 +14,7 @@ constexpr float kEps = 1e-5f;
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        layout.setScreenSize(800, 600);
-        layout.nextLineY = TextLayout::kFirstLineY;
-    }
+    void SetUp() override { layout.setScreenSize(800, 600); }
     void addMessage(const char* text, float lifetime) { layout.addMessage(text, lifetime, 1, 1, 1, 50); }
 
     TextLayout layout;
@@ -58,7 +58,8 @@ TEST_F(TextLayoutTest, AddTextPlacesCellsFromTheTopLeftCorner) {
         EXPECT_FLOAT_EQ(entry.g, 0.2f);
         EXPECT_FLOAT_EQ(entry.b, 0.3f);
     }
-    EXPECT_NEAR(layout.nextLineY, TextLayout::kFirstLineY, kEps) << "placed texts leave the column alone";
+    EXPECT_TRUE(std::none_of(layout.texts.begin(), layout.texts.end(), [](const auto& entry) { return entry.autoLine; }))
+        << "placed texts are not in the column";
 }
 
 TEST_F(TextLayoutTest, TopLeftCellIsFlushWithTheWindowCorner) {
@@ -82,7 +83,6 @@ TEST_F(TextLayoutTest, MessagesStackDownwardsFromTheFirstLine) {
         EXPECT_NEAR(layout.texts[i].x, -0.98f, kEps);
         EXPECT_NEAR(layout.texts[i].y, 0.956f - i * step, kEps);
     }
-    EXPECT_NEAR(layout.nextLineY, 0.956f - 3 * step, kEps);
 }
 
 TEST_F(TextLayoutTest, ExpiredMessagesCloseTheGap) {
@@ -94,7 +94,6 @@ TEST_F(TextLayoutTest, ExpiredMessagesCloseTheGap) {
     layout.update(0.5f);
     ASSERT_EQ(layout.texts.size(), 3u);
     EXPECT_NEAR(layout.texts[2].y, 0.956f - 2 * step, kEps) << "nothing expired, nothing moves";
-    EXPECT_NEAR(layout.nextLineY, 0.956f - 2 * step - 0.044f, kEps);
 
     layout.update(0.5f);
     ASSERT_EQ(layout.texts.size(), 2u);
@@ -102,13 +101,67 @@ TEST_F(TextLayoutTest, ExpiredMessagesCloseTheGap) {
     EXPECT_NEAR(layout.texts[0].y, 0.956f, kEps);
     EXPECT_NEAR(layout.texts[1].y, 0.956f - step, kEps);
     EXPECT_NEAR(layout.texts[1].lifetime, 1.0f, kEps);
-    EXPECT_NEAR(layout.nextLineY, 0.956f - step - 0.044f, kEps);
+    addMessage("fourth", 2);
+    EXPECT_NEAR(layout.texts[2].y, 0.956f - 2 * step, kEps) << "after an update, still one step below the last";
 
     layout.update(1.0f);
+    ASSERT_EQ(layout.texts.size(), 1u);
+    EXPECT_NEAR(layout.texts[0].y, 0.956f, kEps) << "the last one moves up to the top";
+    layout.update(1.0f);
     EXPECT_TRUE(layout.texts.empty());
-    EXPECT_NEAR(layout.nextLineY, 0.956f, kEps);
     addMessage("again", 2);
     EXPECT_NEAR(layout.texts[0].y, 0.956f, kEps);
+}
+
+// F1's seven lines, then messages of two sizes now and then for a while, the way the keys add them, at
+// window shapes from tall to very wide: after every step the lines keep their order, no two cells
+// overlap and every cell lies inside the window.
+TEST(TextLayoutColumn, LinesNeverOverlapNorLeaveTheWindowAtAnySize) {
+    struct Size {
+        int width, height;
+    } sizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 600}, {640, 1000}, {300, 100}, {2000, 150}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TextLayout layout;
+        layout.setScreenSize(size.width, size.height);
+        auto check = [&](int frame) {
+            SCOPED_TRACE(frame);
+            float above = 1.0f;
+            for (const auto& line : layout.texts) {
+                if (!line.autoLine) continue;
+                EXPECT_LE(line.y + line.charHeight, above + kEps) << line.text;
+                EXPECT_GE(line.y - line.charHeight, -1.0f - kEps) << line.text;
+                above = line.y - line.charHeight;
+            }
+        };
+        for (int help = 0; help < 7; ++help) layout.addMessage("F" + std::to_string(help + 2), 5, 1, 1, 1, 50);
+        check(0);
+        for (int frame = 1; frame <= 300; ++frame) {
+            layout.update(0.05f);
+            if (frame % 3 == 0) layout.addMessage("M" + std::to_string(frame), 2, 0, 1, 0, frame % 9 ? 50 : 20);
+            if (frame == 100) layout.addMessage("F2", 5, 1, 1, 1, 50);
+            check(frame);
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, OldestLinesLeaveWhenTheColumnReachesTheBottom) {
+    const float step = 2.2f * (800.0f / 600.0f) / 50.0f;
+    const int fitting = static_cast<int>((0.956f + 1.0f - step / 2.2f) / step) + 1;
+    for (int i = 0; i < fitting + 5; ++i) addMessage(std::to_string(i).c_str(), 2);
+    ASSERT_EQ(static_cast<int>(layout.texts.size()), fitting);
+    EXPECT_EQ(layout.texts.front().text, "5");
+    EXPECT_NEAR(layout.texts.front().y, 0.956f, kEps);
+    EXPECT_GE(layout.texts.back().y - layout.texts.back().charHeight, -1.0f);
+}
+
+TEST(TextLayoutColumn, FirstLineOfAWideWindowStaysBelowTheTopEdge) {
+    TextLayout layout;
+    layout.setScreenSize(1920, 600);
+    layout.addMessage("wide", 2, 1, 1, 1, 50);
+    const auto& line = layout.texts.front();
+    EXPECT_NEAR(line.charHeight, 3.2f / 50.0f, kEps);
+    EXPECT_NEAR(line.y, 1.0f - 1.1f * line.charHeight, kEps) << "0.956 would put the cell's top above the window";
 }
 
 TEST_F(TextLayoutTest, ZeroLifetimeLastsOneFrame) {
@@ -117,20 +170,20 @@ TEST_F(TextLayoutTest, ZeroLifetimeLastsOneFrame) {
     EXPECT_TRUE(layout.texts.empty());
 }
 
-TEST_F(TextLayoutTest, PermanentEntriesNeverExpireNorMove) {
+TEST_F(TextLayoutTest, PermanentEntriesNeverExpire) {
+    const float step = 2.2f * (800.0f / 600.0f) / 50.0f;
     addMessage("forever", -1);
     addMessage("short", 1);
     layout.addText("hud", 0.2f, 0.3f, -5, 1, 1, 1, 20);
-    const float foreverY = layout.texts[0].y;
     const float hudY = layout.texts[2].y;
     for (int frame = 0; frame < 100; ++frame) layout.update(0.25f);
     ASSERT_EQ(layout.texts.size(), 2u);
     EXPECT_EQ(layout.texts[0].text, "forever");
-    EXPECT_FLOAT_EQ(layout.texts[0].y, foreverY);
+    EXPECT_NEAR(layout.texts[0].y, 0.956f, kEps);
     EXPECT_FLOAT_EQ(layout.texts[0].lifetime, -1.0f);
     EXPECT_FLOAT_EQ(layout.texts[1].y, hudY);
-    // The permanent line is not part of the column's bookkeeping.
-    EXPECT_NEAR(layout.nextLineY, 0.956f, kEps);
+    addMessage("next", 2);
+    EXPECT_NEAR(layout.texts.back().y, 0.956f - step, kEps) << "a permanent line keeps its place in the column";
 }
 
 TEST_F(TextLayoutTest, ClearRemovesAllAndRestartsOneCellBelowTheTop) {
@@ -138,7 +191,9 @@ TEST_F(TextLayoutTest, ClearRemovesAllAndRestartsOneCellBelowTheTop) {
     layout.addText("b", 0, 0, 3, 1, 1, 1, 12);
     layout.clear(64);
     EXPECT_TRUE(layout.texts.empty());
-    EXPECT_NEAR(layout.nextLineY, 1.0f - 2.2f * 64.0f / 600.0f, kEps);
+    EXPECT_NEAR(layout.columnTop, 1.0f - 2.2f * 64.0f / 600.0f, kEps);
+    addMessage("c", 2);
+    EXPECT_NEAR(layout.texts[0].y, layout.columnTop, kEps);
 }
 
 TEST(TextLayoutGlyphs, EveryPrintableCharacterHasAGlyphAndLowerCaseFolds) {
