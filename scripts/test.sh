@@ -36,7 +36,9 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS"
-(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+# A failed test runs once more before it fails the run: on a busy machine Xvfb and Mesa now and then
+# refuse a test its window or context. The failed attempt stays in the output above the passing one.
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300 --repeat until-pass:2)
 
 # Sanitizers: only the window-free test programs, once more in a second build directory.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0

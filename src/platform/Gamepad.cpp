@@ -6,11 +6,6 @@
 
 namespace vex::platform {
 
-Gamepad& Gamepad::instance() {
-    static Gamepad gamepad;
-    return gamepad;
-}
-
 void Gamepad::init() {
     names.assign(GLFW_JOYSTICK_LAST + 1, std::string());
     glfwSetJoystickCallback(onJoystick);

@@ -3,6 +3,7 @@
 // Connecting and disconnecting are logged at any time (hot-plugging).
 #pragma once
 
+#include "base/Singleton.h"
 #include "platform/GamepadMapping.h"
 
 #include <optional>
@@ -11,14 +12,12 @@
 
 namespace vex::platform {
 
-class Gamepad {
+class Gamepad : public Singleton<Gamepad> {
 public:
     struct KeyEvent {
         int code;   // GLFW 2 key code, or GamepadMapping::kBack
         int action; // 1 press, 0 release
     };
-
-    static Gamepad& instance();
 
     // After glfwInit, on the game thread: watches for gamepads coming and going and logs those present.
     void init();
@@ -32,6 +31,7 @@ public:
     std::optional<float> lookY() const { return current.lookY; }
 
 private:
+    friend class Singleton<Gamepad>;
     Gamepad() = default;
     static void onJoystick(int joystick, int event);
     void logConnected(int joystick);

@@ -33,11 +33,6 @@ FIBITMAP* readFrame(int width, int height) {
 
 } // namespace
 
-Screenshot& Screenshot::instance() {
-    static Screenshot screenshot;
-    return screenshot;
-}
-
 fs::path Screenshot::freeName(const fs::path& folder, std::time_t at) {
     std::tm local{};
     localtime_r(&at, &local);

@@ -1,16 +1,16 @@
 // F12: the frame about to be shown, saved as a PNG of the window's size in the screenshot folder.
 #pragma once
 
+#include "base/Singleton.h"
+
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 namespace vex::scenegraph {
 
-class Screenshot {
+class Screenshot : public Singleton<Screenshot> {
 public:
-    static Screenshot& instance();
-
     // Where the pictures go (created when the first one is saved); "screenshots" by default.
     void setFolder(const std::filesystem::path& folder) { this->folder = folder; }
     // Asks for the next frame to be saved, on the game thread (a key callback). Each request gets a
@@ -25,6 +25,7 @@ public:
     static std::filesystem::path freeName(const std::filesystem::path& folder, std::time_t at);
 
 private:
+    friend class Singleton<Screenshot>;
     Screenshot() = default;
 
     std::filesystem::path folder = "screenshots";
