@@ -458,8 +458,8 @@ Canvas helpScreen(TextPainter& text) {
         {keyName(Settings::kDefaultKeys[Settings::Backward]), "crawl backward"},
         {keyName(Settings::kDefaultKeys[Settings::TurnLeft]), "turn left"},
         {keyName(Settings::kDefaultKeys[Settings::TurnRight]), "turn right"},
-        {"", "turns need crawling"},
-        {"", "(60 degrees on the spot)"},
+        {"", "standing still, you turn"},
+        {"", "at most 60 degrees"},
         {"MOUSE", "look up and down"},
         {"", "keep it low to look ahead"},
         {"ESC", "back to the menu"},
@@ -468,8 +468,9 @@ Canvas helpScreen(TextPainter& text) {
         {"F1", "list of F keys"},       {"F2", "frame rate"}, {"F3", "wireframe"},
         {"F4", "texture sampling"},     {"F5", "mipmaps"},    {"F6", "vertex buffers"},
         {"F7", "jump to the win screen"}, {"F8", "frustum culling"}, {"F9", "transparency"},
+        {"F12", "screenshot"},
     };
-    constexpr float kTop = 292, kPitch = 38;
+    constexpr float kTop = 280, kPitch = 34;
     float y = kTop;
     for (const Row& row : left) {
         text.draw(canvas, row.key, 230, y, key, 1.0f);
@@ -486,6 +487,8 @@ Canvas helpScreen(TextPainter& text) {
               y + 14, bodyStyle(20, {0.85f, 0.9f, 1.0f}), 0.5f);
     text.draw(canvas, "Settings lets you choose your own keys for left, right, forward and backward.",
               kWidth / 2.0f, y + 44, bodyStyle(20, {0.85f, 0.9f, 1.0f}), 0.5f);
+    text.draw(canvas, "A gamepad works too: left stick or D-pad to crawl, right stick to look, Start for the menu.",
+              kWidth / 2.0f, y + 74, bodyStyle(20, {0.85f, 0.9f, 1.0f}), 0.5f);
     text.draw(canvas, "Click or press Enter to go back", kWidth / 2.0f, kHeight - 20, bodyStyle(22, {1.0f, 0.9f, 0.35f}), 0.5f);
     return canvas;
 }
