@@ -351,6 +351,7 @@ void SGFBO::presentFrame() {
         bindings().uniform1i(toonProgram, fboTexLocation, 0);
         generateMipmap(GL_TEXTURE_2D);
     }
+    stageDone(PresentStage::Mipmaps);
     if (fboDepthTexLocation >= 0) {
         bindings().bindTexture(1, GL_TEXTURE_2D, depthTexture);
         bindings().uniform1i(toonProgram, fboDepthTexLocation, 1);
@@ -362,8 +363,10 @@ void SGFBO::presentFrame() {
     }
     drawQuad(toonVertex, toonTextureVertex);
     bindings().bindTexture(activeUnit, GL_TEXTURE_2D, 0);
+    stageDone(PresentStage::ToonQuad);
 
     drawTexts();
+    stageDone(PresentStage::Texts);
 
     bindQuad();
     selectProgram(overlayProgram);
@@ -372,8 +375,14 @@ void SGFBO::presentFrame() {
     bindings().uniform1i(overlayProgram, textureLocation, 0);
     drawQuad(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+    stageDone(PresentStage::Overlay);
 
     showFrame();
+    stageDone(PresentStage::Swap);
+}
+
+void SGFBO::stageDone(PresentStage stage) {
+    if (presentStageDone) presentStageDone(stage);
 }
 
 void SGFBO::presentMenu() {

@@ -42,6 +42,10 @@ public:
     void endColorPass();
     // Toon pass, texts, overlay, swap (with event polling).
     void presentFrame();
+    // The steps of presentFrame, in their order; a benchmark times them through presentStageDone.
+    enum class PresentStage { Mipmaps, ToonQuad, Texts, Overlay, Swap };
+    // Called after each step of presentFrame when set (the frame benchmark fences and times them there).
+    void (*presentStageDone)(PresentStage stage) = nullptr;
     // Menu background, texts, swap (with event polling).
     void presentMenu();
     // Deletes the targets, the quad and the glyphs; once, at shutdown.
@@ -103,6 +107,7 @@ private:
 
     // Saves the frame when a screenshot is pending, then swaps the buffers.
     void showFrame();
+    void stageDone(PresentStage stage);
     // Makes a program current through the cache, then binds the camera and the lights to it.
     void selectProgram(unsigned int program);
     // A frame buffer with texture as its only (depth) attachment and no colour buffers.
