@@ -351,15 +351,26 @@ void SGFBO::beginColorPass() {
     bindings().bindRenderbuffer(depthRenderBuffer);
     glViewport(0, 0, width, height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_BACK);
     if (wireframe) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
+    // The depth pass has drawn the same geometry through the same vertex transform: with its depth in place
+    // and left unwritten, only the nearest surface of each pixel passes the depth test, so the materials'
+    // programs shade every pixel once instead of once per layer of overdraw. The wireframe draws lines of
+    // both faces, which the depth pass has not drawn: they keep a depth of their own.
+    if (wireframe || !reuseDepthPass) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    bindings().copyDepthFrom(depthFrameBuffer, width, height);
+    glDepthMask(GL_FALSE);
 }
 
 void SGFBO::endColorPass() {
+    glDepthMask(GL_TRUE);
     // Both faces: the shadow pass draws back faces and must not inherit the wireframe's lines.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     bindings().bindRenderbuffer(0);

@@ -106,6 +106,9 @@ public:
     unsigned int glyphTextures[kGlyphCount] = {};
     int glyphWidth = 0, glyphHeight = 0;
     bool wireframe = false;
+    // The colour pass starts from the depth pass's depth and writes none (off: it clears and writes its own,
+    // for a test to compare the two).
+    bool reuseDepthPass = true;
     // The text entries and the message column.
     TextLayout textLayout;
 
