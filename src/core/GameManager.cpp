@@ -129,8 +129,9 @@ void GameManager::initGame() {
     logInfo("Initializing game...\n");
     // The menu pictures and the overlay decode on worker threads while the window opens and the targets
     // are made; their loads below then only upload them.
-    loader::TextureLoader::instance().prefetch2D(true, {"loadBG", "menuBG", "helpBG", "creditsBG", "winBG", "cake"},
-                                                 "png");
+    loader::TextureLoader& textures = loader::TextureLoader::instance();
+    textures.prefetch2D(true, true, {"cake"}, "png");
+    textures.prefetch2D(true, false, {"loadBG", "menuBG", "helpBG", "creditsBG", "winBG"}, "png");
     openWindow();
     glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
     if (SettingsManager::instance().getInt("show mouse") == 0)
