@@ -2,6 +2,8 @@
 // milliseconds, frames a second and their ratio, with the creature standing and walking.
 // Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N]
 // [--shot FILE.png] (the level as it stands after the warm-up, to compare pictures before and after a change).
+// The present pass is also timed step by step: mipmap regeneration (after the window clear), toon quad,
+// texts, overlay and swap.
 // llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
 // benchmark starts an Xvfb of its own and stops it at the end.
 #include "core/DefaultGameDirector.h"
@@ -99,6 +101,13 @@ double processCpuMs() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// CPU time of the calling (game) thread alone: the work of building the GL commands and of the swap.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double msSince(Clock::time_point& start) {
     const Clock::time_point now = Clock::now();
     const double ms = std::chrono::duration<double, std::milli>(now - start).count();
@@ -109,12 +118,17 @@ double msSince(Clock::time_point& start) {
 enum Pass { Shadow, Depth, Colour, Present, Frame, PassCount };
 const char* const kPassNames[PassCount] = {"shadow", "depth", "colour", "present", "frame"};
 
+// The steps of the present pass, timed one by one in the fenced frames.
+constexpr int kStageCount = static_cast<int>(SGFBO::PresentStage::Swap) + 1;
+const char* const kStageNames[kStageCount] = {"mipmaps", "toon", "texts", "overlay", "swap"};
+
 struct Case {
     Case(const char* name, bool draw, bool walk) : name(name), draw(draw), walk(walk) {}
     const char* name;
     bool draw, walk;
     std::vector<double> ms[PassCount];
-    std::vector<double> unfencedMs, cpuMs;
+    std::vector<double> stageMs[kStageCount];
+    std::vector<double> unfencedMs, cpuMs, mainThreadMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
 };
 
@@ -125,8 +139,10 @@ void frame(Case& run, bool fenced) {
     SGFBO& renderer = SGFBO::instance();
     vex::game::GameDirector& director = *game.getDirector();
     Clock::time_point start = Clock::now(), frameStart = start;
-    const double cpuStart = processCpuMs();
+    const double cpuStart = processCpuMs(), threadStart = threadCpuMs();
     game.frameUpdate();
+    // A message on screen, as when the creature bumps into something too big to eat.
+    renderer.addText("You can't eat that right now!", 0.1f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 40.0f);
     if (run.walk) {
         auto& actor = vex::scenegraph::SGActor::instance();
         actor.move(0.008f);
@@ -150,11 +166,25 @@ void frame(Case& run, bool fenced) {
     if (run.draw) director.drawColorPass();
     renderer.endColorPass();
     fence(Colour);
+    // The present pass's own steps are fenced from inside it; their sum is the pass.
+    static Case* timedRun = nullptr;
+    static Clock::time_point stageStart;
+    timedRun = fenced ? &run : nullptr;
+    stageStart = start;
+    renderer.presentStageDone = [](SGFBO::PresentStage stage) {
+        if (!timedRun) return;
+        glFinish();
+        timedRun->stageMs[static_cast<int>(stage)].push_back(msSince(stageStart));
+    };
     renderer.presentFrame();
+    renderer.presentStageDone = nullptr;
     fence(Present);
     const double total = msSince(frameStart);
     (fenced ? run.ms[Frame] : run.unfencedMs).push_back(total);
-    if (!fenced) run.cpuMs.push_back(processCpuMs() - cpuStart);
+    if (!fenced) {
+        run.cpuMs.push_back(processCpuMs() - cpuStart);
+        run.mainThreadMs.push_back(threadCpuMs() - threadStart);
+    }
 }
 
 void measure(Case& run, int frames) {
@@ -215,12 +245,20 @@ int main(int argc, char** argv) {
                 options.frames, loadMs);
     std::printf("%-16s", "median ms");
     for (const char* name : kPassNames) std::printf("%9s", name);
-    std::printf("%9s%9s%12s%12s\n", "fps", "cpu ms", "GL binds", "skipped");
+    std::printf("%9s%9s%9s%12s%12s\n", "fps", "cpu ms", "main ms", "GL binds", "skipped");
     for (Case& run : cases) {
         std::printf("%-16s", run.name);
         for (const auto& samples : run.ms) std::printf("%9.2f", median(samples));
-        std::printf("%9.1f%9.1f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), median(run.cpuMs), run.callsPerFrame,
-                    run.skippedPerFrame);
+        std::printf("%9.1f%9.1f%9.2f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), median(run.cpuMs),
+                    median(run.mainThreadMs), run.callsPerFrame, run.skippedPerFrame);
+    }
+    std::printf("\n%-16s", "present, ms");
+    for (const char* name : kStageNames) std::printf("%9s", name);
+    std::printf("\n");
+    for (Case& run : cases) {
+        std::printf("%-16s", run.name);
+        for (const auto& samples : run.stageMs) std::printf("%9.2f", median(samples));
+        std::printf("\n");
     }
     const double bare = median(cases[2].unfencedMs), bareCpu = median(cases[2].cpuMs);
     for (int i = 0; i < 2; ++i)

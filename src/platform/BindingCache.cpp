@@ -106,6 +106,12 @@ void BindingCache::bindFramebuffer(unsigned newFramebuffer) {
     framebuffer = newFramebuffer;
 }
 
+void BindingCache::copyDepthFrom(unsigned source, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+}
+
 void BindingCache::bindRenderbuffer(unsigned newRenderbuffer) {
     if (!needsCall(Renderbuffer, renderbuffer, newRenderbuffer,
                    verifying ? boundValue(GL_RENDERBUFFER_BINDING) : -1))

@@ -47,6 +47,9 @@ public:
     // The renderer loads the frame-buffer entry points by name and hands them over here.
     using BindFn = void (*)(unsigned target, unsigned id);
     void setFramebufferEntryPoints(BindFn bindFramebuffer, BindFn bindRenderbuffer);
+    // Copies the depth of source's width x height pixels into the bound frame buffer; both stay bound as
+    // they were (source only for reading, and only during the copy).
+    void copyDepthFrom(unsigned source, int width, int height);
 
     // Uniforms of program, which the caller has made current; a location below 0 is skipped. The value is
     // sent only when it differs from the one this program was last sent there.

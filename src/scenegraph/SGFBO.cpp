@@ -167,6 +167,9 @@ void SGFBO::initFrameBuffer() {
     // Set after the empty upload: before it, the driver builds a mipmap chain of nothing, which costs
     // more than the rest of the start-up's GL work. presentFrame rebuilds the chain every frame anyway.
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
+    // The toon pass reads the glow from this level and none below it: the smaller levels would cost a
+    // render pass each to rebuild every frame and never be seen.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlowLevel);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     genFramebuffers(1, &frameBuffer);
@@ -313,15 +316,26 @@ void SGFBO::beginColorPass() {
     bindings().bindRenderbuffer(depthRenderBuffer);
     glViewport(0, 0, width, height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_BACK);
     if (wireframe) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
+    // The depth pass has drawn the same geometry through the same vertex transform: with its depth in place
+    // and left unwritten, only the nearest surface of each pixel passes the depth test, so the materials'
+    // programs shade every pixel once instead of once per layer of overdraw. The wireframe draws lines of
+    // both faces, which the depth pass has not drawn: they keep a depth of their own.
+    if (wireframe || !reuseDepthPass) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    bindings().copyDepthFrom(depthFrameBuffer, width, height);
+    glDepthMask(GL_FALSE);
 }
 
 void SGFBO::endColorPass() {
+    glDepthMask(GL_TRUE);
     // Both faces: the shadow pass draws back faces and must not inherit the wireframe's lines.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     bindings().bindRenderbuffer(0);
@@ -331,7 +345,7 @@ void SGFBO::endColorPass() {
 void SGFBO::presentFrame() {
     glCullFace(GL_BACK);
     glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const OpaqueQuadState opaque = beginOpaqueQuad();
 
     selectProgram(toonProgram);
     bindQuad();
@@ -342,6 +356,7 @@ void SGFBO::presentFrame() {
         bindings().uniform1i(toonProgram, fboTexLocation, 0);
         generateMipmap(GL_TEXTURE_2D);
     }
+    stageDone(PresentStage::Mipmaps);
     if (fboDepthTexLocation >= 0) {
         bindings().bindTexture(1, GL_TEXTURE_2D, depthTexture);
         bindings().uniform1i(toonProgram, fboDepthTexLocation, 1);
@@ -353,8 +368,11 @@ void SGFBO::presentFrame() {
     }
     drawQuad(toonVertex, toonTextureVertex);
     bindings().bindTexture(activeUnit, GL_TEXTURE_2D, 0);
+    if (opaque.blend) glEnable(GL_BLEND);
+    stageDone(PresentStage::ToonQuad);
 
     drawTexts();
+    stageDone(PresentStage::Texts);
 
     bindQuad();
     selectProgram(overlayProgram);
@@ -363,14 +381,21 @@ void SGFBO::presentFrame() {
     bindings().uniform1i(overlayProgram, textureLocation, 0);
     drawQuad(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+    if (opaque.depthTest) glEnable(GL_DEPTH_TEST);
+    stageDone(PresentStage::Overlay);
 
     showFrame();
+    stageDone(PresentStage::Swap);
+}
+
+void SGFBO::stageDone(PresentStage stage) {
+    if (presentStageDone) presentStageDone(stage);
 }
 
 void SGFBO::presentMenu() {
     glCullFace(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, width, height);
+    const OpaqueQuadState opaque = beginOpaqueQuad();
 
     selectProgram(menuProgram);
     bindQuad();
@@ -380,9 +405,21 @@ void SGFBO::presentMenu() {
     }
     drawQuad(menuVertex, menuTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+    if (opaque.blend) glEnable(GL_BLEND);
 
     drawTexts();
+    if (opaque.depthTest) glEnable(GL_DEPTH_TEST);
     showFrame();
+}
+
+// The toon and menu quads cover every pixel of the window with opaque colour, and the texts and the
+// overlay over them lie in the same plane: clearing the window first, testing and writing its depth and
+// blending the quad with what it covers would be work per pixel that changes no pixel.
+SGFBO::OpaqueQuadState SGFBO::beginOpaqueQuad() {
+    const OpaqueQuadState state{glIsEnabled(GL_BLEND) == GL_TRUE, glIsEnabled(GL_DEPTH_TEST) == GL_TRUE};
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    return state;
 }
 
 // F12 saves the finished frame before the swap leaves the back buffer undefined.

@@ -14,6 +14,9 @@ public:
     // One texture per glyph of the font, in the order of TextLayout::glyphIndex.
     static constexpr int kGlyphCount = TextLayout::kGlyphCount;
     static constexpr int kShadowMapSize = 2000;
+    // The mipmap level of the scene colour that the toon shader reads its glow from ("fboToonShader"),
+    // the smallest one presentFrame regenerates.
+    static constexpr int kGlowLevel = 4;
 
     virtual ~SGFBO();
     // Ages the texts by dt seconds and scrolls the message column.
@@ -42,6 +45,10 @@ public:
     void endColorPass();
     // Toon pass, texts, overlay, swap (with event polling).
     void presentFrame();
+    // The steps of presentFrame, in their order; a benchmark times them through presentStageDone.
+    enum class PresentStage { Mipmaps, ToonQuad, Texts, Overlay, Swap };
+    // Called after each step of presentFrame when set (the frame benchmark fences and times them there).
+    void (*presentStageDone)(PresentStage stage) = nullptr;
     // Menu background, texts, swap (with event polling).
     void presentMenu();
     // Deletes the targets, the quad and the glyphs; once, at shutdown.
@@ -94,6 +101,9 @@ public:
     unsigned int glyphTextures[kGlyphCount] = {};
     int glyphWidth = 0, glyphHeight = 0;
     bool wireframe = false;
+    // The colour pass starts from the depth pass's depth and writes none (off: it clears and writes its own,
+    // for a test to compare the two).
+    bool reuseDepthPass = true;
     // The text entries and the message column.
     TextLayout textLayout;
 
@@ -103,6 +113,13 @@ private:
 
     // Saves the frame when a screenshot is pending, then swaps the buffers.
     void showFrame();
+    void stageDone(PresentStage stage);
+    // Switches blending and the depth test off for a quad over the whole window, returning whether they
+    // were on; the caller switches them on again, blending before the texts, the depth test at the end.
+    struct OpaqueQuadState {
+        bool blend, depthTest;
+    };
+    OpaqueQuadState beginOpaqueQuad();
     // Makes a program current through the cache, then binds the camera and the lights to it.
     void selectProgram(unsigned int program);
     // A frame buffer with texture as its only (depth) attachment and no colour buffers.

@@ -1,6 +1,7 @@
 // A frame of the real level1 in a real window: no redundant program, buffer, texture, frame-buffer or
 // uniform call reaches GL, the cache never disagrees with GL, and the frame drawn with the cache is the
-// frame drawn without it, pixel for pixel.
+// frame drawn without it, pixel for pixel. The colour pass that starts from the depth pass's depth shades
+// each pixel once and shows what the colour pass with a depth of its own shows.
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "platform/BindingCache.h"
@@ -25,10 +26,8 @@ const char* const kKindNames[BindingCache::KindCount] = {"program",      "array 
                                                          "active unit",  "texture",      "frame buffer",
                                                          "render buffer", "uniform"};
 
-// The level's frame as the game draws it; what it shows is read back from the window.
-std::vector<unsigned char> drawFrame() {
-    vex::scenegraph::SGFBO::instance().clearTexts(); // this frame's texts only, as after an update
-    GameManager::instance().drawLevelFrame();
+// What the window shows.
+std::vector<unsigned char> readFrame() {
     std::vector<unsigned char> pixels(kWidth * kHeight * 3);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -36,9 +35,16 @@ std::vector<unsigned char> drawFrame() {
     return pixels;
 }
 
-TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFrame) {
+// The level's frame as the game draws it.
+std::vector<unsigned char> drawFrame() {
+    vex::scenegraph::SGFBO::instance().clearTexts(); // this frame's texts only, as after an update
+    GameManager::instance().drawLevelFrame();
+    return readFrame();
+}
+
+// Opens the game's window on level1, as the player enters it, and draws a first frame.
+void enterLevel(const vex::testing::ScopedWorkDir& work) {
     vex::testing::closeGLTestWindow();
-    vex::testing::ScopedWorkDir work;
     std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::skip_existing);
     auto& settings = vex::settings::SettingsManager::instance();
@@ -51,6 +57,19 @@ TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFram
     game.inMenu = game.menuRequested = false;
     game.frameUpdate();
     game.drawLevelFrame(); // the first frame sends every value once
+}
+
+// Pixels of the whole frame that something is not the clear colour in; an empty picture has none.
+int drawnPixels(const std::vector<unsigned char>& pixels) {
+    int colours = 0;
+    for (size_t i = 3; i < pixels.size(); i += 3)
+        colours += pixels[i] != pixels[0] || pixels[i + 1] != pixels[1] || pixels[i + 2] != pixels[2];
+    return colours;
+}
+
+TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFrame) {
+    vex::testing::ScopedWorkDir work;
+    enterLevel(work);
 
     BindingCache& cache = BindingCache::instance();
     cache.verifying = true;
@@ -77,10 +96,59 @@ TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFram
     ASSERT_EQ(cached.size(), uncached.size());
     EXPECT_TRUE(cached == uncached) << "the frames differ";
     // Not an empty picture: the level shows more than the clear colour.
-    int colours = 0;
-    for (size_t i = 3; i < cached.size(); i += 3)
-        colours += cached[i] != cached[0] || cached[i + 1] != cached[1] || cached[i + 2] != cached[2];
-    EXPECT_GT(colours, kWidth * kHeight / 4);
+    EXPECT_GT(drawnPixels(cached), kWidth * kHeight / 4);
+    EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// The frame, with the fragments that passed the colour pass's depth test.
+struct ShadedFrame {
+    std::vector<unsigned char> pixels;
+    GLuint colourFragments = 0;
+};
+
+// The frame in the game's order of passes, counting what the colour pass's draws let through.
+ShadedFrame drawCountingColourFragments() {
+    vex::game::GameDirector& director = *GameManager::instance().getDirector();
+    vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    renderer.clearTexts();
+    renderer.beginShadowPass();
+    director.drawShadowPass();
+    renderer.endShadowPass();
+    renderer.beginDepthPass();
+    director.drawDepthPass();
+    renderer.endDepthPass();
+    renderer.beginColorPass();
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    director.drawColorPass();
+    glEndQuery(GL_SAMPLES_PASSED);
+    renderer.endColorPass();
+    renderer.presentFrame();
+    ShadedFrame frame;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &frame.colourFragments);
+    glDeleteQueries(1, &query);
+    frame.pixels = readFrame();
+    return frame;
+}
+
+TEST(LevelFrameGLTest, ColourPassOnTheDepthPassDepthShadesEachPixelOnceAndShowsTheSameFrame) {
+    vex::testing::ScopedWorkDir work;
+    enterLevel(work);
+    vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();
+    ASSERT_TRUE(renderer.reuseDepthPass);
+    const ShadedFrame reused = drawCountingColourFragments();
+    renderer.reuseDepthPass = false;
+    const ShadedFrame own = drawCountingColourFragments();
+    renderer.reuseDepthPass = true;
+
+    EXPECT_TRUE(reused.pixels == own.pixels) << "the frames differ";
+    EXPECT_GT(drawnPixels(reused.pixels), kWidth * kHeight / 4);
+    // The level and then the sky cover the window: once each pixel with the depth pass's depth, while with
+    // a depth of its own the pass shades what later draws cover as well.
+    EXPECT_LE(reused.colourFragments, static_cast<GLuint>(kWidth * kHeight));
+    EXPECT_GE(reused.colourFragments, static_cast<GLuint>(kWidth * kHeight * 9 / 10));
+    EXPECT_GT(own.colourFragments, reused.colourFragments);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
