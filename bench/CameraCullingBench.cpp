@@ -1,5 +1,5 @@
 // Cost of the camera's visibility test, which the mesh renderer asks once per sub-model and pass.
-#include "scenegraph/SGCamera.h"
+#include "scenegraph/ViewVolume.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,8 +8,7 @@
 #include <random>
 #include <vector>
 
-using vex::scenegraph::SGCamera;
-using vex::scenegraph::SGObject;
+using vex::scenegraph::ViewVolume;
 
 namespace {
 
@@ -27,12 +26,9 @@ std::vector<std::array<float, 6>> scatteredBoxes(size_t count) {
 }
 
 void BM_IsVisible(benchmark::State& state) {
-    SGCamera& camera = SGCamera::instance();
-    if (!camera.getChild()) camera.setChild(new SGObject());
-    camera.setViewVolume(0.52359837f, 0.01f, 1000.0f, 4.0f / 3.0f);
-    camera.setProjection(glm::perspective(60.0f * 0.017453293f, 4.0f / 3.0f, 0.01f, 1000.0f));
-    camera.setView(glm::lookAt(glm::vec3(0, -20, 8), glm::vec3(0, 0, 0), glm::vec3(0, 0, 1)));
-    camera.draw(1);
+    const ViewVolume camera(glm::perspective(60.0f * 0.017453293f, 4.0f / 3.0f, 0.01f, 1000.0f),
+                            glm::lookAt(glm::vec3(0, -20, 8), glm::vec3(0, 0, 0), glm::vec3(0, 0, 1)), 0.52359837f,
+                            0.01f, 1000.0f, 4.0f / 3.0f);
     const auto boxes = scatteredBoxes(static_cast<size_t>(state.range(0)));
     size_t visible = 0;
     for (auto _ : state) {

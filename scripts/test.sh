@@ -55,6 +55,8 @@ FUZZ="$ROOT/build-fuzz"
 cmake -S "$ROOT" -B "$FUZZ" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBIT_FUZZ=ON -DGRUMBIT_TESTS=OFF -DGRUMBIT_BENCH=OFF >/dev/null
 cmake --build "$FUZZ" -j "$JOBS" --target fuzz_all
+# The programs that open no window load no GL, GLFW or OpenAL (scripts/check-window-free.py).
+python3 "$ROOT/scripts/check-window-free.py" "$ROOT/build" "$FUZZ"
 for target in "$FUZZ"/tests/fuzz/fuzz_*; do
     [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")

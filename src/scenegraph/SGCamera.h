@@ -4,6 +4,7 @@
 
 #include "base/Singleton.h"
 #include "scenegraph/SGObject.h"
+#include "scenegraph/ViewVolume.h"
 
 #include <glm/vec3.hpp>
 
@@ -35,12 +36,12 @@ public:
     const glm::mat4& getProjection() const { return projection; }
     const glm::mat4& getView() const { return view; }
     // projection × view as of the last draw.
-    const glm::mat4& getCameraMatrix() const { return cameraMatrix; }
+    const glm::mat4& getCameraMatrix() const { return volume.cameraMatrix(); }
     // Where the view looks from, in world space, as of the last draw.
-    const glm::vec3& getEyePosition() const { return eyePosition; }
+    const glm::vec3& getEyePosition() const { return volume.eyePosition(); }
     bool isDirty() const { return dirty; }
-    const glm::vec3& getSphereCentre() const { return sphereCentre; }
-    float getSphereRadius() const { return sphereRadius; }
+    const glm::vec3& getSphereCentre() const { return volume.sphereCentre(); }
+    float getSphereRadius() const { return volume.sphereRadius(); }
 
     // Takes ownership of the level's top node; a previous child is deleted first.
     void setChild(SGObject* newChild);
@@ -54,9 +55,10 @@ public:
     void bindMatrices(unsigned program);
 
     // Whether the world-space box (minimum then maximum corner) may be seen, judged with the matrices of
-    // the last draw: false when a corner leaves the view-volume sphere or all corners lie outside one
-    // clip plane.
-    bool isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const;
+    // the last draw (ViewVolume::isVisible).
+    bool isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const {
+        return volume.isVisible(x0, y0, z0, x1, y1, z1);
+    }
 
     // The node operations go to the child; without one (a level whose content is only an npc) the level is
     // empty and they do nothing else. init first registers the program of every material loaded so far.
@@ -86,12 +88,9 @@ private:
     std::map<unsigned, ShaderCameraMatrix> uniforms;
     bool dirty = true;
     glm::mat4 orthogonal{1.0f};
-    glm::mat4 cameraMatrix{1.0f};
     glm::mat4 projection{1.0f};
     glm::mat4 view{1.0f};
-    glm::vec3 eyePosition{0.0f};
-    glm::vec3 sphereCentre{0.0f};
-    float sphereRadius = 0.0f;
+    ViewVolume volume; // as of the last draw
 };
 
 } // namespace vex::scenegraph

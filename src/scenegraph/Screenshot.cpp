@@ -1,5 +1,7 @@
 #include "scenegraph/Screenshot.h"
 
+#include "scenegraph/ScreenshotName.h"
+
 #include "platform/BindingCache.h"
 #include "base/Log.h"
 
@@ -33,18 +35,6 @@ FIBITMAP* readFrame(int width, int height) {
 
 } // namespace
 
-fs::path Screenshot::freeName(const fs::path& folder, std::time_t at) {
-    std::tm local{};
-    localtime_r(&at, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "grumbit-%Y%m%d-%H%M%S", &local);
-    fs::path name = folder / (std::string(stamp) + ".png");
-    std::error_code error;
-    for (int number = 2; fs::exists(name, error); ++number)
-        name = folder / (std::string(stamp) + "-" + std::to_string(number) + ".png");
-    return name;
-}
-
 void Screenshot::captureIfRequested() {
     if (pending == 0) return;
     --pending;
@@ -54,7 +44,7 @@ void Screenshot::captureIfRequested() {
     glfwGetFramebufferSize(window, &width, &height);
     std::error_code error;
     fs::create_directories(folder, error);
-    const fs::path path = freeName(folder, std::time(nullptr));
+    const fs::path path = ScreenshotName::freeName(folder, std::time(nullptr));
     FIBITMAP* picture = width > 0 && height > 0 ? readFrame(width, height) : nullptr;
     const bool saved = picture && FreeImage_Save(FIF_PNG, picture, path.c_str(), PNG_DEFAULT);
     if (picture) FreeImage_Unload(picture);

@@ -3,7 +3,6 @@
 
 #include "base/Singleton.h"
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -17,12 +16,8 @@ public:
     // picture of its own: two presses within one frame save it and the frame after.
     void request() { ++pending; }
     // Game thread, with the finished frame in the back buffer of the current window, before the swap:
-    // saves it when a picture is pending and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
+    // saves it under a free ScreenshotName when a picture is pending and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
     void captureIfRequested();
-
-    // grumbit-YYYYMMDD-HHMMSS.png in folder for the local time at, or grumbit-YYYYMMDD-HHMMSS-N.png
-    // (N from 2) when that name is taken, so two pictures in the same second keep both.
-    static std::filesystem::path freeName(const std::filesystem::path& folder, std::time_t at);
 
 private:
     friend class Singleton<Screenshot>;

@@ -1,6 +1,5 @@
 // Command line and configuration file: what they set, which wins, and how bad input stops the start.
 #include "base/Log.h"
-#include "core/Launcher.h"
 #include "core/StartupOptions.h"
 #include "settings/SettingsManager.h"
 #include "support/ExactMessage.h"
@@ -131,7 +130,7 @@ constexpr const char* kHelpText =
     "  --fullscreen arg                    Fullscreen.\n"
     "\n";
 
-TEST(StartupHelp, PrintsTheHelpTextAndReturns1WithoutReadingTheConfigFile) {
+TEST(StartupHelp, PrintsTheHelpTextWithoutReadingTheConfigFile) {
     // No cfg/grumbit.cfg here: reading it would stop the process with code 14.
     ScopedWorkDir scratch;
     const std::vector<std::vector<std::string>> commandLines{{"--help"}, {"--width", "800", "--help"}};
@@ -139,7 +138,8 @@ TEST(StartupHelp, PrintsTheHelpTextAndReturns1WithoutReadingTheConfigFile) {
         SCOPED_TRACE(args.size());
         auto argv = commandLine(args);
         std::ostringstream help;
-        EXPECT_EQ(vex::game::Launcher::run(static_cast<int>(argv.size()), argv.data(), help), vex::kExitHelp);
+        StartupOptions options;
+        EXPECT_EQ(options.parse(static_cast<int>(argv.size()), argv.data(), help), StartupOptions::Outcome::HelpShown);
         EXPECT_EQ(help.str(), kHelpText);
     }
 }

@@ -1,43 +1,45 @@
-// Any bytes as an MTL library: read into materials of the fuzz target's own, with textures and shader
-// programs recorded instead of loaded (that needs files and a GL context).
-#include "loader/MaterialBuilder.h"
+// Any bytes as an MTL library, read into a sink that checks what the reader hands on: nothing before
+// the first "newmtl" (the material builder writes into the current material unchecked), and every
+// texture and shader with a name.
 #include "loader/MaterialParser.h"
-#include "scenegraph/SGMaterial.h"
+#include "loader/MaterialSink.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace {
 
-using vex::scenegraph::SGMaterial;
-
-class FuzzMaterialBuilder : public vex::loader::MaterialBuilder {
-protected:
-    SGMaterial* makeMaterial(const std::string& name) override {
-        auto& entry = materials[name];
-        entry = std::make_unique<SGMaterial>();
-        return entry.get();
+class CheckingMaterialSink : public vex::loader::MaterialSink {
+public:
+    void newMaterial(const std::string& name) override {
+        if (name.empty()) __builtin_trap();
+        inMaterial = true;
     }
-    unsigned loadTexture(bool, bool, const std::string& base, const std::string& extension) override {
-        return static_cast<unsigned>(base.size() + extension.size());
+    void colour(Colour, const glm::vec3&) override { statement(); }
+    void value(Value, float) override { statement(); }
+    void illum(int) override { statement(); }
+    void map(Map, bool sourceHasAlpha, bool storeAlpha, const std::string& base, const std::string& extension) override {
+        statement();
+        if (base.empty() || extension.empty() || (storeAlpha && !sourceHasAlpha)) __builtin_trap();
     }
-    void applyProgram(SGMaterial& material, const std::string& vertex, const std::string& fragment,
-                      const std::string& geometry) override {
-        material.program = static_cast<unsigned>(vertex.size() + fragment.size() + geometry.size() + 1);
+    void shader(const std::string& vertex, const std::string& fragment, const std::string&) override {
+        statement();
+        if (vertex.empty() || fragment.empty()) __builtin_trap();
     }
 
 private:
-    std::map<std::string, std::unique_ptr<SGMaterial>> materials;
+    void statement() const {
+        if (!inMaterial) __builtin_trap();
+    }
+    bool inMaterial = false;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzMaterialBuilder builder;
-    vex::loader::MaterialParser(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.mtl", builder).parse();
+    CheckingMaterialSink sink;
+    vex::loader::MaterialParser(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.mtl", sink).parse();
     return 0;
 }

@@ -1,20 +1,17 @@
-// The MTL reader without a window: tokens, statements, texture and shader requests, errors.
-#include "loader/MaterialBuilder.h"
+// The MTL reader on its own: tokens, statements, texture and shader requests, errors, as handed to a
+// sink that records them. (What the game's material builder makes of them is MaterialBuilderTest's.)
 #include "loader/MaterialLexer.h"
 #include "loader/MaterialParser.h"
-#include "scenegraph/SGMaterial.h"
+#include "loader/MaterialSink.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <sstream>
-#include <vector>
+#include <string>
 
 using vex::loader::MaterialLexer;
 using vex::loader::MaterialParser;
 using vex::loader::MaterialToken;
-using vex::scenegraph::SGMaterial;
 
 namespace {
 
@@ -33,57 +30,34 @@ std::string scanAll(const std::string& text) {
     return out;
 }
 
-// The fields that differ from a new material, e.g. "kd=1,0,0 kdMap=1".
-std::string describe(const SGMaterial& m) {
-    const SGMaterial fresh;
-    std::ostringstream out;
-    auto colour = [&](const char* name, const glm::vec3& value, const glm::vec3& initial) {
-        if (value != initial) out << " " << name << "=" << value.x << "," << value.y << "," << value.z;
-    };
-    auto scalar = [&](const char* name, auto value, auto initial) {
-        if (value != initial) out << " " << name << "=" << value;
-    };
-    colour("kd", m.kd, fresh.kd);
-    colour("ka", m.ka, fresh.ka);
-    colour("ks", m.ks, fresh.ks);
-    colour("tf", m.tf, fresh.tf);
-    scalar("illum", m.illum, fresh.illum);
-    scalar("d", m.d, fresh.d);
-    scalar("ns", m.ns, fresh.ns);
-    scalar("ni", m.ni, fresh.ni);
-    scalar("sharpness", m.sharpness, fresh.sharpness);
-    scalar("kdMap", m.kdMap, fresh.kdMap);
-    scalar("kaMap", m.kaMap, fresh.kaMap);
-    scalar("ksMap", m.ksMap, fresh.ksMap);
-    scalar("bumpMap", m.bumpMap, fresh.bumpMap);
-    scalar("program", m.program, fresh.program);
-    return out.str();
-}
-
-// The game's material builder with materials of its own and the texture and shader requests recorded
-// instead of loaded.
-class RecordingMaterialBuilder : public vex::loader::MaterialBuilder {
+// Every statement the parser hands on, in file order, e.g. "newmtl m kd=1,0,0 kdMap(wood.png alpha)".
+class RecordingMaterialSink : public vex::loader::MaterialSink {
 public:
-    std::map<std::string, std::unique_ptr<SGMaterial>> materials;
-    std::vector<std::string> requests;
+    void newMaterial(const std::string& name) override { next() << "newmtl " << name; }
+    void colour(Colour which, const glm::vec3& c) override {
+        static const char* const names[] = {"ka", "kd", "ks", "tf"};
+        next() << names[static_cast<int>(which)] << "=" << c.x << "," << c.y << "," << c.z;
+    }
+    void value(Value which, float number) override {
+        static const char* const names[] = {"d", "ns", "ni", "sharpness"};
+        next() << names[static_cast<int>(which)] << "=" << number;
+    }
+    void illum(int model) override { next() << "illum=" << model; }
+    void map(Map which, bool sourceHasAlpha, bool storeAlpha, const std::string& base,
+             const std::string& extension) override {
+        static const char* const names[] = {"kaMap", "kdMap", "ksMap", "bumpMap"};
+        next() << names[static_cast<int>(which)] << "(" << base << "." << extension << (sourceHasAlpha ? " alpha" : "")
+               << (storeAlpha ? " kept" : "") << ")";
+    }
+    void shader(const std::string& vertex, const std::string& fragment, const std::string& geometry) override {
+        next() << "shader(" << vertex << "|" << fragment << "|" << geometry << ")";
+    }
 
-protected:
-    SGMaterial* makeMaterial(const std::string& name) override {
-        auto& entry = materials[name];
-        entry = std::make_unique<SGMaterial>();
-        return entry.get();
-    }
-    unsigned loadTexture(bool sourceHasAlpha, bool storeAlpha, const std::string& base,
-                         const std::string& extension) override {
-        requests.push_back("texture " + base + "." + extension + (sourceHasAlpha ? " alpha" : "") +
-                           (storeAlpha ? " kept" : ""));
-        return static_cast<unsigned>(requests.size());
-    }
-    void applyProgram(SGMaterial& material, const std::string& vertex, const std::string& fragment,
-                      const std::string& geometry) override {
-        requests.push_back("shader " + vertex + "|" + fragment + "|" + geometry);
-        material.program = static_cast<unsigned>(40 + requests.size());
-    }
+    std::string said() const { return out.str(); }
+
+private:
+    std::ostream& next() { return out << (out.tellp() > 0 ? " " : ""); }
+    std::ostringstream out;
 };
 
 // The lines of a syntax error at that line, unexpected what.
@@ -92,23 +66,16 @@ std::string syntaxError(int line, const std::string& found) {
 }
 
 struct MaterialRun {
-    RecordingMaterialBuilder builder;
-    const std::map<std::string, std::unique_ptr<SGMaterial>>& materials = builder.materials;
-    const std::vector<std::string>& requests = builder.requests;
     bool complete = false;
+    std::string said;
     std::string errors;
 
     explicit MaterialRun(const std::string& text) {
+        RecordingMaterialSink sink;
         testing::internal::CaptureStderr();
-        complete = MaterialParser(text, "./models/test.mtl", builder).parse() == vex::loader::kParsed;
+        complete = MaterialParser(text, "./models/test.mtl", sink).parse() == vex::loader::kParsed;
         errors = testing::internal::GetCapturedStderr();
-    }
-
-    // "name:fields;" for every material in name order.
-    std::string table() const {
-        std::string out;
-        for (const auto& [name, material] : materials) out += name + ":" + describe(*material) + ";";
-        return out;
+        said = sink.said();
     }
 };
 
@@ -147,60 +114,55 @@ TEST(MaterialLexerTest, UnmatchedBytesAreReportedAndSkipped) {
               "ERROR  unmatched '\r'. Continuing...\n");
 }
 
-struct StatementCase {
-    const char* name;
-    const char* input;
-    const char* table;
-    std::vector<std::string> requests;
-    bool complete;
-    std::string errors;
-};
-
 TEST(MaterialParserTest, Statements) {
-    const StatementCase cases[] = {
-        {"diffuse colour, every other field at its default", "newmtl red\nKd 1 0 0\n", "red: kd=1,0,0;", {}, true, ""},
-        {"line ends do not end statements", "newmtl red\nKd 1 0\n0\n", "red: kd=1,0,0;", {}, true, ""},
-        {"a fourth colour number is an error after the colour", "newmtl red Kd 1 0 0 5", "red: kd=1,0,0;", {}, false,
+    const struct {
+        const char* name;
+        const char* input;
+        const char* said;
+        bool complete;
+        std::string errors;
+    } cases[] = {
+        {"diffuse colour", "newmtl red\nKd 1 0 0\n", "newmtl red kd=1,0,0", true, ""},
+        {"line ends do not end statements", "newmtl red\nKd 1 0\n0\n", "newmtl red kd=1,0,0", true, ""},
+        {"a fourth colour number is an error after the colour", "newmtl red Kd 1 0 0 5", "newmtl red kd=1,0,0", false,
          syntaxError(1, "'5'")},
-        {"all colours", "newmtl m Ka 0.1 0.2 0.3 Ks 0 0 1 Tf 1 0 1", "m: ka=0.1,0.2,0.3 ks=0,0,1 tf=1,0,1;", {}, true, ""},
-        {"values", "newmtl m Ns 96.078431 Ni 1 sharpness 60 d 0.5", "m: d=0.5 ns=96.0784 ni=1 sharpness=60;", {}, true, ""},
-        {"operands 96, -2. and 96.", "newmtl m Ns 96 Ni -2. sharpness 96.", "m: ns=96 ni=-2 sharpness=96;", {}, true, ""},
-        {"no leading dot", "newmtl m Ns .5", "m:;", {}, false, syntaxError(1, "'.'")},
-        {"no exponent", "newmtl m Ns 1e3", "m:;", {}, false, syntaxError(1, "'1e3'")},
-        {"no leading plus", "newmtl m Ns +3", "m: ns=3;", {}, true, "ERROR  unmatched '+'. Continuing...\n"},
-        {"dissolve with halo", "newmtl m d -halo 0.25", "m: d=0.25;", {}, true, ""},
-        {"illumination model", "newmtl m illum 2", "m: illum=2;", {}, true, ""},
-        {"illumination model as float", "newmtl m\nillum 2.0", "m:;", {}, false, syntaxError(2, "'2.0'")},
-        {"diffuse texture", "newmtl m map_Kd wood.png", "m: kdMap=1;", {"texture wood.png"}, true, ""},
-        {"texture read with alpha", "newmtl m map_Ka alpha sky.png", "m: kaMap=1;", {"texture sky.png alpha"}, true, ""},
-        {"texture kept with alpha", "newmtl m map_Kd alpha alpha leaf.tga", "m: kdMap=1;", {"texture leaf.tga alpha kept"},
-         true, ""},
-        {"three alphas", "newmtl m map_Kd alpha alpha alpha leaf.tga", "m:;", {}, false, syntaxError(1, "'alpha'")},
-        {"texture with a folder", "newmtl m map_Kd tex/wood.png", "m:;", {}, false,
+        {"all colours", "newmtl m Ka 0.1 0.2 0.3 Ks 0 0 1 Tf 1 0 1", "newmtl m ka=0.1,0.2,0.3 ks=0,0,1 tf=1,0,1", true, ""},
+        {"values", "newmtl m Ns 96.078431 Ni 1 sharpness 60 d 0.5", "newmtl m ns=96.0784 ni=1 sharpness=60 d=0.5", true, ""},
+        {"operands 96, -2. and 96.", "newmtl m Ns 96 Ni -2. sharpness 96.", "newmtl m ns=96 ni=-2 sharpness=96", true, ""},
+        {"no leading dot", "newmtl m Ns .5", "newmtl m", false, syntaxError(1, "'.'")},
+        {"no exponent", "newmtl m Ns 1e3", "newmtl m", false, syntaxError(1, "'1e3'")},
+        {"no leading plus", "newmtl m Ns +3", "newmtl m ns=3", true, "ERROR  unmatched '+'. Continuing...\n"},
+        {"dissolve with halo", "newmtl m d -halo 0.25", "newmtl m d=0.25", true, ""},
+        {"illumination model", "newmtl m illum 2", "newmtl m illum=2", true, ""},
+        {"illumination model as float", "newmtl m\nillum 2.0", "newmtl m", false, syntaxError(2, "'2.0'")},
+        {"diffuse texture", "newmtl m map_Kd wood.png", "newmtl m kdMap(wood.png)", true, ""},
+        {"texture read with alpha", "newmtl m map_Ka alpha sky.png", "newmtl m kaMap(sky.png alpha)", true, ""},
+        {"texture kept with alpha", "newmtl m map_Kd alpha alpha leaf.tga", "newmtl m kdMap(leaf.tga alpha kept)", true, ""},
+        {"specular texture", "newmtl m map_Ks shine.png", "newmtl m ksMap(shine.png)", true, ""},
+        {"three alphas", "newmtl m map_Kd alpha alpha alpha leaf.tga", "newmtl m", false, syntaxError(1, "'alpha'")},
+        {"texture with a folder", "newmtl m map_Kd tex/wood.png", "newmtl m", false,
          "ERROR  unmatched '/'. Continuing...\n" + syntaxError(1, "'wood'")},
-        {"later map replaces the earlier", "newmtl m map_Ks a.png map_Ks b.png", "m: ksMap=2;",
-         {"texture a.png", "texture b.png"}, true, ""},
-        {"dissolve map loads nothing", "newmtl m map_d alpha mask.png", "m:;", {}, true, ""},
-        {"bump and map_bump set the same map", "newmtl a bump n.png newmtl b map_bump n.png", "a: bumpMap=1;b: bumpMap=2;",
-         {"texture n.png", "texture n.png"}, true, ""},
-        {"shader with one name", "newmtl m shader ( toon )", "m: program=41;", {"shader toon|toon|"}, true, ""},
-        {"shader with two names", "newmtl m shader(a,b)", "m: program=41;", {"shader a|b|"}, true, ""},
-        {"shader with three names", "newmtl m shader ( a , b , c )", "m: program=41;", {"shader a|b|c"}, true, ""},
-        {"shader with four names", "newmtl m shader(a,b,c,d)", "m:;", {}, false, syntaxError(1, "','")},
-        {"a later shader replaces the program", "newmtl m shader(a) shader(b)", "m: program=42;",
-         {"shader a|a|", "shader b|b|"}, true, ""},
-        {"a second newmtl of a name replaces the entry", "newmtl a Kd 1 0 0 newmtl a Kd 0 1 0", "a: kd=0,1,0;", {}, true, ""},
-        {"statements before the first newmtl are ignored", "Kd 1 0 0 map_Kd w.png shader(t) newmtl a", "a:;", {}, true, ""},
-        {"a material name must be a name", "newmtl Kd", "", {}, false, syntaxError(1, "'Kd'")},
-        {"empty library", "", "", {}, false, syntaxError(1, "end of file")},
-        {"only comments and blanks", "# nothing\n\n", "", {}, false, syntaxError(3, "end of file")},
-        {"materials are ordered by name", "newmtl b newmtl a newmtl B", "B:;a:;b:;", {}, true, ""},
+        {"every map is handed on", "newmtl m map_Ks a.png map_Ks b.png", "newmtl m ksMap(a.png) ksMap(b.png)", true, ""},
+        {"dissolve map is read and dropped", "newmtl m map_d alpha mask.png", "newmtl m", true, ""},
+        {"bump and map_bump are the same map", "newmtl a bump n.png newmtl b map_bump n.png",
+         "newmtl a bumpMap(n.png) newmtl b bumpMap(n.png)", true, ""},
+        {"shader with one name", "newmtl m shader ( toon )", "newmtl m shader(toon|toon|)", true, ""},
+        {"shader with two names", "newmtl m shader(a,b)", "newmtl m shader(a|b|)", true, ""},
+        {"shader with three names", "newmtl m shader ( a , b , c )", "newmtl m shader(a|b|c)", true, ""},
+        {"shader with four names", "newmtl m shader(a,b,c,d)", "newmtl m", false, syntaxError(1, "','")},
+        {"every shader is handed on", "newmtl m shader(a) shader(b)", "newmtl m shader(a|a|) shader(b|b|)", true, ""},
+        {"a name may come twice", "newmtl a Kd 1 0 0 newmtl a Kd 0 1 0", "newmtl a kd=1,0,0 newmtl a kd=0,1,0", true, ""},
+        {"statements before the first newmtl are read and dropped", "Kd 1 0 0 map_Kd w.png shader(t) newmtl a", "newmtl a",
+         true, ""},
+        {"a material name must be a name", "newmtl Kd", "", false, syntaxError(1, "'Kd'")},
+        {"empty library", "", "", false, syntaxError(1, "end of file")},
+        {"only comments and blanks", "# nothing\n\n", "", false, syntaxError(3, "end of file")},
+        {"materials in file order", "newmtl b newmtl a newmtl B", "newmtl b newmtl a newmtl B", true, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         MaterialRun run(row.input);
-        EXPECT_EQ(run.table(), row.table);
-        EXPECT_EQ(run.requests, row.requests);
+        EXPECT_EQ(run.said, row.said);
         EXPECT_EQ(run.complete, row.complete);
         EXPECT_EQ(run.errors, row.errors);
     }
@@ -212,8 +174,7 @@ TEST(MaterialParserTest, CarriageReturnLineEndsGiveTheSameMaterials) {
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     MaterialRun fromLf(lf), fromCrlf(crlf);
     EXPECT_TRUE(fromCrlf.complete);
-    EXPECT_EQ(fromCrlf.table(), fromLf.table());
-    EXPECT_EQ(fromCrlf.requests, fromLf.requests);
+    EXPECT_EQ(fromCrlf.said, fromLf.said);
     // One line per line end, except the comment's: the comment takes its carriage return along.
     std::string perLine;
     for (int line = 0; line < 6; ++line) perLine += "ERROR  unmatched '\r'. Continuing...\n";

@@ -1,9 +1,8 @@
-// The OBJ reader without a window: tokens, statements, faces, corner forms, material switches, errors.
-#include "loader/ModelBuilder.h"
+// The OBJ reader on its own: tokens, statements, faces, corner forms, errors, as handed to a sink that
+// records them. (What the game's model builder makes of them is ModelBuilderTest's.)
 #include "loader/ObjLexer.h"
 #include "loader/ObjParser.h"
-#include "scenegraph/SGModel.h"
-#include "scenegraph/SGSubModel.h"
+#include "loader/ObjSink.h"
 #include "support/ExactMessage.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +10,10 @@
 #include <sstream>
 #include <vector>
 
-using vex::loader::ModelBuilder;
+using vex::loader::FaceCorner;
 using vex::loader::ObjLexer;
 using vex::loader::ObjParser;
 using vex::loader::ObjToken;
-using vex::scenegraph::SGModel;
-using vex::scenegraph::SGSubModel;
 
 namespace {
 
@@ -35,49 +32,40 @@ std::string scanAll(const std::string& text) {
     return out;
 }
 
-// Every list of every sub-model, e.g. "[v(1,2,3) c(1/0/0)]".
-std::string describe(const SGModel& model) {
-    std::ostringstream out;
-    for (const SGSubModel* part : model.subModels()) {
-        out << "[";
-        std::string gap;
-        for (const auto& v : part->vertices) out << std::exchange(gap, " ") << "v(" << v.x << "," << v.y << "," << v.z << ")";
-        for (const auto& t : part->textureVertices) out << std::exchange(gap, " ") << "vt(" << t.x << "," << t.y << ")";
-        for (const auto& n : part->normals) out << std::exchange(gap, " ") << "vn(" << n.x << "," << n.y << "," << n.z << ")";
-        for (const auto& c : part->corners)
-            out << std::exchange(gap, " ") << "c(" << c.vertex << "/" << c.textureVertex << "/" << c.normal << ")";
-        out << "]";
-    }
-    return out.str();
-}
-
-// The game's model builder with the libraries and materials asked for recorded instead of loaded.
-class RecordingModelBuilder : public ModelBuilder {
+// Every statement the parser hands on, in file order, e.g. "v(1,2,3) usemtl a c(1/0/0) c(2/0/0) c(3/0/0)".
+class RecordingObjSink : public vex::loader::ObjSink {
 public:
-    using ModelBuilder::ModelBuilder;
-    void materialLibrary(const std::string& name) override { requests.push_back("mtllib " + name); }
-    std::vector<std::string> requests; // in order
+    void vertex(const glm::vec3& p) override { next() << "v(" << p.x << "," << p.y << "," << p.z << ")"; }
+    void textureVertex(const glm::vec2& uv) override { next() << "vt(" << uv.x << "," << uv.y << ")"; }
+    void normal(const glm::vec3& n) override { next() << "vn(" << n.x << "," << n.y << "," << n.z << ")"; }
+    void triangle(const FaceCorner& a, const FaceCorner& b, const FaceCorner& c) override {
+        for (const FaceCorner& corner : {a, b, c})
+            next() << "c(" << corner.vertex << "/" << corner.textureVertex << "/" << corner.normal << ")";
+    }
+    void materialLibrary(const std::string& name) override { next() << "mtllib " << name; }
+    void useMaterial(const std::string& name) override { next() << "usemtl " << name; }
+    void group() override { next() << "g"; }
 
-protected:
-    void applyMaterial(SGSubModel&, const std::string& name) override { requests.push_back("usemtl " + name); }
+    std::string said() const { return out.str(); }
+
+private:
+    std::ostream& next() { return out << (out.tellp() > 0 ? " " : ""); }
+    std::ostringstream out;
 };
 
 struct ParseRun {
     bool complete;
-    std::string model;
+    std::string said;
     std::string errors;
-    std::vector<std::string> requests;
 };
 
 ParseRun parseObj(const std::string& text) {
-    SGModel model;
-    RecordingModelBuilder builder(model);
+    RecordingObjSink sink;
     ParseRun result;
     testing::internal::CaptureStderr();
-    result.complete = ObjParser(text, "./models/test.obj", builder).parse() == vex::loader::kParsed;
-    result.model = describe(model);
+    result.complete = ObjParser(text, "./models/test.obj", sink).parse() == vex::loader::kParsed;
+    result.said = sink.said();
     result.errors = testing::internal::GetCapturedStderr();
-    result.requests = builder.requests;
     return result;
 }
 
@@ -126,10 +114,9 @@ class ObjUnmatchedByteTest : public testing::TestWithParam<UnmatchedCase> {};
 
 TEST_P(ObjUnmatchedByteTest, EndsTheProcessWithExitCodeOne) {
     const UnmatchedCase& row = GetParam();
-    SGModel model;
-    ModelBuilder builder(model);
-    EXPECT_EXIT(ObjParser(row.input, "./models/test.obj", builder).parse(), testing::ExitedWithCode(1),
-                vex::testing::exactMessage(std::string("[INFO]      Create model\n") + row.message));
+    RecordingObjSink sink;
+    EXPECT_EXIT(ObjParser(row.input, "./models/test.obj", sink).parse(), testing::ExitedWithCode(1),
+                vex::testing::exactMessage(row.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,33 +139,37 @@ TEST(ObjLexerTest, HandlerThatReturnsEndsTheScan) {
 struct StatementCase {
     const char* name;
     const char* input;
-    const char* model;
+    const char* said;
     bool complete;
     std::string errors;
 };
 
 TEST(ObjParserTest, Statements) {
     const StatementCase cases[] = {
-        {"empty file: no parts, no message", "", "", true, ""},
-        {"vertex drops w", "v 1 2 3 1", "[v(1,2,3)]", true, ""},
-        {"texture vertex drops its third number", "vt 0.5 0.25 0", "[vt(0.5,0.25)]", true, ""},
-        {"normal", "vn 0 0 -1", "[vn(0,0,-1)]", true, ""},
+        {"empty file: nothing, no message", "", "", true, ""},
+        {"vertex drops w", "v 1 2 3 1", "v(1,2,3)", true, ""},
+        {"texture vertex drops its third number", "vt 0.5 0.25 0", "vt(0.5,0.25)", true, ""},
+        {"normal", "vn 0 0 -1", "vn(0,0,-1)", true, ""},
         {"parameter vertex is dropped", "vp 1 2 3", "", true, ""},
-        {"statements run over lines", "v 1\n2\n\n3 v 4 5 6", "[v(1,2,3) v(4,5,6)]", true, ""},
+        {"statements run over lines", "v 1\n2\n\n3 v 4 5 6", "v(1,2,3) v(4,5,6)", true, ""},
         {"objects and smoothing groups change nothing", "s off s on s 1 o thing", "", true, ""},
-        {"a group makes the first part", "g body", "[]", true, ""},
-        {"a group with two names", "g a b", "[]", false, syntaxError(1, "'b'")},
+        {"a group", "g body", "g", true, ""},
+        {"a group with two names", "g a b", "g", false, syntaxError(1, "'b'")},
         {"smoothing group with a float", "s 1.5", "", false, syntaxError(1, "'1.5'")},
-        {"vertex with five numbers keeps the first four", "v 1 2 3 4 5", "[v(1,2,3)]", false, syntaxError(1, "'5'")},
+        {"vertex with five numbers keeps the first four", "v 1 2 3 4 5", "v(1,2,3)", false, syntaxError(1, "'5'")},
         {"vertex with two numbers", "v 1 2\nf", "", false, syntaxError(2, "'f'")},
-        {"float index", "v 0 0 0 v 1 0 0 v 0 1 0 f 1.0 2 3", "[v(0,0,0) v(1,0,0) v(0,1,0)]", false, syntaxError(1, "'1.0'")},
-        {"corner with a dangling slash", "v 0 0 0 f 1/1/ v", "[v(0,0,0)]", false, syntaxError(1, "'v'")},
-        {"comment on the last line with its line end", "v 1 2 3 # corner\n", "[v(1,2,3)]", true, ""},
+        {"float index", "v 0 0 0 v 1 0 0 v 0 1 0 f 1.0 2 3", "v(0,0,0) v(1,0,0) v(0,1,0)", false, syntaxError(1, "'1.0'")},
+        {"corner with a dangling slash", "v 0 0 0 f 1/1/ v", "v(0,0,0)", false, syntaxError(1, "'v'")},
+        {"comment on the last line with its line end", "v 1 2 3 # corner\n", "v(1,2,3)", true, ""},
+        {"libraries and material switches in file order",
+         "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\nusemtl b\nusemtl c\ng side\nf 3 2 1\n",
+         "mtllib lib v(0,0,0) v(1,0,0) v(0,1,0) usemtl a c(1/0/0) c(2/0/0) c(3/0/0) usemtl b usemtl c g c(3/0/0) c(2/0/0) c(1/0/0)",
+         true, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ParseRun result = parseObj(row.input);
-        EXPECT_EQ(result.model, row.model);
+        EXPECT_EQ(result.said, row.said);
         EXPECT_EQ(result.complete, row.complete);
         EXPECT_EQ(result.errors, row.errors);
     }
@@ -187,32 +178,32 @@ TEST(ObjParserTest, Statements) {
 TEST(ObjParserTest, FacesAndCorners) {
     const std::string five = "v 0 0 0 v 1 0 0 v 1 1 0 v 0 1 0 v 0 2 0\n";
     const std::string lists = "v 0 0 0 v 1 0 0 v 0 1 0\nvt 0 0 vt 1 0 vt 0 1\nvn 0 0 1 vn 0 0 1 vn 0 0 1\n";
-    const std::string listed = "[v(0,0,0) v(1,0,0) v(0,1,0) vt(0,0) vt(1,0) vt(0,1) vn(0,0,1) vn(0,0,1) vn(0,0,1) ";
+    const std::string listed = "v(0,0,0) v(1,0,0) v(0,1,0) vt(0,0) vt(1,0) vt(0,1) vn(0,0,1) vn(0,0,1) vn(0,0,1) ";
     const struct {
         const char* name;
         std::string input;
-        std::string model;
+        std::string said;
         std::string errors;
     } cases[] = {
         {"pentagon is a fan around its first corner", five + "f 1 2 3 4 5",
-         "[v(0,0,0) v(1,0,0) v(1,1,0) v(0,1,0) v(0,2,0) c(1/0/0) c(2/0/0) c(3/0/0) c(1/0/0) c(3/0/0) c(4/0/0) "
-         "c(1/0/0) c(4/0/0) c(5/0/0)]",
+         "v(0,0,0) v(1,0,0) v(1,1,0) v(0,1,0) v(0,2,0) c(1/0/0) c(2/0/0) c(3/0/0) c(1/0/0) c(3/0/0) c(4/0/0) "
+         "c(1/0/0) c(4/0/0) c(5/0/0)",
          ""},
-        {"vertex/texture/normal", lists + "f 1/2/3 2/3/1 3/1/2", listed + "c(1/2/3) c(2/3/1) c(3/1/2)]", ""},
-        {"vertex//normal", lists + "f 1//3 2//1 3//2", listed + "c(1/0/3) c(2/0/1) c(3/0/2)]", ""},
-        {"vertex/texture", lists + "f 1/1 2/2 3/3", listed + "c(1/1/0) c(2/2/0) c(3/3/0)]", ""},
+        {"vertex/texture/normal", lists + "f 1/2/3 2/3/1 3/1/2", listed + "c(1/2/3) c(2/3/1) c(3/1/2)", ""},
+        {"vertex//normal", lists + "f 1//3 2//1 3//2", listed + "c(1/0/3) c(2/0/1) c(3/0/2)", ""},
+        {"vertex/texture", lists + "f 1/1 2/2 3/3", listed + "c(1/1/0) c(2/2/0) c(3/3/0)", ""},
         {"negative indices count back from the lists read so far", lists + "f -3/-1/-2 -2/-2/-2 -1/-3/-1",
-         listed + "c(1/3/2) c(2/2/2) c(3/1/3)]", ""},
-        {"a face of two corners is dropped", lists + "f 1 2\nf 1 2 3", listed + "c(1/0/0) c(2/0/0) c(3/0/0)]",
+         listed + "c(1/3/2) c(2/2/2) c(3/1/3)", ""},
+        {"a face of two corners is dropped", lists + "f 1 2\nf 1 2 3", listed + "c(1/0/0) c(2/0/0) c(3/0/0)",
          "[ERROR]     ./models/test.obj:4: face with 2 corners dropped\n"},
-        {"a face of one corner is dropped", lists + "f 3", listed.substr(0, listed.size() - 1) + "]",
+        {"a face of one corner is dropped", lists + "f 3", listed.substr(0, listed.size() - 1),
          "[ERROR]     ./models/test.obj:4: face with 1 corners dropped\n"},
-        {"an index past the list drops the face", lists + "f 1 2 4\nf 1/1/1 2/4/1 3/1/1", listed.substr(0, listed.size() - 1) + "]",
+        {"an index past the list drops the face", lists + "f 1 2 4\nf 1/1/1 2/4/1 3/1/1", listed.substr(0, listed.size() - 1),
          "[ERROR]     ./models/test.obj:4: face with an index out of range dropped\n"
          "[ERROR]     ./models/test.obj:5: face with an index out of range dropped\n"},
-        {"index zero drops the face", lists + "f 0 1 2", listed.substr(0, listed.size() - 1) + "]",
+        {"index zero drops the face", lists + "f 0 1 2", listed.substr(0, listed.size() - 1),
          "[ERROR]     ./models/test.obj:4: face with an index out of range dropped\n"},
-        {"a negative index before the list start drops the face", lists + "f -4 1 2", listed.substr(0, listed.size() - 1) + "]",
+        {"a negative index before the list start drops the face", lists + "f -4 1 2", listed.substr(0, listed.size() - 1),
          "[ERROR]     ./models/test.obj:4: face with an index out of range dropped\n"},
         {"a face before any vertex is dropped", "f 1 2 3", "",
          "[ERROR]     ./models/test.obj:1: face with an index out of range dropped\n"},
@@ -221,44 +212,15 @@ TEST(ObjParserTest, FacesAndCorners) {
         SCOPED_TRACE(row.name);
         ParseRun result = parseObj(row.input);
         EXPECT_TRUE(result.complete);
-        EXPECT_EQ(result.model, row.model);
+        EXPECT_EQ(result.said, row.said);
         EXPECT_EQ(result.errors, row.errors);
-    }
-}
-
-TEST(ObjParserTest, MaterialSwitchesCopyTheCurrentPart) {
-    const struct {
-        const char* name;
-        const char* input;
-        const char* model;
-        std::vector<std::string> requests;
-    } cases[] = {
-        {"one part per switch, each with the faces after it",
-         "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\nusemtl b\nf 3 2 1\n",
-         "[v(0,0,0) v(1,0,0) v(0,1,0) c(1/0/0) c(2/0/0) c(3/0/0)][v(0,0,0) v(1,0,0) v(0,1,0) c(3/0/0) c(2/0/0) c(1/0/0)]",
-         {"mtllib lib", "usemtl a", "usemtl b"}},
-        {"two switches in a row still make a second part", "v 1 2 3\nusemtl a\nusemtl b\n", "[v(1,2,3)][v(1,2,3)]",
-         {"usemtl a", "usemtl b"}},
-        {"the first switch takes the part the vertices made", "v 1 2 3\nvt 0 1\nusemtl a\n", "[v(1,2,3) vt(0,1)]", {"usemtl a"}},
-        {"a switch before any vertex makes the first part", "usemtl a\nv 1 2 3\n", "[v(1,2,3)]", {"usemtl a"}},
-        {"vertices after a switch go only into the newest part", "v 1 1 1\nusemtl a\nusemtl b\nv 2 2 2\n",
-         "[v(1,1,1)][v(1,1,1) v(2,2,2)]", {"usemtl a", "usemtl b"}},
-        {"a group after the vertices adds no part", "v 1 1 1\ng side\nusemtl a\n", "[v(1,1,1)]", {"usemtl a"}},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        ParseRun result = parseObj(row.input);
-        EXPECT_TRUE(result.complete);
-        EXPECT_EQ(result.model, row.model);
-        EXPECT_EQ(result.requests, row.requests);
-        EXPECT_EQ(result.errors, "");
     }
 }
 
 TEST(ObjParserTest, LibraryStatementTakesExactlyOneLibrary) {
     ParseRun result = parseObj("mtllib a.mtl b.mtl\n");
     EXPECT_FALSE(result.complete);
-    EXPECT_EQ(result.requests, std::vector<std::string>{"mtllib a"});
+    EXPECT_EQ(result.said, "mtllib a");
     EXPECT_EQ(result.errors, syntaxError(1, "'b'"));
     EXPECT_EQ(parseObj("mtllib a\n").errors, syntaxError(2, "end of file"));
 }
@@ -268,7 +230,7 @@ TEST(ObjParserTest, LongRunsOfCommentsAndBlankLines) {
     for (int i = 0; i < 300000; ++i) text += "# comment\n\n";
     ParseRun result = parseObj(text + "v 1 2 3\n");
     EXPECT_TRUE(result.complete);
-    EXPECT_EQ(result.model, "[v(1,2,3)]");
+    EXPECT_EQ(result.said, "v(1,2,3)");
 }
 
 TEST(ObjParserTest, CarriageReturnLineEndsReadLikeLineFeeds) {
@@ -277,8 +239,7 @@ TEST(ObjParserTest, CarriageReturnLineEndsReadLikeLineFeeds) {
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     ParseRun fromLf = parseObj(lf), fromCrlf = parseObj(crlf);
     EXPECT_TRUE(fromCrlf.complete);
-    EXPECT_EQ(fromCrlf.model, fromLf.model);
-    EXPECT_EQ(fromCrlf.requests, fromLf.requests);
+    EXPECT_EQ(fromCrlf.said, fromLf.said);
     EXPECT_EQ(fromCrlf.errors, "");
 }
 

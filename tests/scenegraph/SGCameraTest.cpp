@@ -1,4 +1,5 @@
-// Camera logic without a window: view-volume sphere, visibility, dirty handling, the child.
+// Camera logic without a window: the view volume taken at the next draw, dirty handling, the child.
+// (The view volume's own maths is ViewVolumeTest's.)
 #include "scenegraph/SGCamera.h"
 
 #include "ProbeNode.h"
@@ -30,45 +31,6 @@ SGCamera& levelCamera(glm::mat4 view = glm::mat4(1.0f)) {
 }
 
 } // namespace
-
-TEST(SGCameraTest, SphereCentreMovesWithTheViewAndTheCornerDoesNot) {
-    const glm::mat4 view = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -10.0f});
-    SGCamera& camera = levelCamera(view);
-    const glm::vec3 centre(0.0f, 50.005f, -10.0f);
-    const float h = std::tan(kHalfAngle) * 100.0f;
-    EXPECT_NEAR(camera.getSphereCentre().x, centre.x, 1e-4f);
-    EXPECT_NEAR(camera.getSphereCentre().y, centre.y, 1e-4f);
-    EXPECT_NEAR(camera.getSphereCentre().z, centre.z, 1e-4f);
-    EXPECT_NEAR(camera.getSphereRadius(), glm::length(glm::vec3(kAspect * h, 100.0f, h) - centre), 1e-3f);
-}
-
-struct BoxCase {
-    const char* name;
-    glm::vec3 min, max;
-    bool visible;
-};
-
-TEST(SGCameraTest, VisibilityOfBoxes) {
-    SGCamera& camera = levelCamera();
-    ASSERT_NEAR(camera.getSphereRadius(), 108.4f, 0.1f); // centre (0, 50, 0)
-    const BoxCase cases[] = {
-        {"inside", {-1, -1, -11}, {1, 1, -9}, true},
-        {"straddling the left plane", {-20, -1, -10}, {-5, 1, -9}, true},
-        {"straddling the near plane", {-1, -1, -5}, {1, 1, 5}, true},
-        {"wholly left of the left plane", {-30, -1, -10}, {-20, 1, -9}, false},
-        {"wholly above the top plane", {-1, 20, -10}, {1, 30, -9}, false},
-        {"behind the camera", {-1, -1, 5}, {1, 1, 10}, false},
-        {"beyond far, inside the sphere", {-1, 45, -104}, {1, 50, -101}, false},
-        {"in the frustum but outside the sphere", {69, -51, -99}, {70, -50, -98}, false},
-        {"wider than the whole view", {-500, -500, -50}, {500, 500, -40}, false},
-        {"around the camera, within the sphere", {-30, -30, -30}, {30, 30, 30}, true},
-        {"around the camera, a corner outside the sphere", {-50, -50, -50}, {50, 50, 50}, false},
-    };
-    for (const BoxCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(camera.isVisible(row.min.x, row.min.y, row.min.z, row.max.x, row.max.y, row.max.z), row.visible);
-    }
-}
 
 TEST(SGCameraTest, ChangesTakeEffectAtTheNextDraw) {
     SGCamera& camera = levelCamera();

@@ -380,3 +380,18 @@ TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
         << "the overlay darkens the corners";
     fbo.release();
 }
+
+// A font that cannot be read ends the game before any GL call.
+TEST(SGFBOFontGLTest, UnreadableFontEndsTheGame) {
+    struct Row {
+        const char* name;
+        const char* fontBytes; // nullptr: no font file
+    } rows[] = {{"missing", nullptr}, {"not a font", "this is not a TrueType font"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vex::testing::ScopedWorkDir work;
+        if (row.fontBytes) work.write("fonts/FreeUniversal-Bold.ttf", row.fontBytes);
+        EXPECT_EXIT(SGFBO::instance().initText(), testing::ExitedWithCode(14),
+                    "\\[EMERGENCY\\] FreeType face problem!\n");
+    }
+}

@@ -1,5 +1,5 @@
 // Screenshot names: the local time to the second, numbered when that name is already taken.
-#include "scenegraph/Screenshot.h"
+#include "scenegraph/ScreenshotName.h"
 
 #include "support/ScopedWorkDir.h"
 
@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-using vex::scenegraph::Screenshot;
+using vex::scenegraph::ScreenshotName;
 
-TEST(ScreenshotTest, NamesCarryTheTimeAndNeverReplaceAPicture) {
+TEST(ScreenshotNameTest, NamesCarryTheTimeAndNeverReplaceAPicture) {
     setenv("TZ", "UTC", 1);
     tzset();
     vex::testing::ScopedWorkDir work;
@@ -18,9 +18,9 @@ TEST(ScreenshotTest, NamesCarryTheTimeAndNeverReplaceAPicture) {
                                     "grumbit-20261224-104015-3.png"};
     for (const char* name : expected) {
         SCOPED_TRACE(name);
-        const std::filesystem::path path = Screenshot::freeName("shots", at);
+        const std::filesystem::path path = ScreenshotName::freeName("shots", at);
         EXPECT_EQ(path, std::filesystem::path("shots") / name);
         work.write(path.string(), "png");
     }
-    EXPECT_EQ(Screenshot::freeName("shots", at + 1), std::filesystem::path("shots/grumbit-20261224-104016.png"));
+    EXPECT_EQ(ScreenshotName::freeName("shots", at + 1), std::filesystem::path("shots/grumbit-20261224-104016.png"));
 }
