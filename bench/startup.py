@@ -20,8 +20,10 @@ def own_display():
         number += 1
     server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The socket file comes before the server takes clients: wait until one gets an answer.
     for _ in range(200):
-        if os.path.exists("/tmp/.X11-unix/X%d" % number):
+        if subprocess.run(["xdpyinfo", "-display", ":%d" % number], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0:
             break
         time.sleep(0.05)
     return server, ":%d" % number

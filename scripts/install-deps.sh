@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
 cmake ninja-build g++ pkg-config python3
 libglfw3-dev libx11-dev libxrandr-dev libglew-dev libglm-dev libfreetype-dev libfreeimage-dev
-libopenal-dev libalut-dev libopenal1 libboost-program-options-dev libboost-serialization-dev
+libopenal-dev libalut-dev libopenal1 libstb-dev libboost-program-options-dev libboost-serialization-dev
 libboost-thread-dev libbullet-dev libgl1-mesa-dri fonts-freefont-ttf
 libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libassimp-dev
 clang libclang-rt-14-dev

@@ -23,11 +23,12 @@ if [ -z "${DISPLAY:-}" ]; then
     Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$DISPLAY_NUMBER"
+    # The socket file is there before the server takes clients: wait until one gets an answer.
     for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
+        xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
-    [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; exit 1; }
 fi
 export ALSOFT_DRIVERS=null
 # Tests run side by side, each with its own context: llvmpipe's default of one rasteriser thread per core

@@ -26,6 +26,8 @@
 #include <GLFW/glfw3.h>
 #include <boost/thread/thread.hpp>
 
+#include <algorithm>
+
 namespace vex::game {
 
 using scenegraph::SGFBO;
@@ -129,8 +131,9 @@ void GameManager::initGame() {
     logInfo("Initializing game...\n");
     // The menu pictures and the overlay decode on worker threads while the window opens and the targets
     // are made; their loads below then only upload them.
-    loader::TextureLoader::instance().prefetch2D(true, {"loadBG", "menuBG", "helpBG", "creditsBG", "winBG", "cake"},
-                                                 "png");
+    loader::TextureLoader& textures = loader::TextureLoader::instance();
+    textures.prefetch2D(true, true, {"cake"}, "png");
+    textures.prefetch2D(true, false, {"loadBG", "menuBG", "helpBG", "creditsBG", "winBG"}, "png");
     openWindow();
     glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
     if (SettingsManager::instance().getInt("show mouse") == 0)
@@ -162,24 +165,38 @@ void GameManager::initGame() {
     MenuGameDirector::instance().showMenu();
 }
 
+namespace {
+// The side that the minimum limits of OpenGL 3.0 (texture and renderbuffer size) guarantee.
+constexpr int kSideAlwaysTaken = 1024;
+} // namespace
+
 void GameManager::openWindow() {
+    glfwSetErrorCallback(onGlfwError);
     if (glfwInit() != GLFW_TRUE) fatal(kExitFatal, LogLevel::Emergency, "GLFW couldn't be initialized\n");
     const SettingsManager& settings = SettingsManager::instance();
     const int width = settings.getInt("width");
     const int height = settings.getInt("height");
-    // The window and the frame-buffer targets made at its size must fit what the GL implementation takes;
-    // beyond that the driver or the X server fails in ways the game cannot report.
-    const int largest = platform::ContextWindow::largestSide();
-    if (largest == 0) fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
-    if (width < 1 || height < 1 || width > largest || height > largest) {
-        logError("Window size %dx%d is outside 1 to %d pixels\n", width, height, largest);
+    if (width < 1 || height < 1) {
+        logError("Window size %dx%d has a side below 1 pixel\n", width, height);
         fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
     }
     GLFWmonitor* monitor = settings.getInt("fullscreen") != 0 ? glfwGetPrimaryMonitor() : nullptr;
-    window = platform::ContextWindow::open(width, height, "Grumbit 3D", monitor);
+    // The window and the frame-buffer targets made at its size must fit what the GL implementation takes:
+    // beyond that the driver or the X server fails in ways the game cannot report, already when the
+    // context clears its new window. Every implementation takes 1024 pixels a side, so a larger window
+    // opens hidden at that size, asks its own context for the limits, and only then takes its size.
+    const int opened = std::min(width, kSideAlwaysTaken), openedHeight = std::min(height, kSideAlwaysTaken);
+    window = platform::ContextWindow::open(opened, openedHeight, "Grumbit 3D", monitor, false);
     if (!window) fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
     platform::DisplayErrors::install();
     glfwMakeContextCurrent(window);
+    const int largest = platform::ContextWindow::largestSide();
+    if (width > largest || height > largest) {
+        logError("Window size %dx%d is outside 1 to %d pixels\n", width, height, largest);
+        fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
+    }
+    if (opened != width || openedHeight != height) glfwSetWindowSize(window, width, height);
+    glfwShowWindow(window);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowCloseCallback(window, onWindowClose);
 
@@ -227,6 +244,11 @@ void GameManager::cleanup() {
     }
     glfwTerminate();
     sound::SoundManager::cleanup();
+}
+
+// Whatever GLFW refuses says why, before the game's own line on what it could not do.
+void GameManager::onGlfwError(int code, const char* description) {
+    logError("GLFW error 0x%08X: %s\n", static_cast<unsigned>(code), description);
 }
 
 // The window keeps the configured size: a resize from outside is undone.

@@ -68,6 +68,7 @@ private:
     void pollGamepad();
     bool capturingKeys() const;
 
+    static void onGlfwError(int code, const char* description);
     static void onWindowSize(GLFWwindow* window, int width, int height);
     static void onWindowClose(GLFWwindow* window);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);

@@ -33,16 +33,10 @@ GLFWwindow* ContextWindow::open(int width, int height, const char* title, GLFWmo
 }
 
 int ContextWindow::largestSide() {
-    GLFWwindow* probe = open(1, 1, "", nullptr, false);
-    if (!probe) return 0;
-    GLFWwindow* previous = glfwGetCurrentContext();
-    glfwMakeContextCurrent(probe);
     GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-    glfwMakeContextCurrent(previous);
-    glfwDestroyWindow(probe);
     return std::min({viewport[0], viewport[1], texture, renderbuffer});
 }
 

@@ -13,9 +13,8 @@ public:
     // context of either version can be made. The context is not made current.
     static GLFWwindow* open(int width, int height, const char* title, GLFWmonitor* monitor, bool visible = true);
 
-    // The largest width and height the OpenGL implementation takes for the window and its frame-buffer
-    // targets (viewport, textures, renderbuffers), asked of a hidden context made for the question;
-    // 0 when none can be made. The current context stays as it was.
+    // The largest width and height the OpenGL implementation of the current context takes for the window
+    // and its frame-buffer targets (viewport, textures, renderbuffers).
     static int largestSide();
 };
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
+#include "scenegraph/MipChain.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/Screenshot.h"
@@ -88,28 +89,17 @@ void soften(const std::vector<unsigned char>& sharp, int cell, std::vector<unsig
     }
 }
 
-// The glyph and its mipmap chain down to 1 x 1, each level the mean of 2 x 2 texels of the one above:
-// the chain glGenerateMipmap makes, without the driver's blit per glyph, which cost most of the glyphs'
-// start-up time on llvmpipe.
-void uploadGlyph(std::vector<unsigned char> level, int size) {
+// The glyph and its mipmap chain, built on the CPU: without the driver's blit per glyph, which cost most of
+// the glyphs' start-up time on llvmpipe.
+void uploadGlyph(const std::vector<unsigned char>& glyph, int size) {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the small levels have rows of 1 and 2 bytes
-    for (int lod = 0;; ++lod) {
-        glTexImage2D(GL_TEXTURE_2D, lod, GL_COMPRESSED_ALPHA, size, size, 0, GL_ALPHA, GL_UNSIGNED_BYTE, level.data());
-        if (size == 1) break;
-        const int half = size / 2;
-        std::vector<unsigned char> next(static_cast<size_t>(half) * half);
-        for (int row = 0; row < half; ++row) {
-            for (int column = 0; column < half; ++column) {
-                const unsigned char* top = &level[static_cast<size_t>(2 * row) * size + 2 * column];
-                const unsigned char* bottom = top + size;
-                next[static_cast<size_t>(row) * half + column] =
-                    static_cast<unsigned char>((top[0] + top[1] + bottom[0] + bottom[1] + 2) / 4);
-            }
-        }
-        level.swap(next);
-        size = half;
+    const MipChain chain(glyph.data(), size, size, 1, size);
+    for (std::size_t lod = 0; lod < chain.levels().size(); ++lod) {
+        const MipChain::Level& level = chain.levels()[lod];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), GL_COMPRESSED_ALPHA, level.width, level.height, 0,
+                     GL_ALPHA, GL_UNSIGNED_BYTE, level.texels.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }

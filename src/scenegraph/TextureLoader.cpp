@@ -2,11 +2,12 @@
 
 #include "base/Log.h"
 #include "platform/BindingCache.h"
-#include "scenegraph/SGFBO.h"
+#include "scenegraph/S3tcEncoder.h"
 
 #include <FreeImage.h>
 #include <GL/glew.h>
 
+#include <cstddef>
 #include <future>
 
 namespace vex::loader {
@@ -52,14 +53,14 @@ FIBITMAP* readImage(const std::string& path, PixelLayout layout) {
     return image;
 }
 
-// FreeImage pads every row to 4 bytes; the upload must unpack with the same alignment.
-class RowAlignment {
+// The chains' rows are tightly packed; the unpack alignment is put back afterwards.
+class TightRows {
 public:
-    RowAlignment() {
+    TightRows() {
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
-    ~RowAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous); }
+    ~TightRows() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous); }
 
 private:
     GLint previous = 4;
@@ -69,89 +70,108 @@ std::string imagePath(const std::string& name, const std::string& extension) {
     return "./images/" + name + "." + extension;
 }
 
-// The pixels of one file and the fresh texture they go into.
-struct Upload {
-    FIBITMAP* image;
-    GLuint texture;
-};
-
-// Leaves a new texture for the decoded image bound to target, ready for its level 0.
-Upload beginUpload(FIBITMAP* image, GLenum target) {
-    Upload upload{image, 0};
-    glEnable(target);
-    glGenTextures(1, &upload.texture);
-    platform::BindingCache::instance().bindTexture(0, target, upload.texture);
-    return upload;
+int channelsOf(PixelLayout layout) {
+    return layout == PixelLayout::Bgra ? 4 : layout == PixelLayout::Bgr ? 3 : 1;
 }
 
-// Builds the mipmap chain from level 0 and frees the pixels; returns the texture.
-GLuint finishUpload(const Upload& upload, GLenum target) {
-    scenegraph::SGFBO::instance().generateMipmap(target);
-    FreeImage_Unload(upload.image);
-    return upload.texture;
+// Leaves a new texture bound to target, ready for its levels.
+GLuint beginTexture(GLenum target) {
+    GLuint texture = 0;
+    glEnable(target);
+    glGenTextures(1, &texture);
+    platform::BindingCache::instance().bindTexture(0, target, texture);
+    return texture;
 }
 
 } // namespace
 
-void TextureLoader::prefetch2D(bool sourceHasAlpha, const std::vector<std::string>& names,
+TextureLoader::Picture TextureLoader::prepare(FIBITMAP* image, PixelLayout layout, bool withAlpha, bool compress) {
+    // FreeImage rows go up unchanged, bottom row first: texture row 0 is the image's bottom.
+    Picture picture{layout, withAlpha,
+                    scenegraph::MipChain(FreeImage_GetBits(image), static_cast<int>(FreeImage_GetWidth(image)),
+                                         static_cast<int>(FreeImage_GetHeight(image)), channelsOf(layout),
+                                         static_cast<int>(FreeImage_GetPitch(image))),
+                    {}};
+    FreeImage_Unload(image);
+    if (compress)
+        for (const scenegraph::MipChain::Level& level : picture.chain.levels())
+            picture.blocks.push_back(scenegraph::S3tcEncoder::encode(level, picture.chain.channels(), withAlpha));
+    return picture;
+}
+
+// Compressing, building the chain and decoding are most of a picture's load; here they overlap whatever
+// the GL thread does meanwhile. The GL driver is not known yet, so the blocks are made in any case.
+void TextureLoader::prefetch2D(bool sourceHasAlpha, bool storeAlpha, const std::vector<std::string>& names,
                                const std::string& extension) {
     const PixelLayout layout = sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr;
     for (const std::string& name : names) {
         const std::string path = imagePath(name, extension);
         if (textures.count(path) || decoding.count(path)) continue;
-        decoding.emplace(path, Decoding{layout, std::async(std::launch::async, [path, layout] {
-                                            FIBITMAP* image = nullptr;
-                                            decodeImage(path, layout, image);
-                                            return image;
-                                        })});
+        decoding.emplace(path, std::async(std::launch::async, [path, layout, storeAlpha]() -> std::optional<Picture> {
+                             FIBITMAP* image = nullptr;
+                             if (decodeImage(path, layout, image) != ImageFault::None) return std::nullopt;
+                             return prepare(image, layout, storeAlpha, true);
+                         }));
     }
 }
 
-FIBITMAP* TextureLoader::takeImage(const std::string& path, PixelLayout layout) {
+TextureLoader::Picture TextureLoader::takePicture(const std::string& path, PixelLayout layout, bool withAlpha) {
     logInfo("Loading %s\n", path.c_str());
-    auto started = decoding.find(path);
-    if (started == decoding.end()) return readImage(path, layout);
-    FIBITMAP* image = started->second.image.get();
-    const bool usable = image && started->second.layout == layout;
-    decoding.erase(started);
-    if (usable) return image;
-    if (image) FreeImage_Unload(image);
-    // Decoded otherwise than asked, or not at all: read again here, where a fault is reported.
-    return readImage(path, layout);
+    if (auto started = decoding.find(path); started != decoding.end()) {
+        std::optional<Picture> picture = started->second.get();
+        decoding.erase(started);
+        if (picture && picture->layout == layout) return std::move(*picture);
+        // Decoded otherwise than asked, or not at all: read again here, where a fault is reported.
+    }
+    return prepare(readImage(path, layout), layout, withAlpha, GLEW_EXT_texture_compression_s3tc);
 }
 
 unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, const std::string& name,
                                       const std::string& extension) {
     const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    const Upload upload =
-        beginUpload(takeImage(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr), GL_TEXTURE_2D);
+    const Picture picture = takePicture(path, sourceHasAlpha ? PixelLayout::Bgra : PixelLayout::Bgr, storeAlpha);
+    const GLuint texture = beginTexture(GL_TEXTURE_2D);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    {
-        RowAlignment alignment;
-        // FreeImage rows go up unchanged, bottom row first: texture row 0 is the image's bottom.
-        glTexImage2D(GL_TEXTURE_2D, 0, storeAlpha ? GL_COMPRESSED_RGBA : GL_COMPRESSED_RGB,
-                     static_cast<GLsizei>(FreeImage_GetWidth(upload.image)),
-                     static_cast<GLsizei>(FreeImage_GetHeight(upload.image)), 0, sourceHasAlpha ? GL_BGRA : GL_BGR,
-                     GL_UNSIGNED_BYTE, FreeImage_GetBits(upload.image));
+    const std::vector<scenegraph::MipChain::Level>& levels = picture.chain.levels();
+    if (GLEW_EXT_texture_compression_s3tc && !picture.blocks.empty() && picture.withAlpha == storeAlpha) {
+        // The blocks are in the format the generic compressed formats would get.
+        const GLenum format = storeAlpha ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+        for (std::size_t lod = 0; lod < levels.size(); ++lod)
+            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), format, levels[lod].width,
+                                   levels[lod].height, 0, static_cast<GLsizei>(picture.blocks[lod].size()),
+                                   picture.blocks[lod].data());
+    } else {
+        TightRows rows;
+        for (std::size_t lod = 0; lod < levels.size(); ++lod)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), storeAlpha ? GL_COMPRESSED_RGBA : GL_COMPRESSED_RGB,
+                         levels[lod].width, levels[lod].height, 0, sourceHasAlpha ? GL_BGRA : GL_BGR,
+                         GL_UNSIGNED_BYTE, levels[lod].texels.data());
     }
+    // Set after the levels are in: before, every upload of level 0 would have the driver rebuild the chain.
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
-    return textures[path] = finishUpload(upload, GL_TEXTURE_2D);
+    return textures[path] = texture;
 }
 
 unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string& extension) {
     const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    const Upload upload = beginUpload(takeImage(path, PixelLayout::Grey), GL_TEXTURE_1D);
+    logInfo("Loading %s\n", path.c_str());
+    FIBITMAP* image = readImage(path, PixelLayout::Grey);
+    // The first width bytes of an 8-bit bitmap are its bottom row.
+    const scenegraph::MipChain chain(FreeImage_GetBits(image), static_cast<int>(FreeImage_GetWidth(image)), 1, 1,
+                                     static_cast<int>(FreeImage_GetPitch(image)));
+    FreeImage_Unload(image);
+    const GLuint texture = textures[path] = beginTexture(GL_TEXTURE_1D);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // The first width bytes of an 8-bit bitmap are its bottom row.
-    glTexImage1D(GL_TEXTURE_1D, 0, GL_COMPRESSED_ALPHA, static_cast<GLsizei>(FreeImage_GetWidth(upload.image)), 0,
-                 GL_ALPHA, GL_UNSIGNED_BYTE, FreeImage_GetBits(upload.image));
-    const GLuint texture = textures[path] = finishUpload(upload, GL_TEXTURE_1D);
+    TightRows rows;
+    for (std::size_t lod = 0; lod < chain.levels().size(); ++lod)
+        glTexImage1D(GL_TEXTURE_1D, static_cast<GLint>(lod), GL_COMPRESSED_ALPHA, chain.levels()[lod].width, 0,
+                     GL_ALPHA, GL_UNSIGNED_BYTE, chain.levels()[lod].texels.data());
     ramps.insert(texture);
     return texture;
 }
@@ -182,9 +202,7 @@ void TextureLoader::deleteAll() {
     platform::BindingCache& bindings = platform::BindingCache::instance();
     bindings.bindTexture(bindings.activeUnit, GL_TEXTURE_2D, 0);
     for (const auto& [path, texture] : textures) bindings.deleteTextures(1, &texture);
-    for (auto& [path, started] : decoding)
-        if (FIBITMAP* image = started.image.get()) FreeImage_Unload(image);
-    decoding.clear();
+    decoding.clear(); // waits for the workers; their pictures free themselves
 }
 
 } // namespace vex::loader

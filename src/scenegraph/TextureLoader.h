@@ -4,9 +4,11 @@
 #pragma once
 
 #include "base/Singleton.h"
+#include "scenegraph/MipChain.h"
 
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,10 +24,12 @@ public:
 
     virtual ~TextureLoader() = default;
 
-    // Starts decoding "./images/<name>.<extension>" for later loadTexture2D calls with the same
-    // sourceHasAlpha, on worker threads: the loads then only upload, in their own order and with their
-    // own messages. A picture that cannot be decoded there is read again by its load, which reports it.
-    void prefetch2D(bool sourceHasAlpha, const std::vector<std::string>& names, const std::string& extension);
+    // Starts decoding "./images/<name>.<extension>" for later loadTexture2D calls with the same flags, on
+    // worker threads, each with its mipmap chain and compressed blocks: the loads then only upload, in their
+    // own order and with their own messages. A picture that cannot be decoded there is read again by its
+    // load, which reports it.
+    void prefetch2D(bool sourceHasAlpha, bool storeAlpha, const std::vector<std::string>& names,
+                    const std::string& extension);
 
     // "./images/<name>.<extension>" as a mirrored-repeat 2D texture: the pixels are taken as BGRA when
     // sourceHasAlpha (else BGR), stored compressed with alpha when storeAlpha. Leaves the texture bound.
@@ -46,18 +50,23 @@ private:
     friend class Singleton<TextureLoader>;
     TextureLoader() = default;
 
-    // Logs the load and returns the pixels: from a decode that prefetch2D started, or read now.
-    FIBITMAP* takeImage(const std::string& path, PixelLayout layout);
+    // A decoded picture ready for upload: its mipmap chain and, where it was compressed, one vector of
+    // S3TC blocks per level (DXT5 when withAlpha, else DXT1).
+    struct Picture {
+        PixelLayout layout;
+        bool withAlpha;
+        scenegraph::MipChain chain;
+        std::vector<std::vector<unsigned char>> blocks;
+    };
+    static Picture prepare(FIBITMAP* image, PixelLayout layout, bool withAlpha, bool compress);
+    // Logs the load and returns the picture: from a decode that prefetch2D started, or read now.
+    Picture takePicture(const std::string& path, PixelLayout layout, bool withAlpha);
 
     // Path -> texture id, 1D and 2D alike: the first load of a path decides its kind.
     std::map<std::string, unsigned> textures;
     // The 1D ones, which setSampling leaves alone (they cannot be bound to the 2D target).
     std::set<unsigned> ramps;
-    struct Decoding {
-        PixelLayout layout;
-        std::future<FIBITMAP*> image;
-    };
-    std::map<std::string, Decoding> decoding;
+    std::map<std::string, std::future<std::optional<Picture>>> decoding;
 };
 
 } // namespace vex::loader

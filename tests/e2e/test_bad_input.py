@@ -33,8 +33,8 @@ OPEN_FAILED = "[EMERGENCY] Couldn't open window"
 READ_FAILED = "[EMERGENCY] Error reading settings file cfg/settings.xml"
 
 # name, command line, files written over the game copy, environment, whether the level is played (then
-# the game is stopped with SIGTERM), exit code, the exact line that must appear once (None: no ERROR or
-# EMERGENCY line at all).
+# the game is stopped with SIGTERM), exit code, the exact line that must appear once, or a list of such
+# lines in their order (None: no ERROR or EMERGENCY line at all).
 CASES = [
     ("width beyond what OpenGL takes", ["--width", "2147483647"], {}, {}, False, 14, OPEN_FAILED),
     ("40000 x 40000", ["--width", "40000", "--height", "40000"], {}, {}, False, 14, OPEN_FAILED),
@@ -43,6 +43,9 @@ CASES = [
      OPEN_FAILED),
     ("archive width -100", [], {ARCHIVE: archive(5, WINDOW + [("width", -100)])}, {}, False, 14, OPEN_FAILED),
     ("no OpenGL 3.0", [], {}, {"MESA_GL_VERSION_OVERRIDE": "2.1"}, False, 14, OPEN_FAILED),
+    ("no X display", [], {}, {"DISPLAY": ":99999"}, False, 14,
+     ["[ERROR]     GLFW error 0x00010008: X11: Failed to open display :99999",
+      "[EMERGENCY] GLFW couldn't be initialized"]),
     ("negative count", ["--width", "800"], {ARCHIVE: archive(-1, WINDOW + [("width", 1024)])}, {}, False, 14,
      READ_FAILED),
     ("count above the entries", [], {ARCHIVE: archive(7, WINDOW + [("width", 1024)])}, {}, False, 14,
@@ -95,7 +98,10 @@ class BadInput(unittest.TestCase):
                         self.assertEqual([seen for seen in lines if seen.startswith(("[ERROR]", "[EMERGENCY]"))],
                                          [])
                     else:
-                        self.assertEqual(lines.count(line), 1, "\n".join(lines[-15:]))
+                        expected = [line] if isinstance(line, str) else line
+                        for each in expected:
+                            self.assertEqual(lines.count(each), 1, "\n".join(lines[-15:]))
+                        self.assertEqual(sorted(expected, key=lines.index), expected)
                     if code != 0:
                         self.assertTrue(lines[-1].startswith("[EMERGENCY] "), lines[-1])
                         self.assertEqual(archive_bytes(game), before,

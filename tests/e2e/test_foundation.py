@@ -75,6 +75,14 @@ class RunningGame(unittest.TestCase):
             self.assertEqual((ints["width"], ints["height"]), (800, 600))
             self.assertEqual(keys, DEFAULTS[0])
 
+    def test_window_above_1024_pixels_a_side_opens_at_its_size(self):
+        # Such a window is opened smaller and hidden while its context gives the size limits.
+        with Game(args=["--width", "1200", "--height", "1000"]) as game:
+            game.wait_window()
+            self.assertEqual(game.window_size(), (1200, 1000))
+            shot = game.wait_picture(lambda png: (game.pixel(png, 1199, 999) != (0, 0, 0), "no picture yet"))
+            self.assertEqual(game.pixel(shot, 1201, 1001), (0, 0, 0), "the window is 1200 x 1000")
+
     def test_first_run_writes_the_default_archive_and_sigint_ends_it(self):
         with Game(remove=["cfg/settings.xml"]) as game:
             game.wait_window()

@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 using vex::loader::TextureLoader;
@@ -24,11 +25,12 @@ Bgra quadrant(unsigned x, unsigned y) {
     return x < 4 ? kBlue : kWhite;
 }
 
-void writeQuadrants(const std::string& path, int bitsPerPixel) {
-    FIBITMAP* image = FreeImage_Allocate(8, 8, bitsPerPixel);
-    for (unsigned y = 0; y < 8; ++y) {
-        for (unsigned x = 0; x < 8; ++x) {
-            const Bgra c = quadrant(x, y);
+template <typename Colour>
+void writePicture(const std::string& path, unsigned width, unsigned height, int bitsPerPixel, Colour colourAt) {
+    FIBITMAP* image = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), bitsPerPixel);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            const Bgra c = colourAt(x, y);
             RGBQUAD colour{c[0], c[1], c[2], c[3]};
             FreeImage_SetPixelColor(image, x, y, &colour); // y counts from the bottom row
         }
@@ -36,6 +38,8 @@ void writeQuadrants(const std::string& path, int bitsPerPixel) {
     ASSERT_TRUE(FreeImage_Save(FIF_PNG, image, path.c_str(), 0)) << path;
     FreeImage_Unload(image);
 }
+
+void writeQuadrants(const std::string& path, int bitsPerPixel) { writePicture(path, 8, 8, bitsPerPixel, quadrant); }
 
 // A 24-bit ramp, 4 wide and 2 high: the bottom row is a grey ramp, the top row pure red.
 void writeRamp(const std::string& path) {
@@ -101,7 +105,7 @@ TEST_F(TextureLoaderGLTest, Load2DUploadsSizeContentWrapAndMipmaps) {
                                  (row.storeAlpha ? "s" : "") + (prefetched ? "p" : "");
         std::filesystem::copy_file(work.path() / "images" / (std::string(row.file) + ".png"),
                                    work.path() / "images" / (name + ".png"));
-        if (prefetched) loader.prefetch2D(row.sourceHasAlpha, {name}, "png");
+        if (prefetched) loader.prefetch2D(row.sourceHasAlpha, row.storeAlpha, {name}, "png");
         ::testing::internal::CaptureStderr();
         const unsigned texture = loader.loadTexture2D(row.sourceHasAlpha, row.storeAlpha, name, "png");
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[INFO]      Loading ./images/" + name + ".png\n");
@@ -135,6 +139,55 @@ TEST_F(TextureLoaderGLTest, Load2DUploadsSizeContentWrapAndMipmaps) {
                 ASSERT_EQ(pixels[y * 8 + x], expected) << "texel " << x << "," << y;
             }
         }
+    }
+}
+
+// The chain below level 0 comes with the picture, read at the load or prepared ahead: each level the mean of
+// the one above it, down to 1 x 1, also for sides that are not a multiple of the 4 x 4 compression blocks.
+TEST_F(TextureLoaderGLTest, MipmapLevelsHoldTheMeansOfTheLevelAbove) {
+    // 16 x 16 in quadrants of 8 x 8: level 1 has quadrants of 4 x 4, one colour per block, so exact.
+    writePicture("images/quad16.png", 16, 16, 32, [](unsigned x, unsigned y) { return quadrant(x / 2, y / 2); });
+    // 5 x 3, red but for a blue last column: its blocks reach past both edges.
+    writePicture("images/odd.png", 5, 3, 32, [](unsigned x, unsigned) { return x == 4 ? kBlue : kRed; });
+    for (bool prefetched : {false, true}) {
+        SCOPED_TRACE(prefetched ? "prefetched" : "read at the load");
+        const std::string suffix = prefetched ? "-p" : "";
+        if (prefetched) {
+            for (const char* file : {"quad16", "odd"})
+                std::filesystem::copy_file(work.path() / "images" / (std::string(file) + ".png"),
+                                           work.path() / "images" / (file + suffix + ".png"));
+            loader.prefetch2D(true, true, {"quad16-p", "odd-p"}, "png");
+        }
+
+        loader.loadTexture2D(true, true, "quad16" + suffix, "png");
+        std::vector<Bgra> level1(64);
+        glGetTexImage(GL_TEXTURE_2D, 1, GL_BGRA, GL_UNSIGNED_BYTE, level1.data());
+        for (unsigned y = 0; y < 8; ++y)
+            for (unsigned x = 0; x < 8; ++x) ASSERT_EQ(level1[y * 8 + x], quadrant(x, y)) << "texel " << x << "," << y;
+        GLint lastWidth = 0, beyondWidth = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 4, GL_TEXTURE_WIDTH, &lastWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 5, GL_TEXTURE_WIDTH, &beyondWidth);
+        EXPECT_EQ(lastWidth, 1);
+        EXPECT_EQ(beyondWidth, 0);
+        Bgra mean{};
+        glGetTexImage(GL_TEXTURE_2D, 4, GL_BGRA, GL_UNSIGNED_BYTE, mean.data());
+        // The four quadrants' mean, 128 128 128 with alpha 160, within the 5:6:5 steps of a compressed block.
+        for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(mean[channel], 128, 5) << "channel " << channel;
+        EXPECT_NEAR(mean[3], 160, 2);
+
+        loader.loadTexture2D(true, false, "odd" + suffix, "png");
+        const std::pair<GLint, GLint> sizes[] = {{5, 3}, {2, 1}, {1, 1}};
+        for (GLint lod = 0; lod < 3; ++lod) {
+            GLint width = 0, height = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, lod, GL_TEXTURE_WIDTH, &width);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, lod, GL_TEXTURE_HEIGHT, &height);
+            EXPECT_EQ(std::make_pair(width, height), sizes[lod]) << "level " << lod;
+        }
+        std::vector<Bgra> odd(15);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, odd.data());
+        for (unsigned y = 0; y < 3; ++y)
+            for (unsigned x = 0; x < 5; ++x)
+                ASSERT_EQ(odd[y * 5 + x], x == 4 ? kBlue : kRed) << "texel " << x << "," << y;
     }
 }
 
@@ -241,7 +294,7 @@ TEST_F(TextureLoaderGLTest, UnreadableImagesEndTheGame) {
         // Decoding ahead fails quietly; the load reports the fault as it would have.
         EXPECT_EXIT(
             {
-                loader.prefetch2D(true, {row.name}, row.extension);
+                loader.prefetch2D(true, false, {row.name}, row.extension);
                 loader.loadTexture2D(true, false, row.name, row.extension);
             },
             ::testing::ExitedWithCode(14), expected);
