@@ -399,6 +399,48 @@ TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
     fbo.release();
 }
 
+// The glow comes from the scene colour's small mipmap level, which must show the frame being presented,
+// not one before it.
+TEST_F(SGFBOGLTest, GlowLevelIsRebuiltFromEveryFrame) {
+    SGFBO& fbo = SGFBO::instance();
+    setWindowSize(256, 192);
+    initPresentPass();
+    // Presents the red panel on the left with the far right side cleared to the given colour.
+    auto present = [&](float red, float green, float blue) {
+        drawPanelScene();
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
+        glClearColor(red, green, blue, 1.0f);
+        glScissor(fbo.width / 2 + 8, 0, fbo.width / 2 - 8, fbo.height);
+        glEnable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        presentToPixels();
+    };
+    // The glow level's texel at a fraction of the width, half-way up.
+    auto glowAt = [&](float across) {
+        const int columns = fbo.width >> SGFBO::kGlowLevel, rows = fbo.height >> SGFBO::kGlowLevel;
+        std::vector<unsigned char> level(columns * rows * 4);
+        glBindTexture(GL_TEXTURE_2D, fbo.colorTexture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, SGFBO::kGlowLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        const unsigned char* texel = &level[((rows / 2) * columns + static_cast<int>(across * columns)) * 4];
+        return std::array<int, 3>{texel[0], texel[1], texel[2]};
+    };
+    present(0.0f, 1.0f, 0.0f);
+    const auto green = glowAt(0.8f);
+    EXPECT_GT(green[1], 200);
+    EXPECT_LT(green[0] + green[2], 20);
+    present(1.0f, 1.0f, 1.0f);
+    const auto white = glowAt(0.8f);
+    EXPECT_GT(std::min({white[0], white[1], white[2]}), 200) << "the glow level shows the second frame";
+    const auto panel = glowAt(0.25f);
+    EXPECT_GT(panel[0], 200) << "the red panel on the left";
+    EXPECT_LT(panel[1], 60);
+    fbo.release();
+}
+
 // The overlay is drawn only over the part of the window where its picture is not clear; drawn over the
 // whole window instead, the frame must come out the same: pixel for pixel at the picture's own size, and
 // within a level of rounding where it is shrunk or stretched.
