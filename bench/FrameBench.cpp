@@ -130,6 +130,9 @@ struct Case {
     std::vector<double> stageMs[kStageCount];
     std::vector<double> unfencedMs, cpuMs, mainThreadMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
+    // The last frame's shadow pass: sub-models handed in and drawn, and the texels of the map drawn into.
+    int shadowCasters = 0, shadowDrawn = 0;
+    long shadowTexels = 0;
 };
 
 // One loop pass of the game. With fences, every pass is waited for so that it can be timed on its own
@@ -157,6 +160,12 @@ void frame(Case& run, bool fenced) {
     renderer.beginShadowPass();
     if (run.draw) director.drawShadowPass();
     renderer.endShadowPass();
+    if (run.draw) {
+        const auto& shadows = static_cast<vex::game::DefaultGameDirector&>(director).shadowPass;
+        run.shadowCasters = shadows.casters();
+        run.shadowDrawn = shadows.drawn();
+        run.shadowTexels = static_cast<long>(shadows.region().width) * shadows.region().height;
+    }
     fence(Shadow);
     renderer.beginDepthPass();
     if (run.draw) director.drawDepthPass();
@@ -252,6 +261,11 @@ int main(int argc, char** argv) {
         std::printf("%9.1f%9.1f%9.2f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), median(run.cpuMs),
                     median(run.mainThreadMs), run.callsPerFrame, run.skippedPerFrame);
     }
+    for (Case& run : cases)
+        if (run.draw)
+            std::printf("%-16s shadow pass drew %d of %d sub-models into %.0f %% of the map\n", run.name,
+                        run.shadowDrawn, run.shadowCasters,
+                        100.0 * run.shadowTexels / (SGFBO::kShadowMapSize * SGFBO::kShadowMapSize));
     std::printf("\n%-16s", "present, ms");
     for (const char* name : kStageNames) std::printf("%9s", name);
     std::printf("\n");

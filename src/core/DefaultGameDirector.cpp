@@ -136,8 +136,12 @@ void DefaultGameDirector::drawShadowPass() {
     GameManager& game = GameManager::instance();
     game.useProgram(game.shadowmapProgram);
     if (game.shadowmapProgram != 0) scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
+    // The shadow pass asks what the camera sees this frame, before the depth pass would update the view.
+    camera->updateMatrices();
+    shadowPass.collect();
     camera->drawGeometry();
     SGActor::instance().drawGeometry();
+    shadowPass.draw();
 }
 
 void DefaultGameDirector::cleanup() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameDirector.h"
+#include "scenegraph/ShadowPass.h"
 
 #include <functional>
 
@@ -37,6 +38,8 @@ public:
     int mouseSign = -1;
     bool showFPS = false;
     int fps = 0;
+    // The shadow pass's casters and what of them the last frame drew.
+    scenegraph::ShadowPass shadowPass;
 
 private:
     void handleKey(int key);

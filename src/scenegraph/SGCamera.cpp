@@ -90,8 +90,12 @@ void SGCamera::update(float seconds) {
     if (child) child->update(seconds);
 }
 
-void SGCamera::draw(int pass) {
+void SGCamera::updateMatrices() {
     if (dirty) recompute();
+}
+
+void SGCamera::draw(int pass) {
+    updateMatrices();
     if (child) child->draw(pass);
 }
 

@@ -68,7 +68,9 @@ public:
     static inline std::function<void(std::vector<unsigned>& programs)> collectMaterialPrograms;
     void updateTransformation() override;
     void update(float seconds) override;
-    // Recomputes the camera matrix and the sphere after a change, then draws the child.
+    // Recomputes the camera matrix and the sphere after a change.
+    void updateMatrices();
+    // updateMatrices, then draws the child.
     void draw(int pass) override;
     void drawGeometry() override;
     void cleanup() override;

@@ -2,8 +2,8 @@
 
 #include "base/GameState.h"
 #include "base/Log.h"
-#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/ShadowPass.h"
 
 #include <glm/vec4.hpp>
 
@@ -67,17 +67,17 @@ void SGModel::setModelMatrix(const glm::mat4* matrix) {
 void SGModel::draw(int pass) {
     const bool culling = GameState::frustumCulling;
     for (SGSubModel* subModel : parts) {
-        if (culling) {
-            glm::vec3 a = transformPoint(*subModel->modelMatrix, subModel->boxMin);
-            glm::vec3 b = transformPoint(*subModel->modelMatrix, subModel->boxMax);
-            if (!SGCamera::instance().isVisible(a.x, a.y, a.z, b.x, b.y, b.z)) continue;
-        }
+        if (culling && !subModel->inView(*subModel->modelMatrix)) continue;
         subModel->draw(pass);
     }
 }
 
 void SGModel::drawGeometry() {
-    for (SGSubModel* subModel : parts) subModel->drawGeometry();
+    ShadowPass* pass = ShadowPass::collecting();
+    for (SGSubModel* subModel : parts) {
+        if (pass) pass->add(*subModel);
+        else subModel->drawGeometry();
+    }
 }
 
 void SGModel::markFront() {

@@ -13,6 +13,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace vex::scenegraph {
@@ -94,6 +95,14 @@ void SGSubModel::prepare() {
     }
     vertices = std::move(cornerVertices);
     normals = std::move(cornerNormals);
+    if (!normals.empty()) {
+        normalMin = glm::vec3(kFloatMax);
+        normalMax = glm::vec3(-kFloatMax);
+        for (const glm::vec3& normal : normals) {
+            normalMin = glm::min(normalMin, normal);
+            normalMax = glm::max(normalMax, normal);
+        }
+    }
     textureVertices = std::move(cornerTextureVertices);
     logInfo("%d vertices.\n", static_cast<int>(vertices.size()));
     logInfo("%d texvertices.\n", static_cast<int>(textureVertices.size()));
@@ -212,6 +221,19 @@ void SGSubModel::drawGeometry() {
     bindings.uniformMatrix4fv(GameState::shadowmapProgram, shadowModelLocation, glm::value_ptr(*modelMatrix));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size()), GL_UNSIGNED_INT, nullptr);
     if (vertexAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
+}
+
+bool SGSubModel::inView(const glm::mat4& model) const {
+    const glm::vec3 a(model * glm::vec4(boxMin, 1.0f)), b(model * glm::vec4(boxMax, 1.0f));
+    return SGCamera::instance().isVisible(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+bool SGSubModel::mayFace(const glm::vec3& direction) const {
+    // The largest n . direction over the box of the normals bounds it over the normals themselves.
+    float most = 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+        most += std::max(normalMin[axis] * direction[axis], normalMax[axis] * direction[axis]);
+    return most > 0.0f;
 }
 
 void SGSubModel::deleteBuffers() {

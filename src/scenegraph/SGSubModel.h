@@ -42,6 +42,11 @@ public:
     void draw(int pass);
     // Shadow pass: vertices only, with the shadow-map program the caller made current.
     void drawGeometry();
+    // The culling test of the depth and colour passes: whether the camera may see the box under model.
+    bool inView(const glm::mat4& model) const;
+    // Whether a normal of the surface (or one between its corners' normals) may have a positive part along
+    // direction, in model space; false only when every one points away from it.
+    bool mayFace(const glm::vec3& direction) const;
     void deleteBuffers();
 
     int vertexAttribute = -1;
@@ -53,6 +58,8 @@ public:
     unsigned elementBuffer = 0;
     glm::vec3 boxMin{0.0f};
     glm::vec3 boxMax{0.0f};
+    glm::vec3 normalMin{-1.0f}; // box of the normals, from prepare; every direction until then
+    glm::vec3 normalMax{1.0f};
     const glm::mat4* modelMatrix = nullptr; // world matrix of the mesh drawing the sub-model now
     int frontSign = 1;                      // -1: the model is marked front, its winding is kept
     SGMaterial* material = nullptr;

@@ -1,7 +1,8 @@
 // A frame of the real level1 in a real window: no redundant program, buffer, texture, frame-buffer or
 // uniform call reaches GL, the cache never disagrees with GL, and the frame drawn with the cache is the
 // frame drawn without it, pixel for pixel. The colour pass that starts from the depth pass's depth shades
-// each pixel once and shows what the colour pass with a depth of its own shows.
+// each pixel once and shows what the colour pass with a depth of its own shows; the shadow pass drawn only
+// where receivers look shows what the one over the whole map shows.
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "platform/BindingCache.h"
@@ -97,6 +98,36 @@ TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFram
     EXPECT_TRUE(cached == uncached) << "the frames differ";
     // Not an empty picture: the level shows more than the clear colour.
     EXPECT_GT(drawnPixels(cached), kWidth * kHeight / 4);
+    EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+TEST(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWholeMap) {
+    vex::testing::ScopedWorkDir work;
+    enterLevel(work);
+    auto& director = static_cast<vex::game::DefaultGameDirector&>(*GameManager::instance().getDirector());
+    vex::scenegraph::ShadowPass& shadows = director.shadowPass;
+    ASSERT_TRUE(shadows.restricted);
+    const std::vector<unsigned char> narrowed = drawFrame();
+    const vex::scenegraph::ShadowPass::Region region = shadows.region();
+    const int drawn = shadows.drawn();
+    shadows.restricted = false;
+    const std::vector<unsigned char> whole = drawFrame();
+    const int casters = shadows.casters();
+    EXPECT_EQ(shadows.drawn(), casters);
+    shadows.restricted = true;
+
+    EXPECT_TRUE(narrowed == whole) << "the frames differ";
+    EXPECT_GT(drawnPixels(narrowed), kWidth * kHeight / 4);
+    // The meadow and what stands on it receive; the far hills, turned from the sun, reach beyond them.
+    constexpr int kMap = vex::scenegraph::SGFBO::kShadowMapSize;
+    EXPECT_GT(region.width * region.height, 0);
+    EXPECT_LT(static_cast<long>(region.width) * region.height, static_cast<long>(kMap) * kMap * 3 / 4);
+    EXPECT_GE(region.x, 0);
+    EXPECT_GE(region.y, 0);
+    EXPECT_LE(region.x + region.width, kMap);
+    EXPECT_LE(region.y + region.height, kMap);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, casters);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 

@@ -121,6 +121,34 @@ TEST(SGSubModelTest, SecondPrepareChangesNothing) {
     EXPECT_EQ(prepared.part().vertices, once);
 }
 
+// The shadow pass leaves out receivers whose every normal turns away from the light.
+TEST(SGSubModelTest, MayFaceADirectionUnlessEveryNormalTurnsAway) {
+    const std::string upOnly = std::string(kTriangleLists) + "f 1//1 2//1 3//1\n";
+    const std::string tilted = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0.6 0 0.8\nvn -0.6 0 0.8\nvn 0 0.6 0.8\nf 1//1 2//2 3//3\n";
+    const std::string noNormals = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const struct {
+        const char* name;
+        const std::string& obj;
+        glm::vec3 direction;
+        bool faces;
+    } cases[] = {
+        {"normal along the direction", upOnly, {0, 0, 1}, true},
+        {"normal against the direction", upOnly, {0, 0, -1}, false},
+        {"normal across the direction: lit by nothing", upOnly, {1, 0, 0}, false},
+        {"a slanting direction the normal leans into", upOnly, {0.9f, 0, 0.1f}, true},
+        {"normals leaning apart: one leans towards a low direction", tilted, {1, 0, -0.5f}, true},
+        {"normals leaning apart, all turned from below", tilted, {0, 0, -1}, false},
+        {"normals leaning apart, from below and aside", tilted, {0.3f, 0.3f, -1}, false},
+        {"no normals: any direction may be faced", noNormals, {0, 0, -1}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Prepared prepared(row.obj);
+        EXPECT_EQ(prepared.part().mayFace(row.direction), row.faces);
+    }
+    EXPECT_TRUE(SGSubModel().mayFace({0, 0, -1})) << "before prepare every direction may be faced";
+}
+
 TEST(SGModelTest, WorldBoxBoundsEveryPartUnderItsMatrix) {
     SGModel model;
     PlainModelBuilder builder(model);

@@ -1,0 +1,161 @@
+#include "scenegraph/ShadowPass.h"
+
+#include "base/GameState.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGDirectionalLight.h"
+#include "scenegraph/SGFBO.h"
+#include "scenegraph/SGMaterial.h"
+#include "scenegraph/SGSubModel.h"
+
+#include <GL/glew.h>
+#include <glm/common.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vex::scenegraph {
+
+namespace {
+
+ShadowPass* current = nullptr;
+
+constexpr int kMapSize = SGFBO::kShadowMapSize;
+// The shadow lookup blends the four texels around its point: a receiver reads a texel beyond its box.
+constexpr float kFilterMargin = 2.0f * 2.0f / kMapSize;
+
+// A rectangle of the map in normalised device coordinates.
+struct Area {
+    glm::vec2 low{1e30f}, high{-1e30f};
+    bool empty() const { return !(low.x < high.x && low.y < high.y); }
+    bool meets(const Area& other) const {
+        return !(high.x < other.low.x || low.x > other.high.x || high.y < other.low.y || low.y > other.high.y);
+    }
+};
+
+const Area kWholeMap{glm::vec2(-1.0f), glm::vec2(1.0f)};
+
+struct Box {
+    glm::vec3 low{1e30f}, high{-1e30f};
+    glm::vec3 corner(int index) const {
+        return {(index & 1) ? high.x : low.x, (index & 2) ? high.y : low.y, (index & 4) ? high.z : low.z};
+    }
+    void add(const glm::vec3& point) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+};
+
+// What a sub-model's box covers of the map seen from the light; the whole map when a corner lies at or
+// behind the light's eye plane, where the projection says nothing.
+Area footprint(const glm::mat4& lightTimesModel, const SGSubModel& part) {
+    Area area;
+    const Box local{part.boxMin, part.boxMax};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 clip = lightTimesModel * glm::vec4(local.corner(corner), 1.0f);
+        if (!(clip.w > 1e-6f)) return kWholeMap;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        area.low = glm::min(area.low, ndc);
+        area.high = glm::max(area.high, ndc);
+    }
+    return area;
+}
+
+// The world-space box around a sub-model's box under model.
+Box worldBox(const glm::mat4& model, const SGSubModel& part) {
+    const Box local{part.boxMin, part.boxMax};
+    Box world;
+    for (int corner = 0; corner < 8; ++corner) world.add(glm::vec3(model * glm::vec4(local.corner(corner), 1.0f)));
+    return world;
+}
+
+// Whether the camera may see the box or the shadow it throws, from a light at eye, down to the height of
+// the lowest receiver (up is +z): the box swept along the light's rays to that height.
+bool shadowInView(const Box& caster, const glm::vec3& eye, float lowest) {
+    Box swept = caster;
+    for (int index = 0; index < 8; ++index) {
+        const glm::vec3 corner = caster.corner(index);
+        if (corner.z <= lowest) continue;
+        if (eye.z <= corner.z) return true; // lit from below its top: no floor to bound the shadow
+        swept.add(corner + (corner - eye) * ((corner.z - lowest) / (eye.z - corner.z)));
+    }
+    return SGCamera::instance().isVisible(swept.low.x, swept.low.y, swept.low.z, swept.high.x, swept.high.y,
+                                          swept.high.z);
+}
+
+// The one directional light whose view the shadow map holds; null with a point light or several lights,
+// for which the whole map is drawn.
+SGDirectionalLight* onlyDirectionalLight() {
+    const auto& lights = SGPointLight::registry();
+    return lights.size() == 1 ? dynamic_cast<SGDirectionalLight*>(lights.front()) : nullptr;
+}
+
+} // namespace
+
+void ShadowPass::collect() {
+    parts.clear();
+    current = this;
+}
+
+ShadowPass* ShadowPass::collecting() { return current; }
+
+void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.modelMatrix}); }
+
+void ShadowPass::draw() {
+    current = nullptr;
+    drawnCount = 0;
+    lastRegion = Region{0, 0, kMapSize, kMapSize};
+    SGDirectionalLight* light = restricted ? onlyDirectionalLight() : nullptr;
+    if (!light) {
+        for (const Part& part : parts) drawPart(part);
+        return;
+    }
+
+    const glm::mat4 lightTransformation = *light->getLightTransformation();
+    const glm::vec3 toLight = light->getWorldDirection();
+    Area receivers;
+    float lowestReceiver = 1e30f;
+    for (const Part& part : parts) {
+        const SGSubModel& receiver = *part.subModel;
+        if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
+        if (GameState::frustumCulling && !receiver.inView(*part.model)) continue;
+        // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
+        if (!receiver.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
+        const Area area = footprint(lightTransformation * *part.model, receiver);
+        receivers.low = glm::min(receivers.low, area.low - kFilterMargin);
+        receivers.high = glm::max(receivers.high, area.high + kFilterMargin);
+        lowestReceiver = std::min(lowestReceiver, worldBox(*part.model, receiver).low.z);
+    }
+    receivers.low = glm::max(receivers.low, kWholeMap.low);
+    receivers.high = glm::min(receivers.high, kWholeMap.high);
+    if (receivers.empty()) {
+        lastRegion = Region{}; // nothing in view shows a shadow: the map stays clear
+        return;
+    }
+
+    const auto texel = [](float ndc) { return (ndc * 0.5f + 0.5f) * kMapSize; };
+    lastRegion.x = static_cast<int>(std::floor(texel(receivers.low.x)));
+    lastRegion.y = static_cast<int>(std::floor(texel(receivers.low.y)));
+    lastRegion.width = static_cast<int>(std::ceil(texel(receivers.high.x))) - lastRegion.x;
+    lastRegion.height = static_cast<int>(std::ceil(texel(receivers.high.y))) - lastRegion.y;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(lastRegion.x, lastRegion.y, lastRegion.width, lastRegion.height);
+    const glm::vec3 eye = light->getWorldPosition();
+    for (const Part& part : parts) {
+        if (!footprint(lightTransformation * *part.model, *part.subModel).meets(receivers)) continue;
+        if (GameState::frustumCulling && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver))
+            continue;
+        drawPart(part);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void ShadowPass::drawPart(const Part& part) {
+    part.subModel->modelMatrix = part.model;
+    part.subModel->drawGeometry();
+    ++drawnCount;
+}
+
+} // namespace vex::scenegraph

@@ -1,0 +1,53 @@
+// The level's shadow pass. The sub-models the level hands in are drawn into the shadow map only where a
+// surface that shows shadows looks it up: with one directional light, under the sub-models the camera
+// sees whose material reads the shadow map and which have a normal turned to the light (the material
+// programs darken a surface turned away from the light without reading the map). A caster whose box lies
+// outside that part of the map is not drawn; the others are drawn within it.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include <vector>
+
+namespace vex::scenegraph {
+
+class SGSubModel;
+
+class ShadowPass {
+public:
+    // The part of the map drawn into, in texels: x, y, width, height.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // From here to draw, SGModel::drawGeometry hands its sub-models to this pass instead of drawing them.
+    void collect();
+    // The pass that is collecting, or null.
+    static ShadowPass* collecting();
+    // Keeps the sub-model with the world matrix it is drawn with now.
+    void add(SGSubModel& part);
+    // Draws what was handed in, in the order it came, with the shadow program the caller made current,
+    // and stops collecting.
+    void draw();
+
+    // Off: every caster is drawn over the whole map (for a test to compare the two).
+    bool restricted = true;
+    // Of the last draw: the casters handed in, those drawn and the part of the map they were drawn into.
+    int casters() const { return static_cast<int>(parts.size()); }
+    int drawn() const { return drawnCount; }
+    const Region& region() const { return lastRegion; }
+
+private:
+    struct Part {
+        SGSubModel* subModel;
+        const glm::mat4* model;
+    };
+
+    void drawPart(const Part& part);
+
+    std::vector<Part> parts;
+    int drawnCount = 0;
+    Region lastRegion;
+};
+
+} // namespace vex::scenegraph
