@@ -124,7 +124,7 @@ class InstallTest(unittest.TestCase):
                      "./usr/share/icons/hicolor/256x256/apps/grumbit.png"):
             self.assertIn(path, contents)
         depends = run("dpkg-deb", "--field", package, "Depends")
-        for library in ("libglfw3", "libglew", "libopenal1", "libalut0", "libfreetype6", "libfreeimage3",
+        for library in ("libglfw3", "libglew", "libopenal1", "libalut0", "libfreetype6", "libfreeimage3", "libstb0",
                         "libboost-serialization", "libboost-program-options", "libboost-thread", "libbullet", "libc6"):
             self.assertIn(library, depends)
         self.assertEqual(run("dpkg-deb", "--field", package, "Section").strip(), "games")

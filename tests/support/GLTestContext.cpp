@@ -6,14 +6,26 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
+#include <string>
+
 namespace vex::testing {
 
 namespace {
 GLFWwindow* window = nullptr;
+// What GLFW last refused, for the message of a fixture that got no window.
+std::string lastGlfwError = "none";
+
+void keepGlfwError(int code, const char* description) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
+    lastGlfwError = std::string(hex) + " " + description;
+}
 } // namespace
 
 GLFWwindow* glTestWindow(int width, int height) {
     if (window) return window;
+    glfwSetErrorCallback(keepGlfwError);
     if (!glfwInit()) return nullptr;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -40,7 +52,8 @@ void closeGLTestWindow() {
 }
 
 void GLTest::SetUp() {
-    ASSERT_NE(glTestWindow(), nullptr) << "no OpenGL context: is DISPLAY set (Xvfb)?";
+    ASSERT_NE(glTestWindow(), nullptr) << "no OpenGL context: is DISPLAY set (Xvfb)? GLFW's last error: "
+                                       << lastGlfwError;
     // The case before may have left things bound; a new binding cache believes nothing is, as in a new
     // context. The renderer that holds the frame-buffer entry points is new as well.
     glUseProgram(0);
