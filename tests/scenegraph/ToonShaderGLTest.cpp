@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,7 +47,39 @@ protected:
         work->write("models/ground.mtl", "newmtl ground\nKd 0.3 0.8 0.3\nshader(toon)\n");
     }
 
+    // The models side by side under a sun at sunPosition shining on the origin, seen from eye looking at
+    // target; every material program gets the camera's matrices and the sun.
+    void buildScene(std::initializer_list<const char*> models, glm::vec3 sunPosition, glm::vec3 eye, glm::vec3 target) {
+        auto& game = GameManager::instance();
+        auto& camera = SGCamera::instance();
+        vex::scenegraph::SGFBO::instance().initShadowMap();
+        auto* group = new vex::scenegraph::SGGroup();
+        for (const char* model : models)
+            group->addChild(new vex::scenegraph::SGMesh(vex::loader::ModelLoader::instance().load(model)));
+        camera.setChild(group);
+        std::vector<unsigned> programs;
+        vex::loader::MaterialLoader::instance().collectPrograms(programs);
+        game.shadowmapProgram =
+            vex::loader::ShaderLoader::instance().getProgram("shadowmapShader", "shadowmapShader", "");
+        light = std::make_unique<vex::scenegraph::SGDirectionalLight>();
+        light->setPosition(sunPosition.x, sunPosition.y, sunPosition.z);
+        light->setTarget({0, 0, 0});
+        light->setColour(1, 1, 1, 1);
+        light->addProgram(game.shadowmapProgram);
+        for (unsigned program : programs) {
+            camera.registerProgram(program);
+            light->addProgram(program);
+        }
+        light->init();
+        light->updateTransformation();
+        camera.setViewVolume(glm::radians(22.5f), 0.1f, 50.0f, 1.0f);
+        camera.setProjection(glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 50.0f));
+        camera.setView(glm::lookAt(eye, target, glm::vec3(0, 0, 1)));
+        camera.init();
+    }
+
     std::unique_ptr<vex::testing::ScopedWorkDir> work;
+    std::unique_ptr<vex::scenegraph::SGDirectionalLight> light;
 };
 
 using Pixel = std::array<int, 3>;
@@ -54,31 +88,8 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     auto& game = GameManager::instance();
     auto& renderer = vex::scenegraph::SGFBO::instance();
     auto& camera = SGCamera::instance();
-    renderer.initShadowMap();
-
-    auto* group = new vex::scenegraph::SGGroup();
-    group->addChild(new vex::scenegraph::SGMesh(vex::loader::ModelLoader::instance().load("mushroom")));
-    group->addChild(new vex::scenegraph::SGMesh(vex::loader::ModelLoader::instance().load("ground")));
-    camera.setChild(group);
-    std::vector<unsigned> programs;
-    vex::loader::MaterialLoader::instance().collectPrograms(programs);
-    game.shadowmapProgram = vex::loader::ShaderLoader::instance().getProgram("shadowmapShader", "shadowmapShader", "");
     // A low sun in the east: the shadow falls west of the mushroom.
-    vex::scenegraph::SGDirectionalLight light;
-    light.setPosition(4, -1, 3);
-    light.setTarget({0, 0, 0});
-    light.setColour(1, 1, 1, 1);
-    light.addProgram(game.shadowmapProgram);
-    for (unsigned program : programs) {
-        camera.registerProgram(program);
-        light.addProgram(program);
-    }
-    light.init();
-    light.updateTransformation();
-    camera.setViewVolume(glm::radians(22.5f), 0.1f, 50.0f, 1.0f);
-    camera.setProjection(glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 50.0f));
-    camera.setView(glm::lookAt(glm::vec3(0.3f, -3.6f, 2.0f), glm::vec3(-0.4f, 0.0f, 0.35f), glm::vec3(0, 0, 1)));
-    camera.init();
+    buildScene({"mushroom", "ground"}, {4, -1, 3}, {0.3f, -3.6f, 2.0f}, {-0.4f, 0.0f, 0.35f});
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -128,6 +139,56 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+}
+
+// The hard-edged highlight lies exactly where pow(cos, Ns) reaches one half, cos being the normal's part
+// along the halfway vector of the sun and the eye.
+TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
+    auto& camera = SGCamera::instance();
+    auto& renderer = vex::scenegraph::SGFBO::instance();
+    constexpr float kShininess = 24.0f;
+    work->write("models/ground.mtl", "newmtl ground\nKd 0.3 0.8 0.3\nKs 1 1 1\nNs 24\nshader(toon)\n");
+    const glm::vec3 eye(0.0f, -3.6f, 2.0f), sun(0.0f, 3.0f, 4.0f);
+    // The sun's mirror image in the ground, seen from the eye, is at (0, -2.1, 0).
+    buildScene({"ground"}, sun, eye, {0.0f, -2.1f, 0.0f});
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    renderer.beginShadowPass(); // nothing stands on the ground: the map is clear, all is lit
+    renderer.endShadowPass();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glCullFace(GL_BACK);
+    vex::testing::OffscreenTarget target(kSize);
+    camera.draw(1);
+    const std::vector<unsigned char> rgba = target.pixels();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    const glm::vec3 toSun = glm::normalize(sun);
+    int highlighted = 0, plain = 0;
+    for (float x = -1.0f; x <= 1.0f; x += 0.05f)
+        for (float y = -3.0f; y <= -1.2f; y += 0.05f) {
+            const glm::vec3 point(x, y, 0.0f);
+            const float cosine = glm::normalize(toSun + glm::normalize(eye - point)).z;
+            const float power = std::pow(cosine, kShininess);
+            if (std::abs(power - 0.5f) < 0.02f) continue; // the edge may fall on either side of a pixel
+            const glm::vec4 clip = camera.getCameraMatrix() * glm::vec4(point, 1.0f);
+            const int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize),
+                      py = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
+            if (px < 0 || py < 0 || px >= kSize || py >= kSize) continue;
+            // The highlight adds 0.35 of white: the red of the green ground lifts by about 90.
+            const int red = rgba[4 * static_cast<size_t>(py * kSize + px)];
+            SCOPED_TRACE(::testing::Message() << "ground at " << x << ", " << y << ": power " << power);
+            if (power > 0.5f) {
+                ++highlighted;
+                EXPECT_GT(red, 130);
+            } else {
+                ++plain;
+                EXPECT_LT(red, 110);
+            }
+        }
+    EXPECT_GT(highlighted, 10);
+    EXPECT_GT(plain, 10);
 }
 
 } // namespace
