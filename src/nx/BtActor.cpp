@@ -91,6 +91,7 @@ bool BtActor::build(const NxActorDesc& desc) {
             // Bullet's own thresholds (0.8 m/s, 1 rad/s) put bodies to sleep halfway through tipping over.
             body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
             body->setAngularVelocity(toBt(bodyDesc.angularVelocity));
+            keepFromPassingThrough();
         }
         if (bodyDesc.flags & NX_BF_DISABLE_GRAVITY) {
             // Kept through addRigidBody, which otherwise gives every body the world's gravity.
@@ -104,6 +105,16 @@ bool BtActor::build(const NxActorDesc& desc) {
         applyMaterial(shape->material, material.getDynamicFriction(), material.getRestitution());
     }
     return true;
+}
+
+void BtActor::keepFromPassingThrough() {
+    // Between two steps a thin body (a leaf, a flat box) can sink deeper than half its thickness into
+    // the ground, where the contact found pushes it on through. Moving farther than the ball inside it
+    // in one step, it is swept with that ball and stopped where the ball meets something. (The ball sits
+    // at the centre of mass, inside the body only when it has one shape.)
+    if (shapes.size() != 1 || !(shapes[0]->innerRadius > 0)) return;
+    body->setCcdMotionThreshold(shapes[0]->innerRadius);
+    body->setCcdSweptSphereRadius(shapes[0]->innerRadius);
 }
 
 void BtActor::removeFromWorld() {

@@ -64,6 +64,10 @@ public:
     std::unique_ptr<btDefaultMotionState> motionState; // kinematic bodies: Bullet derives their velocity
     btTransform massFrame = btTransform::getIdentity(); // body frame in the actor frame
     btTransform staticPose = btTransform::getIdentity();
+
+private:
+    // Sweeps a fast-moving dynamic body of one box or hull with the ball inside it.
+    void keepFromPassingThrough();
 };
 
 } // namespace vex::nx

@@ -84,6 +84,9 @@ BtScene::BtScene(BtPhysicsSDK& owner, const NxSceneDesc& desc)
     std::fill(std::begin(groupPairs), std::end(groupPairs), 0xFFFFFFFFu);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(toBt(desc.gravity));
+    // Bullet ignores what a swept body meets unless it moves 4 cm into it in the step: more than a small
+    // body is thick.
+    world.getDispatchInfo().m_allowedCcdPenetration = 0;
     materials.push_back(std::make_unique<BtMaterial>(*this, 0, NxMaterialDesc()));
 }
 

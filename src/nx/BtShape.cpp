@@ -31,6 +31,7 @@ BtShape::BtShape(BtActor& actor, const NxShapeDesc& desc)
         auto shape = std::make_unique<btBoxShape>(half);
         // btBoxShape keeps its outer size; the margin only has to fit inside it.
         shape->setMargin(std::min(kBoxMargin, half[half.minAxis()] * 0.5f));
+        innerRadius = half[half.minAxis()];
         ownedShape = std::move(shape);
         break;
     }
@@ -41,6 +42,12 @@ BtShape::BtShape(BtActor& actor, const NxShapeDesc& desc)
         shape->recalcLocalAabb();
         shape->setMargin(hull->margin);
         shape->initializePolyhedralFeatures();
+        if (const btConvexPolyhedron* faces = shape->getConvexPolyhedron()) {
+            // The planes face outwards (n.x + d = 0) around the centroid at the origin; the margin rounds them.
+            btScalar nearest = BT_LARGE_FLOAT;
+            for (int f = 0; f < faces->m_faces.size(); ++f) nearest = std::min(nearest, -faces->m_faces[f].m_plane[3]);
+            if (nearest < BT_LARGE_FLOAT) innerRadius = std::max(nearest, btScalar(0)) + hull->margin;
+        }
         centroid = hull->centroid;
         volume = hull->volume;
         ownedShape = std::move(shape);

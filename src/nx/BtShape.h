@@ -37,6 +37,7 @@ public:
     btTransform localPose;     // shape frame in the actor frame
     btVector3 centroid{0, 0, 0}; // centre of the collision shape in the shape frame
     btScalar volume = 0;
+    btScalar innerRadius = 0; // of the largest ball about the centroid inside a box or hull
     btScalar density = 1;
     btScalar explicitMass = -1;
     btCollisionShape* collisionShape = nullptr; // owned below, or the mesh's shared tree

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace vex::testing {
 namespace {
@@ -63,6 +65,44 @@ TEST_F(RigidBody, HullCookedInWorldSpaceRestsWhereItLooksAndKeepsPointsMapped) {
     EXPECT_NEAR(centre.z, 0.4, 3e-3);
     EXPECT_NEAR((pose * NxVec3(2.6f, -0.4f, 0.02f)).z, 0, 3e-3); // a bottom corner touches the floor
 }
+
+struct ThinDrop {
+    const char* name;
+    float height;              // of the bottom above the floor (m)
+    std::vector<float> frames; // the first frame times (s); then frames of 1/60 s
+};
+
+void PrintTo(const ThinDrop& c, std::ostream* out) { *out << c.name; }
+
+class ThinBodyDrop : public RigidBody, public ::testing::WithParamInterface<ThinDrop> {};
+
+// A leaf-like hull 1 cm thick, cooked in world space: however the frames fall, it lands on the floor
+// and never sinks through it.
+TEST_P(ThinBodyDrop, LandsOnTheFloorInsteadOfSinkingThrough) {
+    const ThinDrop& c = GetParam();
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.2f));
+    const float bottom = c.height, top = c.height + 0.0096f;
+    NxActor* leaf = addHull(boxCorners(0.9f, -1.39f, bottom, 0.98f, -1.345f, top));
+    auto centreZ = [&] { return (leaf->getGlobalPose() * NxVec3(0.94f, -1.3675f, (bottom + top) / 2)).z; };
+    float lowest = 1e9f;
+    for (float seconds : c.frames) {
+        scene->simulate(seconds);
+        lowest = std::min(lowest, centreZ());
+    }
+    for (int i = 0; i < 180; ++i) {
+        scene->simulate(kMoveSeconds);
+        lowest = std::min(lowest, centreZ());
+    }
+    EXPECT_GT(lowest, 0.0f) << "its centre went below the floor";
+    EXPECT_NEAR(centreZ(), 0.0048f, 4e-3f) << "lies flat on the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ThinBodyDrop,
+    ::testing::Values(ThinDrop{"SteadyFromACentimetre", 0.0115f, {}},
+                      ThinDrop{"SteadyFromAMetre", 1.0f, {}},
+                      ThinDrop{"LongFramesFromTwoMetres", 2.0f, {2.0f, 2.0f, 2.0f}}),
+    [](const ::testing::TestParamInfo<ThinDrop>& info) { return std::string(info.param.name); });
 
 TEST_F(RigidBody, BoxTippedOntoAnEdgeFallsFlatInsteadOfFallingAsleepTilted) {
     addMesh(gridFloor(-5, -5, 5, 5, 0, 0.5f));
