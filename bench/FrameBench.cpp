@@ -130,7 +130,7 @@ struct Case {
     std::vector<double> ms[PassCount];
     // CPU time of all threads per pass in the fenced frames: the work, which a busy machine stretches less.
     std::vector<double> passCpuMs[PassCount];
-    std::vector<double> stageMs[kStageCount];
+    std::vector<double> stageMs[kStageCount], stageCpuMs[kStageCount];
     std::vector<double> unfencedMs, cpuMs, mainThreadMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
     // The last frame's shadow pass: sub-models handed in and drawn, and the texels of the map drawn into.
@@ -188,12 +188,17 @@ void frame(Case& run, bool fenced) {
     // The present pass's own steps are fenced from inside it; their sum is the pass.
     static Case* timedRun = nullptr;
     static Clock::time_point stageStart;
+    static double stageCpuStart = 0;
     timedRun = fenced ? &run : nullptr;
     stageStart = start;
+    stageCpuStart = processCpuMs();
     renderer.presentStageDone = [](SGFBO::PresentStage stage) {
         if (!timedRun) return;
         glFinish();
         timedRun->stageMs[static_cast<int>(stage)].push_back(msSince(stageStart));
+        const double cpu = processCpuMs();
+        timedRun->stageCpuMs[static_cast<int>(stage)].push_back(cpu - stageCpuStart);
+        stageCpuStart = cpu;
     };
     renderer.presentFrame();
     renderer.presentStageDone = nullptr;
@@ -284,12 +289,17 @@ int main(int argc, char** argv) {
         for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", median(run.passCpuMs[pass]));
         std::printf("\n");
     }
+    // CPU time of all threads per step as well: on a busy machine it is steadier than the wall clock.
     std::printf("\n%-16s", "present, ms");
+    for (const char* name : kStageNames) std::printf("%9s", name);
+    std::printf("   | CPU ms:");
     for (const char* name : kStageNames) std::printf("%9s", name);
     std::printf("\n");
     for (Case& run : cases) {
         std::printf("%-16s", run.name);
         for (const auto& samples : run.stageMs) std::printf("%9.2f", median(samples));
+        std::printf("   |        ");
+        for (const auto& samples : run.stageCpuMs) std::printf("%9.2f", median(samples));
         std::printf("\n");
     }
     const double bare = median(cases[2].unfencedMs), bareCpu = median(cases[2].cpuMs);

@@ -4,6 +4,7 @@
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
 #include "scenegraph/MipChain.h"
+#include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/Screenshot.h"
 #include "scenegraph/SGPointLight.h"
@@ -198,6 +199,7 @@ void SGFBO::initFrameBuffer() {
     overlayBlendingLocation = glGetUniformLocation(overlayProgram, "blending");
     overlayVertex = glGetAttribLocation(overlayProgram, "vertex");
     overlayTextureVertex = glGetAttribLocation(overlayProgram, "textureVertex");
+    initOverlayCover();
 
     glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadVertices), nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, kQuadPositionBytes, kQuadVertices);
@@ -206,6 +208,29 @@ void SGFBO::initFrameBuffer() {
 
     toonVertex = glGetAttribLocation(toonProgram, "vertex");
     toonTextureVertex = glGetAttribLocation(toonProgram, "textureVertex");
+}
+
+void SGFBO::initOverlayCover() {
+    bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
+    int pictureWidth = 0, pictureHeight = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pictureWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pictureHeight);
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(pictureWidth) * pictureHeight);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+
+    const std::vector<TexelRect> rects = OverlayCover::visibleRects(alpha, pictureWidth, pictureHeight);
+    const std::vector<float> corners = OverlayCover::triangles(rects, pictureWidth, pictureHeight);
+    overlayCorners = static_cast<int>(rects.size() * 6);
+    glGenBuffers(1, &overlayBuffer);
+    bindings().bindArrayBuffer(overlayBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STATIC_DRAW);
+    bindings().bindArrayBuffer(quadVertexBuffer);
 }
 
 void SGFBO::initShadowMap() {
@@ -374,12 +399,15 @@ void SGFBO::presentFrame() {
     drawTexts();
     stageDone(PresentStage::Texts);
 
-    bindQuad();
+    // Only where the overlay shows: its clear middle would be read and discarded pixel by pixel.
+    bindings().bindArrayBuffer(overlayBuffer);
     selectProgram(overlayProgram);
     bindings().uniform1i(overlayProgram, overlayBlendingLocation, blendingOn());
     bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
     bindings().uniform1i(overlayProgram, textureLocation, 0);
-    drawQuad(overlayVertex, overlayTextureVertex);
+    enableQuadAttributes(overlayVertex, overlayTextureVertex, overlayCorners * kQuadStride);
+    glDrawArrays(GL_TRIANGLES, 0, overlayCorners);
+    disableQuadAttributes(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
     if (opaque.depthTest) glEnable(GL_DEPTH_TEST);
     stageDone(PresentStage::Overlay);
@@ -444,6 +472,7 @@ void SGFBO::release() {
         bindings().bindElementBuffer(0);
         bindings().deleteBuffers(1, &quadVertexBuffer);
         bindings().deleteBuffers(1, &quadIndexBuffer);
+        bindings().deleteBuffers(1, &overlayBuffer);
     }
     if (frameBuffer) {
         bindings().deleteTextures(1, &colorTexture);
@@ -474,7 +503,7 @@ void SGFBO::drawTexts() {
     bindQuad();
     selectProgram(fontProgram);
     bindings().uniform1i(fontProgram, fontBlendingLocation, blendingOn());
-    enableQuadAttributes(fontVertex, fontTextureVertex);
+    enableQuadAttributes(fontVertex, fontTextureVertex, kQuadPositionBytes);
     bindings().uniform1i(fontProgram, textTexLocation, 0);
     for (const TextEntry& entry : textLayout.texts) {
         const float colour[3] = {entry.r, entry.g, entry.b};
@@ -511,12 +540,12 @@ void SGFBO::bindQuad() {
 }
 
 void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {
-    enableQuadAttributes(vertexLocation, textureVertexLocation);
+    enableQuadAttributes(vertexLocation, textureVertexLocation, kQuadPositionBytes);
     drawQuadElements();
     disableQuadAttributes(vertexLocation, textureVertexLocation);
 }
 
-void SGFBO::enableQuadAttributes(int vertexLocation, int textureVertexLocation) {
+void SGFBO::enableQuadAttributes(int vertexLocation, int textureVertexLocation, std::size_t textureOffset) {
     if (vertexLocation >= 0) {
         glEnableVertexAttribArray(vertexLocation);
         glVertexAttribPointer(vertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride, nullptr);
@@ -524,7 +553,7 @@ void SGFBO::enableQuadAttributes(int vertexLocation, int textureVertexLocation) 
     if (textureVertexLocation >= 0) {
         glEnableVertexAttribArray(textureVertexLocation);
         glVertexAttribPointer(textureVertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride,
-                              reinterpret_cast<const void*>(kQuadPositionBytes));
+                              reinterpret_cast<const void*>(textureOffset));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "base/Singleton.h"
 #include "scenegraph/TextLayout.h"
 
+#include <cstddef>
 #include <string>
 
 namespace vex::scenegraph {
@@ -94,6 +95,10 @@ public:
     // "blending" of the overlay and font programs: whether GL blends what they draw (F9 switches it off).
     int overlayBlendingLocation = -1, fontBlendingLocation = -1;
     unsigned int quadVertexBuffer = 0, quadIndexBuffer = 0;
+    // Triangles covering the part of the window where the overlay picture is not clear (OverlayCover),
+    // laid out as the quad: positions, then texture coordinates.
+    unsigned int overlayBuffer = 0;
+    int overlayCorners = 0;
     int toonVertex = -1, toonTextureVertex = -1, fontVertex = -1, fontTextureVertex = -1, menuVertex = -1,
         menuTextureVertex = -1, overlayVertex = -1, overlayTextureVertex = -1;
     unsigned int shadowTexture = 0, shadowFrameBuffer = 0;
@@ -124,10 +129,13 @@ private:
     void selectProgram(unsigned int program);
     // A frame buffer with texture as its only (depth) attachment and no colour buffers.
     void makeDepthOnlyTarget(unsigned int& target, unsigned int texture);
+    // The overlay's triangles, from the alpha of the loaded picture.
+    void initOverlayCover();
     void bindQuad();
     // Draws the full-window quad with the given attribute locations (negative: absent).
     void drawQuad(int vertexLocation, int textureVertexLocation);
-    void enableQuadAttributes(int vertexLocation, int textureVertexLocation);
+    // Positions from the start of the bound array buffer, texture coordinates from textureOffset bytes.
+    void enableQuadAttributes(int vertexLocation, int textureVertexLocation, std::size_t textureOffset);
     void disableQuadAttributes(int vertexLocation, int textureVertexLocation);
     void drawQuadElements();
 };

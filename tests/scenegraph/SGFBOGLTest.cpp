@@ -1,5 +1,6 @@
 // The renderer against a real context: target sizes, polygon modes, glyph textures and text drawing.
 #include "core/GameManager.h"
+#include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
@@ -66,6 +67,80 @@ protected:
             }
         }
         return box;
+    }
+
+    // The renderer's targets and programs, the camera and the game's fixed GL state, for present passes.
+    static void initPresentPass() {
+        SGFBO& fbo = SGFBO::instance();
+        fbo.initFrameBuffer();
+        fbo.initShadowMap();
+        fbo.initDepthBuffer();
+        vex::scenegraph::SGCamera::instance().setViewVolume(0.5f, 0.1f, 100.0f,
+                                                            static_cast<float>(fbo.width) / fbo.height);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // Depth and colour passes with a near red panel over the left half and the far clear colour elsewhere.
+    static void drawPanelScene() {
+        const char* vertexSource = "#version 330 compatibility\n"
+                                   "layout(location = 0) in vec2 vertex;\n"
+                                   "void main() { gl_Position = vec4(vertex, 0.0, 1.0); }\n";
+        const char* fragmentSource = "#version 330 compatibility\n"
+                                     "out vec4 FragColor;\n"
+                                     "void main() { FragColor = vec4(0.9, 0.1, 0.1, 1.0); }\n";
+        const unsigned int panelProgram = glCreateProgram();
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+            const unsigned int shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(panelProgram, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(panelProgram);
+        auto drawPanel = [&] {
+            static const float corners[8] = {-1, -1, 0, -1, 0, 1, -1, 1};
+            auto& manager = vex::game::GameManager::instance();
+            manager.useProgram(panelProgram);
+            manager.bindArrayBuffer(0);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+            glDisableVertexAttribArray(0);
+        };
+        SGFBO& fbo = SGFBO::instance();
+        glClearColor(0.2f, 0.4f, 0.9f, 1.0f);
+        fbo.beginDepthPass();
+        drawPanel();
+        fbo.endDepthPass();
+        fbo.beginColorPass();
+        drawPanel();
+        fbo.endColorPass();
+        vex::game::GameManager::instance().useProgram(0);
+        glDeleteProgram(panelProgram);
+    }
+
+    // presentFrame into a colour-only target of the window's size; its RGBA pixels, bottom row first.
+    static std::vector<unsigned char> presentToPixels() {
+        SGFBO& fbo = SGFBO::instance();
+        unsigned int target = 0, targetTexture = 0;
+        glGenTextures(1, &targetTexture);
+        glBindTexture(GL_TEXTURE_2D, targetTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fbo.width, fbo.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        fbo.genFramebuffers(1, &target);
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, target);
+        fbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+        fbo.presentFrame();
+        std::vector<unsigned char> pixels(fbo.width * fbo.height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fbo.width, fbo.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        fbo.deleteFramebuffers(1, &target);
+        glDeleteTextures(1, &targetTexture);
+        return pixels;
     }
 
     vex::testing::ScopedWorkDir work;
@@ -297,66 +372,9 @@ TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseDrawsPunctuationAndLeavesGapsForSpace
 TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
     SGFBO& fbo = SGFBO::instance();
     setWindowSize(256, 192);
-    fbo.initFrameBuffer();
-    fbo.initShadowMap();
-    fbo.initDepthBuffer();
-    vex::scenegraph::SGCamera::instance().setViewVolume(0.5f, 0.1f, 100.0f, 256.0f / 192.0f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0.2f, 0.4f, 0.9f, 1.0f);
-
-    // A near red panel over the left half, the far clear colour elsewhere.
-    const char* vertexSource = "#version 330 compatibility\n"
-                               "layout(location = 0) in vec2 vertex;\n"
-                               "void main() { gl_Position = vec4(vertex, 0.0, 1.0); }\n";
-    const char* fragmentSource = "#version 330 compatibility\n"
-                                 "out vec4 FragColor;\n"
-                                 "void main() { FragColor = vec4(0.9, 0.1, 0.1, 1.0); }\n";
-    const unsigned int panelProgram = glCreateProgram();
-    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
-        const unsigned int shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(panelProgram, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(panelProgram);
-    auto drawPanel = [&] {
-        static const float corners[8] = {-1, -1, 0, -1, 0, 1, -1, 1};
-        auto& manager = vex::game::GameManager::instance();
-        manager.useProgram(panelProgram);
-        manager.bindArrayBuffer(0);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        glDisableVertexAttribArray(0);
-    };
-    fbo.beginDepthPass();
-    drawPanel();
-    fbo.endDepthPass();
-    fbo.beginColorPass();
-    drawPanel();
-    fbo.endColorPass();
-    unsigned int target = 0, targetTexture = 0;
-    glGenTextures(1, &targetTexture);
-    glBindTexture(GL_TEXTURE_2D, targetTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fbo.width, fbo.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    fbo.genFramebuffers(1, &target);
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, target);
-    fbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
-    glDisable(GL_DEPTH_TEST); // the target has no depth buffer
-    fbo.presentFrame();
-    std::vector<unsigned char> pixels(fbo.width * fbo.height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, fbo.width, fbo.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    fbo.deleteFramebuffers(1, &target);
-    glDeleteTextures(1, &targetTexture);
-    glDeleteProgram(panelProgram);
-    glEnable(GL_DEPTH_TEST);
+    initPresentPass();
+    drawPanelScene();
+    const std::vector<unsigned char> pixels = presentToPixels();
 
     auto at = [&](int x, int y) {
         const unsigned char* p = &pixels[(y * fbo.width + x) * 4];
@@ -379,6 +397,88 @@ TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
     EXPECT_LT(brightness(fbo.width - 1, fbo.height - 1), brightness(fbo.width * 3 / 4, middleY))
         << "the overlay darkens the corners";
     fbo.release();
+}
+
+// The glow comes from the scene colour's small mipmap level, which must show the frame being presented,
+// not one before it.
+TEST_F(SGFBOGLTest, GlowLevelIsRebuiltFromEveryFrame) {
+    SGFBO& fbo = SGFBO::instance();
+    setWindowSize(256, 192);
+    initPresentPass();
+    // Presents the red panel on the left with the far right side cleared to the given colour.
+    auto present = [&](float red, float green, float blue) {
+        drawPanelScene();
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
+        glClearColor(red, green, blue, 1.0f);
+        glScissor(fbo.width / 2 + 8, 0, fbo.width / 2 - 8, fbo.height);
+        glEnable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        presentToPixels();
+    };
+    // The glow level's texel at a fraction of the width, half-way up.
+    auto glowAt = [&](float across) {
+        const int columns = fbo.width >> SGFBO::kGlowLevel, rows = fbo.height >> SGFBO::kGlowLevel;
+        std::vector<unsigned char> level(columns * rows * 4);
+        glBindTexture(GL_TEXTURE_2D, fbo.colorTexture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, SGFBO::kGlowLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        const unsigned char* texel = &level[((rows / 2) * columns + static_cast<int>(across * columns)) * 4];
+        return std::array<int, 3>{texel[0], texel[1], texel[2]};
+    };
+    present(0.0f, 1.0f, 0.0f);
+    const auto green = glowAt(0.8f);
+    EXPECT_GT(green[1], 200);
+    EXPECT_LT(green[0] + green[2], 20);
+    present(1.0f, 1.0f, 1.0f);
+    const auto white = glowAt(0.8f);
+    EXPECT_GT(std::min({white[0], white[1], white[2]}), 200) << "the glow level shows the second frame";
+    const auto panel = glowAt(0.25f);
+    EXPECT_GT(panel[0], 200) << "the red panel on the left";
+    EXPECT_LT(panel[1], 60);
+    fbo.release();
+}
+
+// The overlay is drawn only over the part of the window where its picture is not clear; drawn over the
+// whole window instead, the frame must come out the same: pixel for pixel at the picture's own size, and
+// within a level of rounding where it is shrunk or stretched.
+TEST_F(SGFBOGLTest, OverlayDrawnWhereItShowsMatchesTheWholeWindowQuad) {
+    SGFBO& fbo = SGFBO::instance();
+    struct Row {
+        int width, height;
+    } rows[] = {{1024, 768}, {800, 600}, {1280, 1024}, {300, 200}};
+    for (const Row& row : rows) {
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        drawPanelScene();
+        const std::vector<unsigned char> cover = presentToPixels();
+
+        const int pictureCorners = fbo.overlayCorners;
+        const std::vector<float> wholeWindow = vex::scenegraph::OverlayCover::triangles({{0, 0, 1, 1}}, 1, 1);
+        fbo.overlayCorners = 6;
+        vex::game::GameManager::instance().bindArrayBuffer(fbo.overlayBuffer);
+        glBufferData(GL_ARRAY_BUFFER, wholeWindow.size() * sizeof(float), wholeWindow.data(), GL_STATIC_DRAW);
+        const std::vector<unsigned char> whole = presentToPixels();
+
+        long differing = 0;
+        int largest = 0;
+        for (std::size_t i = 0; i < cover.size(); ++i) {
+            differing += cover[i] != whole[i];
+            largest = std::max(largest, std::abs(cover[i] - whole[i]));
+        }
+        if (row.width == 1024 && row.height == 768) {
+            EXPECT_EQ(differing, 0) << "at the picture's own size";
+        } else {
+            // The triangles interpolate the same texture coordinates as the quad to the last bit or two,
+            // which may round a filtered texel the other way.
+            EXPECT_LE(largest, 1) << row.width << "x" << row.height;
+            EXPECT_LT(differing, static_cast<long>(cover.size() / 100)) << row.width << "x" << row.height;
+        }
+        EXPECT_GT(pictureCorners, 6) << "the clear middle of the picture is left out";
+        fbo.release();
+    }
 }
 
 // A font that cannot be read ends the game before any GL call.
