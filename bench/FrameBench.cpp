@@ -2,8 +2,9 @@
 // milliseconds, frames a second and their ratio, with the creature standing and walking.
 // Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N]
 // [--shot FILE.png] (the level as it stands after the warm-up, to compare pictures before and after a change).
-// The present pass is also timed step by step: mipmap regeneration (after the window clear), toon quad,
-// texts, overlay and swap.
+// Each pass also gets the CPU time all threads spent on it, which a busy machine stretches less than the
+// wall-clock time. The present pass is also timed step by step: mipmap regeneration (after the window
+// clear), toon quad, texts, overlay and swap.
 // llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
 // benchmark starts an Xvfb of its own and stops it at the end.
 #include "core/DefaultGameDirector.h"
@@ -127,6 +128,8 @@ struct Case {
     const char* name;
     bool draw, walk;
     std::vector<double> ms[PassCount];
+    // CPU time of all threads per pass in the fenced frames: the work, which a busy machine stretches less.
+    std::vector<double> passCpuMs[PassCount];
     std::vector<double> stageMs[kStageCount], stageCpuMs[kStageCount];
     std::vector<double> unfencedMs, cpuMs, mainThreadMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
@@ -151,12 +154,19 @@ void frame(Case& run, bool fenced) {
         actor.move(0.008f);
         actor.turn(0.3f);
     }
+    double passCpuStart = 0.0;
     auto fence = [&](Pass pass) {
         if (!fenced) return;
         glFinish();
         run.ms[pass].push_back(msSince(start));
+        const double cpuNow = processCpuMs();
+        run.passCpuMs[pass].push_back(cpuNow - passCpuStart);
+        passCpuStart = cpuNow;
     };
-    if (fenced) msSince(start); // the update is not a pass
+    if (fenced) { // the update is not a pass
+        msSince(start);
+        passCpuStart = processCpuMs();
+    }
     renderer.beginShadowPass();
     if (run.draw) director.drawShadowPass();
     renderer.endShadowPass();
@@ -271,6 +281,14 @@ int main(int argc, char** argv) {
             std::printf("%-16s shadow pass drew %d of %d sub-models into %.0f %% of the map\n", run.name,
                         run.shadowDrawn, run.shadowCasters,
                         100.0 * run.shadowTexels / (SGFBO::kShadowMapSize * SGFBO::kShadowMapSize));
+    std::printf("\n%-16s", "CPU ms, all");
+    for (int pass = 0; pass < Frame; ++pass) std::printf("%9s", kPassNames[pass]);
+    std::printf("\n");
+    for (Case& run : cases) {
+        std::printf("%-16s", run.name);
+        for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", median(run.passCpuMs[pass]));
+        std::printf("\n");
+    }
     // CPU time of all threads per step as well: on a busy machine it is steadier than the wall clock.
     std::printf("\n%-16s", "present, ms");
     for (const char* name : kStageNames) std::printf("%9s", name);

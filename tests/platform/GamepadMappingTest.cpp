@@ -71,7 +71,9 @@ TEST(GamepadMappingTest, ButtonsAndSticksHoldTheKeysAndAim) {
         const GamepadReading reading = GamepadMapping::read(row.state, kControls);
         EXPECT_EQ(reading.keys, row.expected.keys);
         ASSERT_EQ(reading.lookY.has_value(), row.expected.lookY.has_value());
-        if (reading.lookY) EXPECT_NEAR(*reading.lookY, *row.expected.lookY, 1e-5f);
+        if (reading.lookY) {
+            EXPECT_NEAR(*reading.lookY, *row.expected.lookY, 1e-5f);
+        }
     }
 }
 
