@@ -17,8 +17,7 @@ void ModelBuilder::normal(const glm::vec3& direction) { model.currentSubModel().
 
 void ModelBuilder::triangle(const FaceCorner& a, const FaceCorner& b, const FaceCorner& c) {
     auto& corners = model.currentSubModel().corners;
-    for (const FaceCorner* corner : {&a, &b, &c})
-        corners.push_back({corner->vertex, corner->textureVertex, corner->normal});
+    corners.insert(corners.end(), {a, b, c});
 }
 
 void ModelBuilder::materialLibrary(const std::string& name) { MaterialLoader::instance().load(name); }

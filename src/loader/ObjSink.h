@@ -2,25 +2,17 @@
 // ModelBuilder makes the game's model of it; tests and fuzzers record it.
 #pragma once
 
+#include "base/FaceCorner.h"
 #include "loader/ObjLexer.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include <cstdint>
 #include <string>
 
 namespace vex::loader {
 
-// One corner of a triangle: 1-based indices into the vertices, texture vertices and normals read so
-// far, 0 where the corner names none. (The scene graph keeps its own copy of this record, in the layer
-// above.)
-struct FaceCorner {
-    int32_t vertex = 0;
-    int32_t textureVertex = 0;
-    int32_t normal = 0;
-    bool operator==(const FaceCorner&) const = default;
-};
+using vex::FaceCorner;
 
 class ObjSink {
 public:

@@ -40,7 +40,7 @@ void SGSubModel::setMaterial(SGMaterial& chosen) {
 // the side that is drawn as front) and the texture vertex (0, 0).
 void SGSubModel::fillMissingAttributes() {
     bool anyNormal = false, anyTexture = false, anyMissing = false;
-    for (const ObjCorner& corner : corners) {
+    for (const FaceCorner& corner : corners) {
         anyNormal |= corner.normal != 0;
         anyTexture |= corner.textureVertex != 0;
         anyMissing |= corner.normal == 0 || corner.textureVertex == 0;
@@ -48,7 +48,7 @@ void SGSubModel::fillMissingAttributes() {
     if (!anyMissing || (!anyNormal && !anyTexture)) return;
     int32_t origin = 0;
     for (size_t first = 0; first + 2 < corners.size(); first += 3) {
-        ObjCorner* triangle = &corners[first];
+        FaceCorner* triangle = &corners[first];
         if (anyTexture) {
             for (int i = 0; i < 3; ++i) {
                 if (triangle[i].textureVertex != 0) continue;
@@ -75,7 +75,7 @@ void SGSubModel::prepare() {
     if (corners.empty()) return;
     fillMissingAttributes();
     for (size_t first = 0; first + 2 < corners.size(); first += 3) {
-        ObjCorner* triangle = &corners[first];
+        FaceCorner* triangle = &corners[first];
         if (triangle[0].normal == 0 || triangle[1].normal == 0 || triangle[2].normal == 0) continue;
         glm::vec3 sum = normals[triangle[0].normal - 1] + normals[triangle[1].normal - 1] + normals[triangle[2].normal - 1];
         if (static_cast<float>(frontSign) * glm::length(sum) > 0.0f) std::swap(triangle[1], triangle[2]);
@@ -85,7 +85,7 @@ void SGSubModel::prepare() {
     std::vector<glm::vec3> cornerVertices, cornerNormals;
     std::vector<glm::vec2> cornerTextureVertices;
     cornerVertices.reserve(corners.size());
-    for (const ObjCorner& corner : corners) {
+    for (const FaceCorner& corner : corners) {
         const glm::vec3& vertex = vertices[corner.vertex - 1];
         cornerVertices.push_back(vertex);
         boxMin = glm::min(boxMin, vertex);

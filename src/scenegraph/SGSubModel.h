@@ -3,6 +3,8 @@
 // with its material in the colour pass or with the game's outline and shadow programs.
 #pragma once
 
+#include "base/FaceCorner.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,14 +16,6 @@
 namespace vex::scenegraph {
 
 class SGMaterial;
-
-// One triangle corner as written in the OBJ file: 1-based indices into the sub-model's lists, 0 = none.
-struct ObjCorner {
-    int32_t vertex = 0;
-    int32_t textureVertex = 0;
-    int32_t normal = 0;
-    bool operator==(const ObjCorner&) const = default;
-};
 
 class SGSubModel {
 public:
@@ -66,7 +60,7 @@ public:
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> textureVertices;
-    std::vector<ObjCorner> corners; // three per triangle; emptied by prepare
+    std::vector<FaceCorner> corners; // three per triangle; emptied by prepare
     std::vector<uint32_t> indices;  // 0 .. n-1 after upload
 
 private:
