@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace vex::game {
 
@@ -39,7 +40,9 @@ public:
     // screen the end of the game (as any key there); nothing on the main menu.
     void back();
 
+    // Replaces the cursor source.
     void setCursorReader(CursorReader reader) { readCursor = std::move(reader); }
+    // Replaces the time source.
     void setClock(Clock newClock) { clock = std::move(newClock); }
 
     int width;
