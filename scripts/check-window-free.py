@@ -26,11 +26,9 @@ EVERYTHING = set(LIBRARIES)
 # Programs that test classes whose job needs these libraries, though their cases open no window.
 ALLOWED = {
     "test_sound": {"OpenAL", "ALUT"},  # plays through real OpenAL
-    "test_loader": EVERYTHING,  # the model and material builders make scene-graph models and materials
-    "test_scenegraph": EVERYTHING,  # models, materials, camera, lights, off-screen targets
+    "test_scenegraph": EVERYTHING,  # the camera and the lights
     "test_physics": EVERYTHING,  # the actor and the eatables are scene-graph nodes
     "test_core": EVERYTHING,  # the menu director and the launcher run with the game manager
-    "fuzz_model": EVERYTHING,  # the game's model prepared for drawing
 }
 
 
