@@ -27,8 +27,6 @@ EVERYTHING = set(LIBRARIES)
 ALLOWED = {
     "test_sound": {"OpenAL", "ALUT"},  # plays through real OpenAL
     "test_scenegraph": EVERYTHING,  # the camera and the lights
-    "test_physics": EVERYTHING,  # the actor and the eatables are scene-graph nodes
-    "test_core": EVERYTHING,  # the menu director and the launcher run with the game manager
 }
 
 
