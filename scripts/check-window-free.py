@@ -27,7 +27,7 @@ EVERYTHING = set(LIBRARIES)
 ALLOWED = {
     "test_sound": {"OpenAL", "ALUT"},  # plays through real OpenAL
     "test_loader": EVERYTHING,  # the model and material builders make scene-graph models and materials
-    "test_scenegraph": EVERYTHING,  # models, materials, off-screen targets
+    "test_scenegraph": EVERYTHING,  # the sub-models and their materials
     "fuzz_model": EVERYTHING,  # the game's model prepared for drawing
 }
 
