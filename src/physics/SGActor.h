@@ -16,11 +16,11 @@ class SGActor : public SGGroup, public Creature, public Singleton<SGActor> {
 public:
     ~SGActor() override;
 
-    // One step of the given length along the heading, on the body's controller.
+    // One step of the given length along the heading (Creature::step), on the body's controller.
     void move(float distance);
-    // Turns by the given degrees unless that leads more than 60 degrees away from the last step.
+    // Turns as Creature::steer allows; an accepted turn turns the body's drawn model with it.
     void turn(float degrees);
-    // Adds growth points; every 2 points make one growth step of 15 %.
+    // Adds growth points (Creature::addGrowth); growth steps play "growing" and scale the creature.
     void grow(float amount);
     // Scales every child's drawn model and the size by the factor.
     void scaleBy(float factor);
