@@ -7,6 +7,7 @@
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/SubModelGeometry.h"
 
 #include <GL/glew.h>
 #include <glm/common.hpp>
@@ -53,7 +54,7 @@ struct Box {
 // behind the light's eye plane, where the projection says nothing.
 Area footprint(const glm::mat4& lightTimesModel, const SGSubModel& part) {
     Area area;
-    const Box local{part.boxMin, part.boxMax};
+    const Box local{part.geometry.boxMin, part.geometry.boxMax};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec4 clip = lightTimesModel * glm::vec4(local.corner(corner), 1.0f);
         if (!(clip.w > 1e-6f)) return kWholeMap;
@@ -70,7 +71,7 @@ Area footprint(const glm::mat4& lightTimesModel, const SGSubModel& part) {
 Area visibleFootprint(const glm::dmat4& light, const Hexahedron& view, const glm::mat4& model,
                       const SGSubModel& part) {
     Area area;
-    for (const glm::dvec3& point : Hexahedron::box(model, part.boxMin, part.boxMax).intersection(view)) {
+    for (const glm::dvec3& point : Hexahedron::box(model, part.geometry.boxMin, part.geometry.boxMax).intersection(view)) {
         const glm::dvec4 clip = light * glm::dvec4(point, 1.0);
         if (!(clip.w > 1e-6)) return kWholeMap;
         const glm::vec2 ndc(glm::dvec2(clip) / clip.w);
@@ -82,7 +83,7 @@ Area visibleFootprint(const glm::dmat4& light, const Hexahedron& view, const glm
 
 // The world-space box around a sub-model's box under model.
 Box worldBox(const glm::mat4& model, const SGSubModel& part) {
-    const Box local{part.boxMin, part.boxMax};
+    const Box local{part.geometry.boxMin, part.geometry.boxMax};
     Box world;
     for (int corner = 0; corner < 8; ++corner) world.add(glm::vec3(model * glm::vec4(local.corner(corner), 1.0f)));
     return world;
@@ -118,7 +119,7 @@ void ShadowPass::collect() {
 
 ShadowPass* ShadowPass::collecting() { return current; }
 
-void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.modelMatrix}); }
+void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.geometry.modelMatrix}); }
 
 void ShadowPass::draw() {
     current = nullptr;
@@ -142,7 +143,7 @@ void ShadowPass::draw() {
         if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
         if (GameState::frustumCulling && !receiver.inView(*part.model)) continue;
         // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
-        if (!receiver.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
+        if (!receiver.geometry.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
         const Area area = visibleFootprint(preciseLight, view, *part.model, receiver);
         if (area.empty()) continue;
         receivers.low = glm::min(receivers.low, area.low - kFilterMargin);
@@ -176,7 +177,7 @@ void ShadowPass::draw() {
 }
 
 void ShadowPass::drawPart(const Part& part) {
-    part.subModel->modelMatrix = part.model;
+    part.subModel->geometry.modelMatrix = part.model;
     part.subModel->drawGeometry();
     ++drawnCount;
 }
