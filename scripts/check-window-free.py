@@ -27,9 +27,7 @@ EVERYTHING = set(LIBRARIES)
 ALLOWED = {
     "test_sound": {"OpenAL", "ALUT"},  # plays through real OpenAL
     "test_loader": EVERYTHING,  # the model and material builders make scene-graph models and materials
-    "test_scenegraph": EVERYTHING,  # models, materials, camera, lights, off-screen targets
-    "test_physics": EVERYTHING,  # the actor and the eatables are scene-graph nodes
-    "test_core": EVERYTHING,  # the menu director and the launcher run with the game manager
+    "test_scenegraph": EVERYTHING,  # models, materials, off-screen targets
     "fuzz_model": EVERYTHING,  # the game's model prepared for drawing
 }
 

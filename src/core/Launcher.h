@@ -1,15 +1,22 @@
-// The program from start to end on the main thread: options, settings, stop signals, the game thread.
+// The start of the program, up to the game: the options are read and decide whether the game runs.
 #pragma once
 
+#include "base/GameFolders.h"
+#include "core/StartupOptions.h"
+
+#include <functional>
 #include <ostream>
 
 namespace vex::game {
 
 class Launcher {
 public:
-    // Returns the process exit code: 0 after a normal end, 1 after writing the help text to helpOut.
-    // Fatal start-up errors end the process with code 14.
-    static int run(int argc, const char* const argv[], std::ostream& helpOut);
+    // Runs the game with the options read and the folders of this process; returns the exit code.
+    using Game = std::function<int(StartupOptions& options, const GameFolders& folders)>;
+
+    // Returns the process exit code: the game's, or 1 after writing the help text to helpOut, before
+    // any file is read and without running the game. Fatal start-up errors end the process with code 14.
+    static int run(int argc, const char* const argv[], std::ostream& helpOut, const Game& game);
 };
 
 } // namespace vex::game

@@ -9,8 +9,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <cmath>
-
 namespace vex::scenegraph {
 
 namespace {
@@ -45,56 +43,24 @@ SGCollisionModel* SGActor::body() const {
     return children.empty() ? nullptr : dynamic_cast<SGCollisionModel*>(children.front());
 }
 
-glm::vec3 SGActor::stepVector(float heading, float distance) {
-    float a = heading * 3.14159f / 180.0f;
-    return {-std::sin(a) * distance, std::cos(a) * distance, 0.0f};
-}
-
-glm::vec3 SGActor::cameraEye(glm::vec3 body, float heading, float size) {
-    glm::mat3 rotation(glm::rotate(glm::mat4(1.0f), glm::radians(-heading), glm::vec3(0.0f, 0.0f, 1.0f)));
-    glm::vec3 offset(0.0f, 0.1f * size + 0.35f, -0.15f * size - 0.25f);
-    return body - offset * rotation; // the offset as a row vector: behind the body and above it
-}
-
-glm::vec3 SGActor::cameraCentre(glm::vec3 body, float size, float lookY) {
-    return body + glm::vec3(0.0f, 0.0f, 1.0f + size + lookY);
-}
-
-float SGActor::lookAhead(float size) {
-    // The camera looks at its centre over the body; tilted this far down it shows the meadow ahead up
-    // to the horizon, with a band of sky above it.
-    constexpr float kDownwardSlope = 0.0437f; // tan(2.5 degrees)
-    const glm::vec3 eye = cameraEye(glm::vec3(0.0f), 0.0f, size);
-    const glm::vec3 centre = cameraCentre(glm::vec3(0.0f), size, 0.0f);
-    const float reach = glm::length(glm::vec2(centre - eye));
-    return eye.z - centre.z - kDownwardSlope * reach;
-}
-
 void SGActor::move(float distance) {
-    lastMoveHeading = heading;
-    if (SGCollisionModel* model = body()) moveController(model, stepVector(heading, distance));
+    glm::vec3 displacement = step(distance);
+    if (SGCollisionModel* model = body()) moveController(model, displacement);
 }
 
 void SGActor::turn(float degrees) {
-    float turned = heading + degrees;
-    int away = static_cast<int>(lastMoveHeading - turned + 360.0f) % 360;
-    if (away > 60 && 360 - away > 60) return;
-    heading = turned;
-    while (heading >= 180.0f) heading -= 360.0f;
-    while (heading < -180.0f) heading += 360.0f;
+    if (!steer(degrees)) return;
     if (!children.empty())
         children.front()->postMultiply(
             glm::rotate(glm::mat4(1.0f), degrees * 0.017453293f, glm::vec3(0.0f, -1.0f, 0.0f)));
 }
 
 void SGActor::grow(float amount) {
-    growthPoints = amount * 0.3f + growthPoints;
-    int steps = static_cast<int>(growthPoints * 0.5f);
+    int steps = addGrowth(amount);
     if (steps < 1) return;
     sound::SoundManager::instance().play("growing", false);
     logInfo("Grow by %d\n", steps);
-    scaleBy(static_cast<float>(steps) * 0.15f + 1.0f);
-    growthPoints = 0.0f; // what is left over goes with the step
+    scaleBy(growthFactor(steps));
 }
 
 void SGActor::scaleBy(float factor) {

@@ -4,8 +4,6 @@
 #include "physics/SGActor.h"
 #include "sound/SoundManager.h"
 
-#include <cmath>
-
 namespace vex::scenegraph {
 
 SGEatable::SGEatable() { logInfo("Eatable created\n"); }
@@ -16,18 +14,15 @@ void SGEatable::update(float seconds) {
     if (eaten) return;
     SGGroup::update(seconds);
     SGActor& actor = SGActor::instance();
-    if (value > actor.size || actor.getChildren().empty()) return;
+    if (actor.getChildren().empty()) return;
     // Its own placement counts too, so that a transform written directly around the eatable moves it.
-    glm::vec4 here = world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glm::vec4 creature = *actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    // Only the horizontal distance counts: a creature below or above a hanging meal still reaches it.
-    float distance = std::hypot(here.x - creature.x, here.y - creature.y);
-    if ((actor.size + value) * 0.6f >= distance) {
-        sound::SoundManager::instance().play("eating", false);
-        logInfo("Collision\n");
-        eaten = true;
-        actor.grow(value);
-    }
+    glm::vec3 here(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    glm::vec3 body(*actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (!actor.reaches(value, here, body)) return;
+    sound::SoundManager::instance().play("eating", false);
+    logInfo("Collision\n");
+    eaten = true;
+    actor.grow(value);
 }
 
 void SGEatable::draw(int pass) {

@@ -1,9 +1,8 @@
 #include "scenegraph/SGCamera.h"
 
 #include "base/Log.h"
-#include "platform/BindingCache.h"
+#include "scenegraph/ProgramUniforms.h"
 
-#include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <vector>
@@ -44,11 +43,12 @@ void SGCamera::setChild(SGObject* newChild) {
 void SGCamera::registerProgram(unsigned program) {
     // 0 is a material without a program: there is nothing to ask (GL would only raise an error).
     if (program == 0 || uniforms.count(program)) return;
+    ProgramUniforms& shader = ProgramUniforms::current();
     ShaderCameraMatrix locations;
-    locations.extrinsic = glGetUniformLocation(program, "extrinsic");
-    locations.camera = glGetUniformLocation(program, "camera");
-    locations.orthogonal = glGetUniformLocation(program, "orthogonal");
-    locations.eyePosition = glGetUniformLocation(program, "eyePosition");
+    locations.extrinsic = shader.locate(program, "extrinsic");
+    locations.camera = shader.locate(program, "camera");
+    locations.orthogonal = shader.locate(program, "orthogonal");
+    locations.eyePosition = shader.locate(program, "eyePosition");
     if (locations.extrinsic != -1 || locations.camera != -1 || locations.orthogonal != -1 ||
         locations.eyePosition != -1)
         uniforms[program] = locations;
@@ -58,11 +58,11 @@ void SGCamera::bindMatrices(unsigned program) {
     auto entry = uniforms.find(program);
     if (entry == uniforms.end()) return;
     const ShaderCameraMatrix& locations = entry->second;
-    platform::BindingCache& bindings = platform::BindingCache::instance();
-    bindings.uniformMatrix4fv(program, locations.extrinsic, glm::value_ptr(view));
-    bindings.uniformMatrix4fv(program, locations.camera, glm::value_ptr(volume.cameraMatrix()));
-    bindings.uniformMatrix4fv(program, locations.orthogonal, glm::value_ptr(orthogonal));
-    bindings.uniform3fv(program, locations.eyePosition, glm::value_ptr(volume.eyePosition()));
+    ProgramUniforms& shader = ProgramUniforms::current();
+    shader.uniformMatrix4fv(program, locations.extrinsic, glm::value_ptr(view));
+    shader.uniformMatrix4fv(program, locations.camera, glm::value_ptr(volume.cameraMatrix()));
+    shader.uniformMatrix4fv(program, locations.orthogonal, glm::value_ptr(orthogonal));
+    shader.uniform3fv(program, locations.eyePosition, glm::value_ptr(volume.eyePosition()));
 }
 
 void SGCamera::recompute() {

@@ -1,9 +1,8 @@
 #include "scenegraph/SGDirectionalLight.h"
 
 #include "base/Log.h"
-#include "platform/BindingCache.h"
+#include "scenegraph/ProgramUniforms.h"
 
-#include <GL/glew.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -36,7 +35,7 @@ void SGDirectionalLight::setTarget(glm::dvec3 target) {
 
 void SGDirectionalLight::addProgram(unsigned program) {
     SGPointLight::addProgram(program);
-    const int location = glGetUniformLocation(program, "lightDirection");
+    const int location = ProgramUniforms::current().locate(program, "lightDirection");
     if (location != -1) directionalLightUniforms[program].lightDirection = location;
 }
 
@@ -57,8 +56,7 @@ void SGDirectionalLight::setLightUniforms(unsigned program) {
     SGPointLight::setLightUniforms(program);
     auto entry = directionalLightUniforms.find(program);
     if (entry == directionalLightUniforms.end() || entry->second.lightDirection == -1) return;
-    platform::BindingCache::instance().uniform3fv(program, entry->second.lightDirection,
-                                                  glm::value_ptr(worldDirection));
+    ProgramUniforms::current().uniform3fv(program, entry->second.lightDirection, glm::value_ptr(worldDirection));
 }
 
 } // namespace vex::scenegraph

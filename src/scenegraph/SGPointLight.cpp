@@ -1,10 +1,8 @@
 #include "scenegraph/SGPointLight.h"
 
 #include "base/Log.h"
-#include "platform/BindingCache.h"
-#include "platform/Input.h"
+#include "scenegraph/ProgramUniforms.h"
 
-#include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -52,11 +50,12 @@ void SGPointLight::setColour(double r, double g, double b, double a) {
 
 void SGPointLight::addProgram(unsigned program) {
     if (pointLightUniforms.count(program)) return;
+    ProgramUniforms& shader = ProgramUniforms::current();
     ShaderPointLightMatrix locations;
-    locations.lightPosition = glGetUniformLocation(program, "lightPosition");
-    locations.lightColor = glGetUniformLocation(program, "lightColor");
-    locations.time = glGetUniformLocation(program, "time");
-    locations.lightTransformation = glGetUniformLocation(program, "lightTransformation");
+    locations.lightPosition = shader.locate(program, "lightPosition");
+    locations.lightColor = shader.locate(program, "lightColor");
+    locations.time = shader.locate(program, "time");
+    locations.lightTransformation = shader.locate(program, "lightTransformation");
     if (locations.lightPosition != -1 || locations.lightColor != -1 || locations.time != -1 ||
         locations.lightTransformation != -1)
         pointLightUniforms[program] = locations;
@@ -78,17 +77,17 @@ void SGPointLight::setLightUniforms(unsigned program) {
     auto entry = pointLightUniforms.find(program);
     if (entry == pointLightUniforms.end()) return;
     const ShaderPointLightMatrix& locations = entry->second;
-    platform::BindingCache& bindings = platform::BindingCache::instance();
-    bindings.uniform3fv(program, locations.lightPosition, glm::value_ptr(worldPosition));
-    bindings.uniform4fv(program, locations.lightColor, glm::value_ptr(colour));
-    if (locations.time != -1) bindings.uniform1i(program, locations.time, animationStep(platform::time()));
+    ProgramUniforms& shader = ProgramUniforms::current();
+    shader.uniform3fv(program, locations.lightPosition, glm::value_ptr(worldPosition));
+    shader.uniform4fv(program, locations.lightColor, glm::value_ptr(colour));
+    if (locations.time != -1) shader.uniform1i(program, locations.time, animationStep(shader.seconds()));
 }
 
 void SGPointLight::setLightTransformationUniform(unsigned program) {
     auto entry = pointLightUniforms.find(program);
     if (entry == pointLightUniforms.end() || entry->second.lightTransformation == -1) return;
-    platform::BindingCache::instance().uniformMatrix4fv(program, entry->second.lightTransformation,
-                                                        glm::value_ptr(*getLightTransformation()));
+    ProgramUniforms::current().uniformMatrix4fv(program, entry->second.lightTransformation,
+                                                glm::value_ptr(*getLightTransformation()));
 }
 
 } // namespace vex::scenegraph

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "platform/BindingCache.h"
+#include "scenegraph/GLProgramUniforms.h"
 
 #include <GL/glew.h>
 
@@ -36,6 +37,8 @@ std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
 }
 
 } // namespace
+
+ShaderLoader::ShaderLoader() { scenegraph::ProgramUniforms::install(&scenegraph::GLProgramUniforms::instance()); }
 
 unsigned ShaderLoader::getProgram(const std::string& vertex, const std::string& fragment,
                                   const std::string& geometry) {

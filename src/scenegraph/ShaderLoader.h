@@ -26,7 +26,9 @@ private:
     friend class Singleton<ShaderLoader>;
     enum class Kind { Vertex, Fragment, Geometry };
 
-    ShaderLoader() = default;
+    // Installs the GL way to the uniforms for the camera and the lights, which reach the programs made here
+    // through it.
+    ShaderLoader();
 
     unsigned getShader(Kind kind, const std::string& name);
     void compileShaderFile(unsigned shaderId, const std::string& path);

@@ -1,5 +1,6 @@
-// The start of the game up to its window: --help prints the options with the default configuration
-// file of this process and ends with code 1, before any file is read.
+// The start of the game up to the game itself: --help prints the options with the default configuration
+// file of this process and ends with code 1, before any file is read and without the game; otherwise the
+// game runs with the options read, and its exit code is the process's.
 #include "base/Log.h"
 #include "core/Launcher.h"
 #include "support/ScopedWorkDir.h"
@@ -12,16 +13,44 @@
 
 namespace {
 
-TEST(LauncherTest, HelpEndsTheStartWithCode1) {
+using vex::game::Launcher;
+using vex::game::StartupOptions;
+
+TEST(LauncherTest, HelpEndsTheStartWithCode1WithoutTheGame) {
     // No cfg/grumbit.cfg here: reading it would stop the process with code 14.
     vex::testing::ScopedWorkDir scratch;
     const std::vector<std::vector<const char*>> commandLines{{"grumbit", "--help"}, {"grumbit", "--width", "800", "--help"}};
     for (const auto& argv : commandLines) {
         SCOPED_TRACE(argv.size());
         std::ostringstream help;
-        EXPECT_EQ(vex::game::Launcher::run(static_cast<int>(argv.size()), argv.data(), help), vex::kExitHelp);
+        bool gameRan = false;
+        const Launcher::Game game = [&](StartupOptions&, const vex::GameFolders&) {
+            gameRan = true;
+            return vex::kExitNormal;
+        };
+        EXPECT_EQ(Launcher::run(static_cast<int>(argv.size()), argv.data(), help, game), vex::kExitHelp);
         EXPECT_NE(help.str().find("--configfile arg (=cfg/grumbit.cfg) Config file."), std::string::npos) << help.str();
+        EXPECT_FALSE(gameRan);
     }
+}
+
+TEST(LauncherTest, TheGameRunsWithTheOptionsReadAndEndsTheProcessWithItsCode) {
+    vex::testing::ScopedWorkDir scratch;
+    scratch.write("cfg/grumbit.cfg", "width=640\nheight=480\n");
+    const std::vector<const char*> argv{"grumbit", "--width", "800", "--settings", "mine.xml"};
+    std::ostringstream help;
+    int runs = 0;
+    const Launcher::Game game = [&](StartupOptions& options, const vex::GameFolders& folders) {
+        ++runs;
+        EXPECT_EQ(options.width, 800u) << "the command line wins";
+        EXPECT_EQ(options.height, 480u);
+        EXPECT_EQ(options.settingsFile, "mine.xml");
+        EXPECT_FALSE(folders.installed()) << "the test program is not installed";
+        return 7;
+    };
+    EXPECT_EQ(Launcher::run(static_cast<int>(argv.size()), argv.data(), help, game), 7);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(help.str().empty());
 }
 
 } // namespace

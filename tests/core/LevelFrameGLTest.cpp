@@ -68,7 +68,17 @@ int drawnPixels(const std::vector<unsigned char>& pixels) {
     return colours;
 }
 
-TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFrame) {
+// Each case leaves the level as the player does: its nodes, the sun among them, are gone before the next
+// case enters it (the shadow pass narrows only for a level's one directional light).
+class LevelFrameGLTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (GameManager::exists() && GameManager::instance().getDirector())
+            GameManager::instance().getDirector()->cleanup();
+    }
+};
+
+TEST_F(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFrame) {
     vex::testing::ScopedWorkDir work;
     enterLevel(work);
 
@@ -101,7 +111,7 @@ TEST(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFram
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
-TEST(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWholeMap) {
+TEST_F(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWholeMap) {
     vex::testing::ScopedWorkDir work;
     enterLevel(work);
     auto& director = static_cast<vex::game::DefaultGameDirector&>(*GameManager::instance().getDirector());
@@ -163,7 +173,7 @@ ShadedFrame drawCountingColourFragments() {
     return frame;
 }
 
-TEST(LevelFrameGLTest, ColourPassOnTheDepthPassDepthShadesEachPixelOnceAndShowsTheSameFrame) {
+TEST_F(LevelFrameGLTest, ColourPassOnTheDepthPassDepthShadesEachPixelOnceAndShowsTheSameFrame) {
     vex::testing::ScopedWorkDir work;
     enterLevel(work);
     vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();

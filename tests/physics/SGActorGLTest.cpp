@@ -1,9 +1,15 @@
 // The creature of level1 (its head and four segments, cooked from the staged models) on the meadow in
-// the real physics layer, steered frame by frame as the level director steers it.
+// the real physics layer, steered frame by frame as the level director steers it; and what turns and
+// growth do to the actor's nodes and which sound they play.
 #include "MeadowGLTest.h"
 
 #include "nx/NxActor.h"
 #include "physics/SGActor.h"
+#include "sound/SoundManager.h"
+
+#include <AL/al.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <string>
@@ -11,6 +17,8 @@
 using vex::game::PhysicsManager;
 using vex::scenegraph::SGActor;
 using vex::scenegraph::SGCollisionModel;
+using vex::scenegraph::SGObject;
+using vex::sound::SoundManager;
 
 namespace {
 
@@ -80,5 +88,67 @@ INSTANTIATE_TEST_SUITE_P(Keys, SGActorGLTest,
                                            SteerCase{"TurnOnTheSpotThenBackward", 0, 50, 1.5f},
                                            SteerCase{"ForwardTurnThenBackward", 1, -50, 1.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Plain nodes stand in for the body and a segment, where only their matrices matter; the level's
+// growth sound plays on OpenAL's null device.
+class SGActorNodesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work.copyFromGame("sounds");
+        testing::internal::CaptureStderr();
+        SoundManager::instance().loadSound("growing", "grow.wav");
+        actor.addChild(body = new SGObject());
+        actor.addChild(segment = new SGObject());
+        testing::internal::GetCapturedStderr();
+    }
+    static bool growingStarted() {
+        ALint state = AL_INITIAL;
+        alGetSourcei(SoundManager::instance().getSources().at("growing"), AL_SOURCE_STATE, &state);
+        return state != AL_INITIAL;
+    }
+    static void expectMatrix(const glm::mat4& actual, const glm::mat4& expected) {
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(actual[column][row], expected[column][row], 1e-6f);
+    }
+
+    vex::testing::ScopedWorkDir work;
+    SGActor& actor = SGActor::instance();
+    SGObject* body = nullptr;
+    SGObject* segment = nullptr;
+};
+
+TEST_F(SGActorNodesTest, AnAcceptedTurnTurnsTheBodysDrawnModelARefusedOneNothing) {
+    const glm::mat4 fifty = glm::rotate(glm::mat4(1.0f), 50.0f * 0.017453293f, glm::vec3(0, -1, 0));
+    actor.turn(50.0f);
+    EXPECT_FLOAT_EQ(actor.heading, 50.0f);
+    expectMatrix(*body->getWorldTransformation(), fifty);
+    actor.turn(20.0f); // 70 degrees from the last step
+    EXPECT_FLOAT_EQ(actor.heading, 50.0f);
+    expectMatrix(*body->getWorldTransformation(), fifty);
+    expectMatrix(*segment->getWorldTransformation(), glm::mat4(1.0f));
+    actor.move(0.1f);
+    EXPECT_EQ(actor.lastMoveHeading, 50.0f);
+}
+
+TEST_F(SGActorNodesTest, TheSeventhMealGrowsEveryChildWithTheSizeAndPlaysTheGrowingSound) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 6; ++i) actor.grow(1.1f);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Grow by"), std::string::npos) << log;
+    EXPECT_FALSE(growingStarted());
+    EXPECT_EQ(actor.size, 0.1f);
+    expectMatrix(*body->getWorldTransformation(), glm::mat4(1.0f));
+
+    testing::internal::CaptureStderr();
+    actor.grow(1.1f);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "[INFO]      Grow by 1\n");
+    EXPECT_TRUE(growingStarted());
+    EXPECT_NEAR(actor.size, 0.115f, 1e-6f);
+    EXPECT_EQ(actor.growthPoints, 0.0f);
+    const glm::mat4 grown = glm::scale(glm::mat4(1.0f), glm::vec3(1.15f));
+    expectMatrix(*body->getWorldTransformation(), grown);
+    expectMatrix(*segment->getWorldTransformation(), grown);
+}
 
 } // namespace

@@ -1,8 +1,7 @@
-// Menu logic without a window: selection, hover bands, activation, key capture and the win screen.
+// The menu's screens without a window: selection, hover bands, activation, key capture and the win
+// screen, seen through what they ask of a recording output.
 #include "base/KeyCodes.h"
-#include "core/GameManager.h"
-#include "core/MenuGameDirector.h"
-#include "scenegraph/SGFBO.h"
+#include "core/Menu.h"
 #include "settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +9,7 @@
 #include <string>
 #include <vector>
 
-using vex::game::GameManager;
-using vex::game::MenuGameDirector;
-using vex::scenegraph::SGFBO;
-using vex::scenegraph::TextEntry;
+using vex::game::Menu;
 
 namespace {
 
@@ -24,70 +20,88 @@ struct Colour {
 };
 constexpr Colour kSelected{0.6f, 0.196f, 0.8f}, kNotSelected{1.0f, 0.078f, 0.576f};
 
-class MenuGameDirectorTest : public ::testing::Test {
+struct Text {
+    std::string text;
+    float x, y;
+    Colour colour;
+    float divisor;
+};
+
+// Keeps the background shown and the texts added, and counts the requests to play and to stop.
+class RecordingOutput : public vex::game::MenuOutput {
+public:
+    void showBackground(unsigned int texture) override { background = texture; }
+    void addText(const char* text, float x, float y, const float (&colour)[3], float divisor) override {
+        texts.push_back({text, x, y, {colour[0], colour[1], colour[2]}, divisor});
+    }
+    void play() override { ++plays; }
+    void stop() override { ++stops; }
+
+    unsigned int background = 0;
+    std::vector<Text> texts;
+    int plays = 0;
+    int stops = 0;
+};
+
+class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& settings = vex::settings::SettingsManager::instance();
-        settings.setInt("width", 1000);
-        settings.setInt("height", 2000);
-        keys = settings.keys;
+        keys = vex::settings::SettingsManager::instance().keys;
         keys[0] = 'W';
         keys[1] = 'S';
         keys[2] = 'A';
         keys[3] = 'D';
         keys[4] = 'J';
-        menu.width = 1000;
-        menu.height = 2000; // cursor pixel y / 1000 is the menu's y
         menu.menuBackground = kMenuTex;
         menu.helpBackground = kHelpTex;
         menu.creditsBackground = kCreditsTex;
         menu.winBackground = kWinTex;
-        menu.setCursorReader([this](int& x, int& y) {
-            x = cursorX;
-            y = cursorY;
-        });
-        menu.setClock([this] { return now; });
         menu.showMenu();
-        GameManager::instance().running = true;
-        GameManager::instance().menuRequested = true;
     }
 
     void press(int key) { menu.handleInput(key, vex::keys::Press, vex::keys::Keyboard); }
     void click() { menu.handleInput(0, vex::keys::Press, vex::keys::MouseButton); }
-    const std::vector<TextEntry>& texts() { return SGFBO::instance().textLayout.texts; }
-    const TextEntry* findText(const std::string& text) {
-        for (const TextEntry& entry : texts())
+    const std::vector<Text>& texts() { return output.texts; }
+    const Text* findText(const std::string& text) {
+        for (const Text& entry : texts())
             if (entry.text == text) return &entry;
         return nullptr;
     }
     void expectColour(const std::string& text, Colour colour) {
         SCOPED_TRACE(text);
-        const TextEntry* entry = findText(text);
+        const Text* entry = findText(text);
         ASSERT_NE(entry, nullptr);
-        EXPECT_FLOAT_EQ(entry->r, colour.r);
-        EXPECT_FLOAT_EQ(entry->g, colour.g);
-        EXPECT_FLOAT_EQ(entry->b, colour.b);
+        EXPECT_FLOAT_EQ(entry->colour.r, colour.r);
+        EXPECT_FLOAT_EQ(entry->colour.g, colour.g);
+        EXPECT_FLOAT_EQ(entry->colour.b, colour.b);
     }
-    // Where the text starts in the menu's 0..2 coordinates.
-    static float menuX(const TextEntry& entry) { return entry.x + 1.0f - entry.charWidth; }
 
-    MenuGameDirector& menu = MenuGameDirector::instance();
-    int* keys = nullptr;
+    RecordingOutput output;
     int cursorX = 0;
     int cursorY = 0; // above every band
     double now = 100.0; // seconds on the menu's clock
+    // 1000 by 2000 pixels: cursor pixel y / 1000 is the menu's y.
+    Menu menu{output, 1000, 2000,
+              [this](int& x, int& y) {
+                  x = cursorX;
+                  y = cursorY;
+              },
+              [this] { return now; }};
+    int* keys = nullptr;
 };
 
 } // namespace
 
-TEST_F(MenuGameDirectorTest, StartsOnPlayWithTheSettingsWindowSize) {
-    EXPECT_EQ(menu.state, MenuGameDirector::kPlay);
+TEST_F(MenuTest, StartsOnPlayWithTheMenuBackground) {
+    EXPECT_EQ(menu.state, Menu::kPlay);
     EXPECT_TRUE(menu.itemsVisible);
     EXPECT_EQ(menu.captureIndex, 0);
-    EXPECT_EQ(SGFBO::instance().menuTexture, kMenuTex);
+    EXPECT_EQ(output.background, kMenuTex);
+    EXPECT_EQ(menu.width, 1000);
+    EXPECT_EQ(menu.height, 2000);
 }
 
-TEST_F(MenuGameDirectorTest, KeysMoveTheSelectionRoundTheItems) {
+TEST_F(MenuTest, KeysMoveTheSelectionRoundTheItems) {
     struct Row {
         std::uint16_t from;
         int key;
@@ -106,17 +120,17 @@ TEST_F(MenuGameDirectorTest, KeysMoveTheSelectionRoundTheItems) {
         menu.handleInput(row.key, vex::keys::Release, vex::keys::Keyboard);
         EXPECT_EQ(menu.state, row.to) << "releases do nothing";
     }
-    EXPECT_TRUE(GameManager::instance().running);
+    EXPECT_EQ(output.stops, 0);
 }
 
-TEST_F(MenuGameDirectorTest, MovesAreLogged) {
+TEST_F(MenuTest, MovesAreLogged) {
     testing::internal::CaptureStderr();
     press(vex::keys::Down);
     press('W');
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Down\n[INFO]      Up\n");
 }
 
-TEST_F(MenuGameDirectorTest, HoverBandsSelectByCursorYWithInclusiveBounds) {
+TEST_F(MenuTest, HoverBandsSelectByCursorYWithInclusiveBounds) {
     struct Row {
         int y; // pixels of a 2000-pixel window: y / 1000 in menu coordinates
         std::uint16_t expected;
@@ -127,7 +141,7 @@ TEST_F(MenuGameDirectorTest, HoverBandsSelectByCursorYWithInclusiveBounds) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.y);
-        menu.state = MenuGameDirector::kSettings;
+        menu.state = Menu::kSettings;
         cursorX = 123;
         cursorY = row.y;
         menu.frame();
@@ -137,57 +151,57 @@ TEST_F(MenuGameDirectorTest, HoverBandsSelectByCursorYWithInclusiveBounds) {
     }
 }
 
-TEST_F(MenuGameDirectorTest, FrameDrawsTheCursorAndTheItemsWithTheHoveredOneSelected) {
-    menu.state = MenuGameDirector::kPlay;
+TEST_F(MenuTest, FrameDrawsTheCursorAndTheItemsWithTheHoveredOneSelected) {
+    menu.state = Menu::kPlay;
     cursorX = 500;
     cursorY = 1200; // Credits band
     menu.frame();
     ASSERT_EQ(texts().size(), 6u);
-    const TextEntry& marker = texts()[0];
+    const Text& marker = texts()[0];
     EXPECT_EQ(marker.text, "X");
-    EXPECT_NEAR(menuX(marker), 1.0f - 0.04f, 1e-5f);
-    EXPECT_FLOAT_EQ(marker.charWidth, 1.0f / 25.0f);
-    EXPECT_FLOAT_EQ(marker.r, 1.0f);
-    EXPECT_FLOAT_EQ(marker.g, 0.0f);
-    EXPECT_FLOAT_EQ(marker.b, 0.0f);
+    EXPECT_FLOAT_EQ(marker.x, 1.0f - 0.04f);
+    EXPECT_FLOAT_EQ(marker.y, 1.2f - 0.05f);
+    EXPECT_FLOAT_EQ(marker.divisor, 25.0f);
+    EXPECT_FLOAT_EQ(marker.colour.r, 1.0f);
+    EXPECT_FLOAT_EQ(marker.colour.g, 0.0f);
+    EXPECT_FLOAT_EQ(marker.colour.b, 0.0f);
 
     struct Item {
         const char* label;
-        float x;
+        float x, y;
         Colour colour;
-    } items[] = {{"Play", 0.9f, kNotSelected},
-                 {"Help", 0.9f, kNotSelected},
-                 {"Settings", 0.65f, kNotSelected},
-                 {"Credits", 0.7f, kSelected},
-                 {"Exit", 0.9f, kNotSelected}};
+    } items[] = {{"Play", 0.9f, 0.45f, kNotSelected},
+                 {"Help", 0.9f, 0.675f, kNotSelected},
+                 {"Settings", 0.65f, 0.9f, kNotSelected},
+                 {"Credits", 0.7f, 1.13f, kSelected},
+                 {"Exit", 0.9f, 1.35f, kNotSelected}};
     for (const Item& item : items) {
         SCOPED_TRACE(item.label);
-        const TextEntry* entry = findText(item.label);
+        const Text* entry = findText(item.label);
         ASSERT_NE(entry, nullptr);
-        EXPECT_NEAR(menuX(*entry), item.x, 1e-5f);
-        EXPECT_FLOAT_EQ(entry->charWidth, 1.0f / 12.0f);
-        EXPECT_EQ(entry->lifetime, 0.0f);
+        EXPECT_FLOAT_EQ(entry->x, item.x);
+        EXPECT_FLOAT_EQ(entry->y, item.y);
+        EXPECT_FLOAT_EQ(entry->divisor, 12.0f);
         expectColour(item.label, item.colour);
     }
-    SGFBO::instance().update(0.016f);
-    EXPECT_TRUE(texts().empty()) << "menu texts last one frame";
 }
 
-TEST_F(MenuGameDirectorTest, ActivationActsOnTheSelectedItem) {
+TEST_F(MenuTest, ActivationActsOnTheSelectedItem) {
     struct Row {
         const char* name;
         std::uint16_t state;
         std::uint16_t stateAfter;
         unsigned int texture; // 0: left as it was
-        bool itemsVisible, menuRequested, running;
+        bool itemsVisible;
+        int plays, stops;
     } rows[] = {
-        {"Play", 1, 1, 0, true, false, true},
-        {"Help", 2, 66, kHelpTex, true, true, true},
-        {"Settings", 4, 4, kMenuTex, false, true, true},
-        {"Credits", 8, 72, kCreditsTex, true, true, true},
-        {"Exit", 16, 16, 0, true, true, false},
-        {"back from help", 66, 2, kMenuTex, true, true, true},
-        {"back from credits", 72, 8, kMenuTex, true, true, true},
+        {"Play", 1, 1, 0, true, 1, 0},
+        {"Help", 2, 66, kHelpTex, true, 0, 0},
+        {"Settings", 4, 4, kMenuTex, false, 0, 0},
+        {"Credits", 8, 72, kCreditsTex, true, 0, 0},
+        {"Exit", 16, 16, 0, true, 0, 1},
+        {"back from help", 66, 2, kMenuTex, true, 0, 0},
+        {"back from credits", 72, 8, kMenuTex, true, 0, 0},
     };
     struct Trigger {
         const char* name;
@@ -200,44 +214,45 @@ TEST_F(MenuGameDirectorTest, ActivationActsOnTheSelectedItem) {
     for (const Trigger& trigger : triggers) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.name) + " by " + trigger.name);
-            SetUp();
-            SGFBO::instance().menuTexture = 0;
-            menu.state = row.state;
-            SGFBO::instance().addText("stale", 0, 0, 5, 1, 1, 1, 10);
-            menu.handleInput(trigger.code, vex::keys::Release, trigger.device);
-            EXPECT_EQ(menu.state, row.state) << "releases do nothing";
-            menu.handleInput(trigger.code, vex::keys::Press, trigger.device);
-            EXPECT_EQ(menu.state, row.stateAfter);
-            EXPECT_EQ(SGFBO::instance().menuTexture, row.texture);
-            EXPECT_EQ(menu.itemsVisible, row.itemsVisible);
-            EXPECT_EQ(GameManager::instance().menuRequested, row.menuRequested);
-            EXPECT_EQ(GameManager::instance().running, row.running);
-            EXPECT_EQ(texts().empty(), !row.menuRequested) << "only Play clears the texts";
-            SGFBO::instance().clearTexts();
+            RecordingOutput fresh;
+            Menu each(fresh, 1000, 2000, [](int&, int&) {}, [] { return 0.0; });
+            each.menuBackground = kMenuTex;
+            each.helpBackground = kHelpTex;
+            each.creditsBackground = kCreditsTex;
+            each.state = row.state;
+            each.handleInput(trigger.code, vex::keys::Release, trigger.device);
+            EXPECT_EQ(each.state, row.state) << "releases do nothing";
+            each.handleInput(trigger.code, vex::keys::Press, trigger.device);
+            EXPECT_EQ(each.state, row.stateAfter);
+            EXPECT_EQ(fresh.background, row.texture);
+            EXPECT_EQ(each.itemsVisible, row.itemsVisible);
+            EXPECT_EQ(fresh.plays, row.plays);
+            EXPECT_EQ(fresh.stops, row.stops);
+            EXPECT_TRUE(fresh.texts.empty());
         }
     }
 }
 
-TEST_F(MenuGameDirectorTest, PagesShowTheBackgroundAlone) {
-    menu.state = MenuGameDirector::kHelp;
+TEST_F(MenuTest, PagesShowTheBackgroundAlone) {
+    menu.state = Menu::kHelp;
     press(vex::keys::Enter);
     cursorY = 500; // Play band
     menu.frame();
     EXPECT_TRUE(texts().empty());
-    EXPECT_EQ(menu.state, MenuGameDirector::kHelp | MenuGameDirector::kPageShown);
+    EXPECT_EQ(menu.state, Menu::kHelp | Menu::kPageShown);
 }
 
-TEST_F(MenuGameDirectorTest, EscInTheMenuEndsTheGame) {
+TEST_F(MenuTest, EscInTheMenuEndsTheGame) {
     testing::internal::CaptureStderr();
     press(vex::keys::Esc);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(GameManager::instance().running);
+    EXPECT_EQ(output.stops, 1);
     EXPECT_NE(log.find("[INFO]      Esc pressed...\n"), std::string::npos) << log;
-    EXPECT_EQ(menu.state, MenuGameDirector::kPlay);
+    EXPECT_EQ(menu.state, Menu::kPlay);
 }
 
-TEST_F(MenuGameDirectorTest, KeyCaptureStoresFourKeysInTableOrder) {
-    menu.state = MenuGameDirector::kSettings;
+TEST_F(MenuTest, KeyCaptureStoresFourKeysInTableOrder) {
+    menu.state = Menu::kSettings;
     press(vex::keys::Enter);
     ASSERT_FALSE(menu.itemsVisible);
     const int original[9] = {keys[0], keys[1], keys[2], keys[3], keys[4], keys[5], keys[6], keys[7], keys[8]};
@@ -254,11 +269,15 @@ TEST_F(MenuGameDirectorTest, KeyCaptureStoresFourKeysInTableOrder) {
         menu.frame();
         ASSERT_EQ(texts().size(), 3u);
         expectColour("Press key", kSelected);
-        const TextEntry* name = findText(step.prompt);
+        EXPECT_FLOAT_EQ(findText("Press key")->x, 0.55f);
+        EXPECT_FLOAT_EQ(findText("Press key")->y, 0.9f);
+        const Text* name = findText(step.prompt);
         ASSERT_NE(name, nullptr);
         const float length = static_cast<float>(std::string(step.prompt).size());
-        EXPECT_NEAR(menuX(*name), 0.9f - length / 28.0f + 0.04f, 1e-5f);
-        SGFBO::instance().update(0.01f);
+        EXPECT_NEAR(name->x, 0.9f - length / 28.0f + 0.04f, 1e-5f);
+        EXPECT_FLOAT_EQ(name->y, 1.15f);
+        EXPECT_FLOAT_EQ(name->divisor, 12.0f);
+        output.texts.clear();
 
         click();
         EXPECT_EQ(keys[step.keyIndex], original[step.keyIndex]) << "the mouse is not captured";
@@ -268,11 +287,11 @@ TEST_F(MenuGameDirectorTest, KeyCaptureStoresFourKeysInTableOrder) {
     EXPECT_TRUE(menu.itemsVisible);
     EXPECT_EQ(menu.captureIndex, 0);
     for (int index = 4; index < 9; ++index) EXPECT_EQ(keys[index], original[index]) << index;
-    EXPECT_TRUE(GameManager::instance().running);
-    EXPECT_EQ(SGFBO::instance().menuTexture, kMenuTex);
+    EXPECT_EQ(output.stops, 0);
+    EXPECT_EQ(output.background, kMenuTex);
 }
 
-TEST_F(MenuGameDirectorTest, EscAbortsKeyCaptureKeepingCapturedKeys) {
+TEST_F(MenuTest, EscAbortsKeyCaptureKeepingCapturedKeys) {
     menu.showKeyCapture();
     press('Z');
     press('X');
@@ -285,23 +304,23 @@ TEST_F(MenuGameDirectorTest, EscAbortsKeyCaptureKeepingCapturedKeys) {
     EXPECT_EQ(keys[3], 'X');
     EXPECT_EQ(keys[0], 'W');
     EXPECT_EQ(keys[1], 'S');
-    EXPECT_TRUE(GameManager::instance().running) << "Esc in key capture does not end the game";
+    EXPECT_EQ(output.stops, 0) << "Esc in key capture does not end the game";
 
     menu.showKeyCapture();
     press('K');
     EXPECT_EQ(keys[2], 'K') << "a new capture starts from the first entry";
 }
 
-TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKeyAfterItsFirstSecond) {
+TEST_F(MenuTest, WinScreenIgnoresClicksAndEndsOnAnyKeyAfterItsFirstSecond) {
     menu.showWin();
-    EXPECT_EQ(menu.state, MenuGameDirector::kWin);
-    EXPECT_EQ(SGFBO::instance().menuTexture, kWinTex);
+    EXPECT_EQ(menu.state, Menu::kWin);
+    EXPECT_EQ(output.background, kWinTex);
     EXPECT_TRUE(menu.itemsVisible);
 
     cursorY = 500;
     menu.frame();
     EXPECT_TRUE(texts().empty());
-    EXPECT_EQ(menu.state, MenuGameDirector::kWin) << "no hover on the win screen";
+    EXPECT_EQ(menu.state, Menu::kWin) << "no hover on the win screen";
 
     // Steering keys, Esc and Enter still pressed while the screen is new change nothing.
     for (double later : {0.0, 0.5, 0.999}) {
@@ -309,68 +328,65 @@ TEST_F(MenuGameDirectorTest, WinScreenIgnoresClicksAndEndsOnAnyKeyAfterItsFirstS
         for (int key : {int{'A'}, int{'W'}, int{vex::keys::Esc}, int{vex::keys::Enter}}) {
             SCOPED_TRACE(std::to_string(later) + " s, key " + std::to_string(key));
             press(key);
-            EXPECT_TRUE(GameManager::instance().running);
-            EXPECT_EQ(menu.state, MenuGameDirector::kWin);
-            EXPECT_EQ(SGFBO::instance().menuTexture, kWinTex);
+            EXPECT_EQ(output.stops, 0);
+            EXPECT_EQ(menu.state, Menu::kWin);
+            EXPECT_EQ(output.background, kWinTex);
         }
     }
 
     now = 101.0;
     click();
-    EXPECT_TRUE(GameManager::instance().running);
-    EXPECT_EQ(menu.state, MenuGameDirector::kWin);
-    EXPECT_TRUE(GameManager::instance().menuRequested);
+    EXPECT_EQ(output.stops, 0);
+    EXPECT_EQ(menu.state, Menu::kWin);
+    EXPECT_EQ(output.plays, 0);
 
     struct Row {
         int key;
     } rows[] = {{'A'}, {vex::keys::Up}, {vex::keys::Enter}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
-        GameManager::instance().running = true;
+        output.stops = 0;
         press(row.key);
-        EXPECT_FALSE(GameManager::instance().running);
-        EXPECT_EQ(menu.state, MenuGameDirector::kWin);
-        EXPECT_EQ(SGFBO::instance().menuTexture, kWinTex);
+        EXPECT_EQ(output.stops, 1);
+        EXPECT_EQ(menu.state, Menu::kWin);
+        EXPECT_EQ(output.background, kWinTex);
     }
 
-    GameManager::instance().running = true;
+    output.stops = 0;
     now = 200.0;
     menu.showWin(); // shown again: the delay starts again
     press('A');
-    EXPECT_TRUE(GameManager::instance().running);
+    EXPECT_EQ(output.stops, 0);
 }
 
-TEST_F(MenuGameDirectorTest, GamepadBackLeavesPagesKeyCaptureAndTheWinScreenButNotTheMainMenu) {
-    using Setup = void (*)(MenuGameDirector&);
+TEST_F(MenuTest, GamepadBackLeavesPagesKeyCaptureAndTheWinScreenButNotTheMainMenu) {
+    using Setup = void (*)(Menu&);
     struct Row {
         const char* name;
         Setup setup;
         std::uint16_t state;
         unsigned int texture;
         bool itemsVisible;
-        bool running;
+        int stops;
     };
     const Row rows[] = {
-        {"main menu: stays", [](MenuGameDirector& m) { m.state = MenuGameDirector::kCredits; },
-         MenuGameDirector::kCredits, kMenuTex, true, true},
+        {"main menu: stays", [](Menu& m) { m.state = Menu::kCredits; }, Menu::kCredits, kMenuTex, true, 0},
         {"help page: back to the main menu",
-         [](MenuGameDirector& m) { m.state = MenuGameDirector::kHelp; m.handleInput(vex::keys::Enter, vex::keys::Press, vex::keys::Keyboard); },
-         MenuGameDirector::kHelp, kMenuTex, true, true},
-        {"key capture: left", [](MenuGameDirector& m) { m.showKeyCapture(); }, MenuGameDirector::kPlay, kMenuTex,
-         true, true},
-        {"win screen: the game ends", [](MenuGameDirector& m) { m.showWin(); }, MenuGameDirector::kWin, kWinTex,
-         true, false},
+         [](Menu& m) { m.state = Menu::kHelp; m.handleInput(vex::keys::Enter, vex::keys::Press, vex::keys::Keyboard); },
+         Menu::kHelp, kMenuTex, true, 0},
+        {"key capture: left", [](Menu& m) { m.showKeyCapture(); }, Menu::kPlay, kMenuTex, true, 0},
+        {"win screen: the game ends", [](Menu& m) { m.showWin(); }, Menu::kWin, kWinTex, true, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        menu.state = MenuGameDirector::kPlay;
+        menu.state = Menu::kPlay;
         menu.showMenu();
-        GameManager::instance().running = true;
+        output.stops = 0;
         row.setup(menu);
         menu.back();
         EXPECT_EQ(menu.state, row.state);
-        EXPECT_EQ(SGFBO::instance().menuTexture, row.texture);
+        EXPECT_EQ(output.background, row.texture);
         EXPECT_EQ(menu.itemsVisible, row.itemsVisible);
-        EXPECT_EQ(GameManager::instance().running, row.running);
+        EXPECT_EQ(output.stops, row.stops);
     }
 }

@@ -1,0 +1,81 @@
+// An eatable group in the scene graph: it hands updates and draws on to its subtree until the creature
+// reaches it, then plays "eating", makes the creature grow by its value and leaves its subtree alone.
+// Plain nodes stand in for the creature's body and the meal; the sounds play on OpenAL's null device.
+#include "physics/SGActor.h"
+#include "physics/SGEatable.h"
+#include "sound/SoundManager.h"
+#include "support/ScopedWorkDir.h"
+
+#include <AL/al.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using vex::scenegraph::SGActor;
+using vex::scenegraph::SGEatable;
+using vex::scenegraph::SGObject;
+using vex::sound::SoundManager;
+
+namespace {
+
+// Counts what reaches it, to see whether the eatable still hands it on.
+class CountingNode : public SGObject {
+public:
+    void update(float) override { ++updates; }
+    void draw(int) override { ++draws; }
+    void drawGeometry() override { ++draws; }
+    int updates = 0, draws = 0;
+};
+
+bool started(const char* sound) {
+    ALint state = AL_INITIAL;
+    alGetSourcei(SoundManager::instance().getSources().at(sound), AL_SOURCE_STATE, &state);
+    return state != AL_INITIAL;
+}
+
+// Whether the creature's body stands beside the meal, or at the origin, where the meal would be
+// without the transform written around it.
+class SGEatableNodesTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SGEatableNodesTest, EatenOnceReachedThenLeftAlone) {
+    const bool reached = GetParam();
+    vex::testing::ScopedWorkDir work;
+    work.copyFromGame("sounds");
+    testing::internal::CaptureStderr();
+    SoundManager::instance().loadSound("eating", "eat.wav");
+    SGActor& actor = SGActor::instance();
+    actor.size = 0.5f;
+    actor.addChild(new SGObject());
+    actor.getChildren().front()->setTransformation(
+        glm::translate(glm::mat4(1.0f), reached ? glm::vec3(2.3f, 3.0f, 0.0f) : glm::vec3(0.0f)));
+
+    SGEatable meal;
+    auto* inside = new CountingNode();
+    meal.addChild(inside);
+    meal.setValue(0.5f);
+    meal.setTransformation(glm::translate(glm::mat4(1.0f), glm::vec3(2, 3, 0)));
+    meal.init();
+    meal.update(0.016f);
+    meal.update(0.016f);
+    meal.draw(1);
+    meal.drawGeometry();
+    std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(meal.isEaten(), reached);
+    EXPECT_EQ(log.find("[INFO]      Collision\n") != std::string::npos, reached) << log;
+    EXPECT_EQ(started("eating"), reached);
+    EXPECT_NEAR(actor.growthPoints, reached ? 0.15f : 0.0f, 1e-6f);
+    // Updated once before it was eaten, then never again; never drawn once eaten.
+    EXPECT_EQ(inside->updates, reached ? 1 : 2);
+    EXPECT_EQ(inside->draws, reached ? 0 : 2);
+    testing::internal::CaptureStderr();
+    meal.cleanup();
+    testing::internal::GetCapturedStderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Creature, SGEatableNodesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Beside" : "AtTheOrigin"; });
+
+} // namespace
