@@ -105,6 +105,9 @@ struct Case {
     std::vector<double> ms[PassCount];
     // CPU time of all threads per pass in the fenced frames: the work, which a busy machine stretches less.
     std::vector<double> passCpuMs[PassCount];
+    // CPU time of the game thread alone per pass in the fenced frames: on llvmpipe it shades the vertices,
+    // sets the triangles up and bins them, while the rasteriser threads shade the pixels.
+    std::vector<double> passThreadMs[PassCount];
     std::vector<double> stageMs[kStageCount], stageCpuMs[kStageCount];
     std::vector<double> unfencedMs, cpuMs, mainThreadMs;
     double callsPerFrame = 0, skippedPerFrame = 0;
@@ -129,18 +132,21 @@ void frame(Case& run, bool fenced) {
         actor.move(0.008f);
         actor.turn(0.3f);
     }
-    double passCpuStart = 0.0;
+    double passCpuStart = 0.0, passThreadStart = 0.0;
     auto fence = [&](Pass pass) {
         if (!fenced) return;
         glFinish();
         run.ms[pass].push_back(msSince(start));
-        const double cpuNow = processCpuMs();
+        const double cpuNow = processCpuMs(), threadNow = threadCpuMs();
         run.passCpuMs[pass].push_back(cpuNow - passCpuStart);
+        run.passThreadMs[pass].push_back(threadNow - passThreadStart);
         passCpuStart = cpuNow;
+        passThreadStart = threadNow;
     };
     if (fenced) { // the update is not a pass
         msSince(start);
         passCpuStart = processCpuMs();
+        passThreadStart = threadCpuMs();
     }
     renderer.beginShadowPass();
     if (run.draw) director.drawShadowPass();
@@ -258,10 +264,14 @@ int main(int argc, char** argv) {
                         100.0 * run.shadowTexels / (SGFBO::kShadowMapSize * SGFBO::kShadowMapSize));
     std::printf("\n%-16s", "CPU ms, all");
     for (int pass = 0; pass < Frame; ++pass) std::printf("%9s", kPassNames[pass]);
+    std::printf("   | game thread:");
+    for (int pass = 0; pass < Frame; ++pass) std::printf("%9s", kPassNames[pass]);
     std::printf("\n");
     for (Case& run : cases) {
         std::printf("%-16s", run.name);
         for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", median(run.passCpuMs[pass]));
+        std::printf("   |             ");
+        for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", median(run.passThreadMs[pass]));
         std::printf("\n");
     }
     // CPU time of all threads per step as well: on a busy machine it is steadier than the wall clock.

@@ -2,10 +2,11 @@
 // with the game's reader and with tinyobjloader in the same run: seconds, MB/s, the ratio, and the
 // peak memory each reader adds while it reads.
 #include "loader/FileText.h"
-#include "loader/ModelBuilder.h"
+#include "loader/GameModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/SubModelGeometry.h"
 
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
@@ -61,9 +62,9 @@ void writeModel(const std::string& path) {
 size_t readWithGame() {
     vex::scenegraph::SGModel model;
     const vex::loader::FileText text(gModelPath);
-    vex::loader::ModelBuilder builder(model);
+    vex::loader::GameModelBuilder builder(model);
     vex::loader::ObjParser(text.view(), gModelPath, builder).parse();
-    return model.subModels().at(0)->corners.size() / 3;
+    return model.subModels().at(0)->geometry.corners.size() / 3;
 }
 
 size_t readWithTinyObj() {

@@ -5,9 +5,10 @@ usage: check-window-free.py BUILD_DIR [FUZZ_BUILD_DIR]
 
 Looks at the window-free test programs (tests/test_*, less the *_gl ones that open a hidden window),
 the data generators (make_*) of BUILD_DIR and the fuzzers (tests/fuzz/fuzz_*) of FUZZ_BUILD_DIR, and
-runs ldd on each. The programs named in ALLOWED test classes that draw or play and may load what is
-named there. Fails too when a place holds no program (a check of nothing) or when a program named in
-ALLOWED is no longer built (a stale exception). Prints what it checked and exits 0, else 1.
+runs ldd on each. The programs named in ALLOWED test classes whose job needs some of these libraries
+and may load what is named there. Fails too when a place holds no program (a check of nothing) or when
+a program named in ALLOWED is no longer built (a stale exception). Prints what it checked and exits 0,
+else 1.
 """
 import re
 import subprocess
@@ -21,14 +22,10 @@ LIBRARIES = {
     "OpenAL": re.compile(r"^libopenal\.so"),
     "ALUT": re.compile(r"^libalut\.so"),
 }
-EVERYTHING = set(LIBRARIES)
 
 # Programs that test classes whose job needs these libraries, though their cases open no window.
 ALLOWED = {
     "test_sound": {"OpenAL", "ALUT"},  # plays through real OpenAL
-    "test_loader": EVERYTHING,  # the model and material builders make scene-graph models and materials
-    "test_scenegraph": EVERYTHING,  # models, materials, off-screen targets
-    "fuzz_model": EVERYTHING,  # the game's model prepared for drawing
 }
 
 

@@ -1,9 +1,6 @@
 #include "loader/MaterialBuilder.h"
 
-#include "loader/MaterialLoader.h"
 #include "scenegraph/SGMaterial.h"
-#include "scenegraph/ShaderLoader.h"
-#include "scenegraph/TextureLoader.h"
 
 namespace vex::loader {
 
@@ -42,20 +39,6 @@ void MaterialBuilder::map(Map which, bool sourceHasAlpha, bool storeAlpha, const
 
 void MaterialBuilder::shader(const std::string& vertex, const std::string& fragment, const std::string& geometry) {
     applyProgram(*current, vertex, fragment, geometry);
-}
-
-scenegraph::SGMaterial* MaterialBuilder::makeMaterial(const std::string& name) {
-    return MaterialLoader::instance().newMaterial(name);
-}
-
-unsigned MaterialBuilder::loadTexture(bool sourceHasAlpha, bool storeAlpha, const std::string& base,
-                                      const std::string& extension) {
-    return TextureLoader::instance().loadTexture2D(sourceHasAlpha, storeAlpha, base, extension);
-}
-
-void MaterialBuilder::applyProgram(scenegraph::SGMaterial& material, const std::string& vertex,
-                                   const std::string& fragment, const std::string& geometry) {
-    material.setShader(ShaderLoader::instance().getProgram(vertex, fragment, geometry));
 }
 
 } // namespace vex::loader

@@ -1,5 +1,6 @@
-// Fills the game's materials from what an MTL library says: each "newmtl" makes a material in the
-// material loader's table, textures and shader programs come from the texture and shader loaders.
+// Fills materials from what an MTL library says: each "newmtl" makes a material, the statements after it
+// set its fields. Needs no GL; where the materials, textures and programs come from is the deriving
+// class's (GameMaterialBuilder for the game).
 #pragma once
 
 #include "loader/MaterialSink.h"
@@ -22,15 +23,14 @@ public:
     void shader(const std::string& vertex, const std::string& fragment, const std::string& geometry) override;
 
 protected:
-    // A new material with the defaults under that name in the material loader's table.
-    virtual scenegraph::SGMaterial* makeMaterial(const std::string& name);
-    // The texture loader's "./images/<base>.<extension>".
+    // A new material with the defaults under that name, the current one from here on.
+    virtual scenegraph::SGMaterial* makeMaterial(const std::string& name) = 0;
+    // The texture of "./images/<base>.<extension>".
     virtual unsigned loadTexture(bool sourceHasAlpha, bool storeAlpha, const std::string& base,
-                                 const std::string& extension);
-    // The shader loader's program of these sources, given to the material with its uniform locations
-    // (a program that does not compile or link ends the game).
+                                 const std::string& extension) = 0;
+    // The program of these sources, given to the material.
     virtual void applyProgram(scenegraph::SGMaterial& material, const std::string& vertex, const std::string& fragment,
-                              const std::string& geometry);
+                              const std::string& geometry) = 0;
 
 private:
     scenegraph::SGMaterial* current = nullptr;

@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "loader/FileText.h"
-#include "loader/MaterialBuilder.h"
+#include "loader/GameMaterialBuilder.h"
 #include "loader/MaterialParser.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGMaterial.h"
@@ -23,7 +23,7 @@ void MaterialLoader::load(const std::string& name) {
     if (std::find(loadedFiles.begin(), loadedFiles.end(), path) != loadedFiles.end()) return;
     {
         const FileText text(path);
-        MaterialBuilder builder;
+        GameMaterialBuilder builder;
         MaterialParser(text.view(), path, builder).parse();
     }
     loadedFiles.push_back(path);

@@ -1,5 +1,5 @@
 // What an MTL material library says, statement by statement in file order, as the material parser
-// hands it on. MaterialBuilder fills the game's materials from it; tests and fuzzers record it.
+// hands it on. MaterialBuilder fills materials from it; tests and fuzzers record it.
 #pragma once
 
 #include <glm/vec3.hpp>

@@ -1,13 +1,11 @@
 #include "loader/ModelBuilder.h"
 
-#include "base/Log.h"
-#include "loader/MaterialLoader.h"
-#include "scenegraph/SGModel.h"
-#include "scenegraph/SGSubModel.h"
+#include "scenegraph/ModelGeometry.h"
+#include "scenegraph/SubModelGeometry.h"
 
 namespace vex::loader {
 
-ModelBuilder::ModelBuilder(scenegraph::SGModel& target) : model(target) {}
+ModelBuilder::ModelBuilder(scenegraph::ModelGeometry& target) : model(target) {}
 
 void ModelBuilder::vertex(const glm::vec3& position) { model.currentSubModel().vertices.push_back(position); }
 
@@ -20,15 +18,7 @@ void ModelBuilder::triangle(const FaceCorner& a, const FaceCorner& b, const Face
     corners.insert(corners.end(), {a, b, c});
 }
 
-void ModelBuilder::materialLibrary(const std::string& name) { MaterialLoader::instance().load(name); }
-
 void ModelBuilder::useMaterial(const std::string& name) { applyMaterial(model.subModelForMaterialSwitch(), name); }
-
-void ModelBuilder::applyMaterial(scenegraph::SGSubModel& subModel, const std::string& name) {
-    scenegraph::SGMaterial* found = MaterialLoader::instance().getMaterial(name);
-    if (!found) fatal(kExitLevelObject, LogLevel::Error, "usemtl names the unknown material '%s'\n", name.c_str());
-    subModel.setMaterial(*found);
-}
 
 void ModelBuilder::group() { model.currentSubModel(); }
 

@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "loader/FileText.h"
-#include "loader/ModelBuilder.h"
+#include "loader/GameModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGModel.h"
@@ -18,7 +18,7 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
         const FileText text(path);
         // The model stays empty, so its meshes draw nothing; the level goes on without it.
         if (!text.readable()) logError("Cannot open model file %s\n", path.c_str());
-        ModelBuilder builder(*model);
+        GameModelBuilder builder(*model);
         ObjParser(text.view(), path, builder).parse();
     }
     models[path] = model;

@@ -1,5 +1,5 @@
 // What an OBJ model file says, statement by statement in file order, as the OBJ parser hands it on.
-// ModelBuilder makes the game's model of it; tests and fuzzers record it.
+// ModelBuilder makes a model's geometry of it; tests and fuzzers record it.
 #pragma once
 
 #include "base/FaceCorner.h"

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace vex::scenegraph {
@@ -244,6 +245,7 @@ void SGFBO::initShadowMap() {
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 
     makeDepthOnlyTarget(shadowFrameBuffer, shadowTexture);
+    shadowDrawn = kWholeShadowMap; // a new texture holds nothing defined
 }
 
 void SGFBO::initDepthBuffer() {
@@ -313,11 +315,27 @@ void SGFBO::initMenu() {
 void SGFBO::beginShadowPass() {
     bindings().bindFramebuffer(shadowFrameBuffer);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    clearDrawnShadow();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 4.0f);
+}
+
+void SGFBO::shadowPassDrawsWithin(const ShadowRegion& region) { shadowDrawn = region; }
+
+// Clearing costs the software rasteriser in proportion to the texels cleared: 10 ms of CPU for the whole
+// map. The rest of the map still holds the clear value from an earlier frame.
+void SGFBO::clearDrawnShadow() {
+    const ShadowRegion drawn = std::exchange(shadowDrawn, kWholeShadowMap);
+    if (drawn.width <= 0 || drawn.height <= 0) return;
+    const bool part = !(drawn == kWholeShadowMap);
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (part) glDisable(GL_SCISSOR_TEST);
 }
 
 void SGFBO::endShadowPass() {

@@ -19,6 +19,13 @@ public:
     // the smallest one presentFrame regenerates.
     static constexpr int kGlowLevel = 4;
 
+    // A part of the shadow map in texels.
+    struct ShadowRegion {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const ShadowRegion&) const = default;
+    };
+    static constexpr ShadowRegion kWholeShadowMap{0, 0, kShadowMapSize, kShadowMapSize};
+
     virtual ~SGFBO();
     // Ages the texts by dt seconds and scrolls the message column.
     virtual void update(float dt);
@@ -40,6 +47,9 @@ public:
     // Each begin binds its target and state for the director's pass; each end returns to the window.
     void beginShadowPass();
     void endShadowPass();
+    // The shadow pass in progress draws only inside region (it scissors its draws to it), so the next
+    // beginShadowPass needs to clear no more than that. Without this call it clears the whole map.
+    void shadowPassDrawsWithin(const ShadowRegion& region);
     void beginDepthPass();
     void endDepthPass();
     void beginColorPass();
@@ -118,6 +128,8 @@ private:
 
     // Saves the frame when a screenshot is pending, then swaps the buffers.
     void showFrame();
+    // Clears what was drawn into the shadow map since its last clear, which leaves the whole map clear.
+    void clearDrawnShadow();
     void stageDone(PresentStage stage);
     // Switches blending and the depth test off for a quad over the whole window, returning whether they
     // were on; the caller switches them on again, blending before the texts, the depth test at the end.
@@ -138,6 +150,9 @@ private:
     void enableQuadAttributes(int vertexLocation, int textureVertexLocation, std::size_t textureOffset);
     void disableQuadAttributes(int vertexLocation, int textureVertexLocation);
     void drawQuadElements();
+
+    // Where the shadow map may hold other depth than the clear value.
+    ShadowRegion shadowDrawn = kWholeShadowMap;
 };
 
 } // namespace vex::scenegraph

@@ -1,5 +1,7 @@
 // One material of an MTL library: colours, values, textures, the shader program and the locations of
 // its uniforms. The material loader creates and owns materials; sub-models bind them in the colour pass.
+// Making and filling one needs no GL (the material builder does so without a window): the constructor
+// stays inline; setShader and bind are the GL work.
 #pragma once
 
 #include <glm/vec3.hpp>

@@ -4,19 +4,13 @@
 #include "base/Log.h"
 #include "scenegraph/SGSubModel.h"
 #include "scenegraph/ShadowPass.h"
+#include "scenegraph/SubModelGeometry.h"
 
-#include <glm/vec4.hpp>
-
-#include <limits>
+#include <stdexcept>
 
 namespace vex::scenegraph {
-namespace {
 
-glm::vec3 transformPoint(const glm::mat4& matrix, const glm::vec3& point) { return glm::vec3(matrix * glm::vec4(point, 1.0f)); }
-
-} // namespace
-
-SGModel::SGModel() { logInfo("Create model\n"); }
+SGModel::SGModel() : geometry([this](SubModelGeometry& part) { addSubModel(part); }) { logInfo("Create model\n"); }
 
 SGModel::~SGModel() {
     logInfo("Delete model\n");
@@ -28,28 +22,15 @@ SGModel::~SGModel() {
     parts.clear();
 }
 
-SGSubModel* SGModel::addSubModel(SGSubModel* subModel) {
-    parts.push_back(subModel);
-    current = subModel;
-    return subModel;
+// A later part is the copy of the one before it made at a material switch, and so is its drawing.
+void SGModel::addSubModel(SubModelGeometry& part) {
+    parts.push_back(parts.empty() ? new SGSubModel(part) : new SGSubModel(*parts.back(), part));
 }
 
-SGSubModel& SGModel::currentSubModel() {
-    if (!current) {
-        addSubModel(new SGSubModel());
-        materialAssigned = false;
-    }
-    return *current;
-}
-
-SGSubModel& SGModel::subModelForMaterialSwitch() {
-    if (materialAssigned) {
-        SGSubModel* copy = addSubModel(new SGSubModel(*current));
-        copy->corners.clear();
-    }
-    SGSubModel& subModel = currentSubModel();
-    materialAssigned = true;
-    return subModel;
+SGSubModel& SGModel::subModelOf(const SubModelGeometry& part) {
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        if (&(*it)->geometry == &part) return **it;
+    throw std::invalid_argument("SGModel::subModelOf: a part of another model");
 }
 
 void SGModel::prepare() {
@@ -60,14 +41,12 @@ void SGModel::upload() {
     for (SGSubModel* subModel : parts) subModel->upload();
 }
 
-void SGModel::setModelMatrix(const glm::mat4* matrix) {
-    for (SGSubModel* subModel : parts) subModel->modelMatrix = matrix;
-}
+void SGModel::setModelMatrix(const glm::mat4* matrix) { geometry.setModelMatrix(matrix); }
 
 void SGModel::draw(int pass) {
     const bool culling = GameState::frustumCulling;
     for (SGSubModel* subModel : parts) {
-        if (culling && !subModel->inView(*subModel->modelMatrix)) continue;
+        if (culling && !subModel->inView(*subModel->geometry.modelMatrix)) continue;
         subModel->draw(pass);
     }
 }
@@ -80,9 +59,7 @@ void SGModel::drawGeometry() {
     }
 }
 
-void SGModel::markFront() {
-    for (SGSubModel* subModel : parts) subModel->frontSign = -1;
-}
+void SGModel::markFront() { geometry.markFront(); }
 
 void SGModel::cleanup() {
     logInfo("Model cleanup\n");
@@ -90,63 +67,6 @@ void SGModel::cleanup() {
         logInfo("SubModel cleanup\n");
         subModel->deleteBuffers();
     }
-}
-
-int SGModel::vertexCount() const {
-    int count = 0;
-    for (const SGSubModel* subModel : parts) count += static_cast<int>(subModel->vertices.size());
-    return count;
-}
-
-int SGModel::triangleCount() const {
-    int count = 0;
-    for (const SGSubModel* subModel : parts) count += static_cast<int>(subModel->indices.size() / 3);
-    return count;
-}
-
-float* SGModel::worldVertices() const {
-    float* out = new float[3 * static_cast<size_t>(vertexCount())];
-    float* next = out;
-    for (const SGSubModel* subModel : parts) {
-        for (const glm::vec3& vertex : subModel->vertices) {
-            glm::vec3 world = transformPoint(*subModel->modelMatrix, vertex);
-            *next++ = world.x;
-            *next++ = world.y;
-            *next++ = world.z;
-        }
-    }
-    return out;
-}
-
-uint32_t* SGModel::triangleIndices() const {
-    size_t total = 0;
-    for (const SGSubModel* subModel : parts) total += subModel->indices.size();
-    uint32_t* out = new uint32_t[total];
-    uint32_t* next = out;
-    uint32_t base = 0;
-    for (const SGSubModel* subModel : parts) {
-        for (uint32_t index : subModel->indices) *next++ = index + base;
-        base += static_cast<uint32_t>(subModel->vertices.size());
-    }
-    return out;
-}
-
-std::array<float, 6> SGModel::worldBox() const {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    glm::vec3 low(kMax), high(-kMax);
-    // All eight corners of each part's box: under a turning matrix the two extreme corners alone
-    // can swap places, and the box of an upright creature or a turned meal would come out wrong.
-    for (const SGSubModel* subModel : parts) {
-        for (int corner = 0; corner < 8; ++corner) {
-            glm::vec3 point((corner & 1) ? subModel->boxMax.x : subModel->boxMin.x,
-                            (corner & 2) ? subModel->boxMax.y : subModel->boxMin.y,
-                            (corner & 4) ? subModel->boxMax.z : subModel->boxMin.z);
-            glm::vec3 world = transformPoint(*subModel->modelMatrix, point);
-            low = glm::min(low, world);
-            high = glm::max(high, world);
-        }
-    }
-    return {low.x, low.y, low.z, high.x, high.y, high.z};
 }
 
 } // namespace vex::scenegraph

@@ -1,6 +1,9 @@
-// One OBJ file: a list of sub-models, one per material run. Loaded once by the model loader, which owns
-// it, and shared by every mesh that names it; each mesh sets its own world matrix before drawing.
+// One OBJ file as drawn: its geometry, as the model builder makes it, and one sub-model per part that
+// draws it. Loaded once by the model loader, which owns it, and shared by every mesh that names it;
+// each mesh sets its own world matrix before drawing.
 #pragma once
+
+#include "scenegraph/ModelGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -11,6 +14,7 @@
 namespace vex::scenegraph {
 
 class SGSubModel;
+class SubModelGeometry;
 
 class SGModel {
 public:
@@ -19,11 +23,8 @@ public:
     SGModel(const SGModel&) = delete;
     SGModel& operator=(const SGModel&) = delete;
 
-    // While the file is read: the sub-model statements add to, made first if there is none.
-    SGSubModel& currentSubModel();
-    // The sub-model a material switch applies to: a copy of the current one with its corners emptied
-    // once the current one has a material, else the current one. Marks the material assigned.
-    SGSubModel& subModelForMaterialSwitch();
+    // The sub-model that draws part, which must be a part of this model's geometry.
+    SGSubModel& subModelOf(const SubModelGeometry& part);
 
     void prepare();
     void upload();
@@ -37,20 +38,21 @@ public:
 
     const std::vector<SGSubModel*>& subModels() const { return parts; }
 
-    // Geometry for the physics: counts over all sub-models, new arrays the caller frees with delete[].
-    int vertexCount() const;
-    int triangleCount() const;
-    float* worldVertices() const;
-    uint32_t* triangleIndices() const;
-    // Minimum x, y, z then maximum x, y, z of the sub-models' box corners in world space.
-    std::array<float, 6> worldBox() const;
+    // Geometry for the physics (see ModelGeometry): counts over all parts, new arrays the caller frees
+    // with delete[], and the box of the parts in world space.
+    int vertexCount() const { return geometry.vertexCount(); }
+    int triangleCount() const { return geometry.triangleCount(); }
+    float* worldVertices() const { return geometry.worldVertices(); }
+    uint32_t* triangleIndices() const { return geometry.triangleIndices(); }
+    std::array<float, 6> worldBox() const { return geometry.worldBox(); }
+
+    // What the model builder fills; every part it adds gets its sub-model here.
+    ModelGeometry geometry;
 
 private:
-    SGSubModel* addSubModel(SGSubModel* subModel);
+    void addSubModel(SubModelGeometry& part);
 
-    std::vector<SGSubModel*> parts;
-    SGSubModel* current = nullptr;
-    bool materialAssigned = false;
+    std::vector<SGSubModel*> parts; // parts[i] draws geometry.subModels()[i]
 };
 
 } // namespace vex::scenegraph

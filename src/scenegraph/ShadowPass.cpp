@@ -1,11 +1,13 @@
 #include "scenegraph/ShadowPass.h"
 
 #include "base/GameState.h"
+#include "scenegraph/Hexahedron.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/SubModelGeometry.h"
 
 #include <GL/glew.h>
 #include <glm/common.hpp>
@@ -52,7 +54,7 @@ struct Box {
 // behind the light's eye plane, where the projection says nothing.
 Area footprint(const glm::mat4& lightTimesModel, const SGSubModel& part) {
     Area area;
-    const Box local{part.boxMin, part.boxMax};
+    const Box local{part.geometry.boxMin, part.geometry.boxMax};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec4 clip = lightTimesModel * glm::vec4(local.corner(corner), 1.0f);
         if (!(clip.w > 1e-6f)) return kWholeMap;
@@ -63,9 +65,25 @@ Area footprint(const glm::mat4& lightTimesModel, const SGSubModel& part) {
     return area;
 }
 
+// What a receiver may look up: its box under model as far as the camera sees it, seen from the light.
+// Every pixel the colour pass shades lies in the view volume, and each of the receiver's pixels also in
+// its box. Empty when the box lies outside the view.
+Area visibleFootprint(const glm::dmat4& light, const Hexahedron& view, const glm::mat4& model,
+                      const SGSubModel& part) {
+    Area area;
+    for (const glm::dvec3& point : Hexahedron::box(model, part.geometry.boxMin, part.geometry.boxMax).intersection(view)) {
+        const glm::dvec4 clip = light * glm::dvec4(point, 1.0);
+        if (!(clip.w > 1e-6)) return kWholeMap;
+        const glm::vec2 ndc(glm::dvec2(clip) / clip.w);
+        area.low = glm::min(area.low, ndc);
+        area.high = glm::max(area.high, ndc);
+    }
+    return area;
+}
+
 // The world-space box around a sub-model's box under model.
 Box worldBox(const glm::mat4& model, const SGSubModel& part) {
-    const Box local{part.boxMin, part.boxMax};
+    const Box local{part.geometry.boxMin, part.geometry.boxMax};
     Box world;
     for (int corner = 0; corner < 8; ++corner) world.add(glm::vec3(model * glm::vec4(local.corner(corner), 1.0f)));
     return world;
@@ -101,19 +119,22 @@ void ShadowPass::collect() {
 
 ShadowPass* ShadowPass::collecting() { return current; }
 
-void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.modelMatrix}); }
+void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.geometry.modelMatrix}); }
 
 void ShadowPass::draw() {
     current = nullptr;
     drawnCount = 0;
     lastRegion = Region{0, 0, kMapSize, kMapSize};
-    SGDirectionalLight* light = restricted ? onlyDirectionalLight() : nullptr;
+    // Lines stray up to a pixel beyond their triangles, where no box bounds what they look up.
+    SGDirectionalLight* light = restricted && !SGFBO::instance().wireframe ? onlyDirectionalLight() : nullptr;
     if (!light) {
         for (const Part& part : parts) drawPart(part);
         return;
     }
 
     const glm::mat4 lightTransformation = *light->getLightTransformation();
+    const glm::dmat4 preciseLight(lightTransformation);
+    const Hexahedron view = Hexahedron::viewVolume(SGCamera::instance().getCameraMatrix());
     const glm::vec3 toLight = light->getWorldDirection();
     Area receivers;
     float lowestReceiver = 1e30f;
@@ -122,8 +143,9 @@ void ShadowPass::draw() {
         if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
         if (GameState::frustumCulling && !receiver.inView(*part.model)) continue;
         // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
-        if (!receiver.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
-        const Area area = footprint(lightTransformation * *part.model, receiver);
+        if (!receiver.geometry.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
+        const Area area = visibleFootprint(preciseLight, view, *part.model, receiver);
+        if (area.empty()) continue;
         receivers.low = glm::min(receivers.low, area.low - kFilterMargin);
         receivers.high = glm::max(receivers.high, area.high + kFilterMargin);
         lowestReceiver = std::min(lowestReceiver, worldBox(*part.model, receiver).low.z);
@@ -132,6 +154,7 @@ void ShadowPass::draw() {
     receivers.high = glm::min(receivers.high, kWholeMap.high);
     if (receivers.empty()) {
         lastRegion = Region{}; // nothing in view shows a shadow: the map stays clear
+        SGFBO::instance().shadowPassDrawsWithin(lastRegion);
         return;
     }
 
@@ -140,6 +163,7 @@ void ShadowPass::draw() {
     lastRegion.y = static_cast<int>(std::floor(texel(receivers.low.y)));
     lastRegion.width = static_cast<int>(std::ceil(texel(receivers.high.x))) - lastRegion.x;
     lastRegion.height = static_cast<int>(std::ceil(texel(receivers.high.y))) - lastRegion.y;
+    SGFBO::instance().shadowPassDrawsWithin(lastRegion);
     glEnable(GL_SCISSOR_TEST);
     glScissor(lastRegion.x, lastRegion.y, lastRegion.width, lastRegion.height);
     const glm::vec3 eye = light->getWorldPosition();
@@ -153,7 +177,7 @@ void ShadowPass::draw() {
 }
 
 void ShadowPass::drawPart(const Part& part) {
-    part.subModel->modelMatrix = part.model;
+    part.subModel->geometry.modelMatrix = part.model;
     part.subModel->drawGeometry();
     ++drawnCount;
 }

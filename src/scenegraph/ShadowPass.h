@@ -1,9 +1,12 @@
 // The level's shadow pass. The sub-models the level hands in are drawn into the shadow map only where a
 // surface that shows shadows looks it up: with one directional light, under the sub-models the camera
 // sees whose material reads the shadow map and which have a normal turned to the light (the material
-// programs darken a surface turned away from the light without reading the map). A caster whose box lies
-// outside that part of the map is not drawn; the others are drawn within it.
+// programs darken a surface turned away from the light without reading the map), as far as their boxes lie
+// in the camera's view volume. A caster whose box lies outside that part of the map is not drawn; the
+// others are drawn within it, and the renderer is told so that it clears no more than that next frame.
 #pragma once
+
+#include "scenegraph/SGFBO.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -15,10 +18,8 @@ class SGSubModel;
 
 class ShadowPass {
 public:
-    // The part of the map drawn into, in texels: x, y, width, height.
-    struct Region {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    // The part of the map drawn into.
+    using Region = SGFBO::ShadowRegion;
 
     // From here to draw, SGModel::drawGeometry hands its sub-models to this pass instead of drawing them.
     void collect();

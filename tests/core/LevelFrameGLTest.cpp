@@ -128,10 +128,10 @@ TEST_F(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWhol
 
     EXPECT_TRUE(narrowed == whole) << "the frames differ";
     EXPECT_GT(drawnPixels(narrowed), kWidth * kHeight / 4);
-    // The meadow and what stands on it receive; the far hills, turned from the sun, reach beyond them.
+    // The part of the meadow in view and what stands on it receive: a small part of the map.
     constexpr int kMap = vex::scenegraph::SGFBO::kShadowMapSize;
     EXPECT_GT(region.width * region.height, 0);
-    EXPECT_LT(static_cast<long>(region.width) * region.height, static_cast<long>(kMap) * kMap * 3 / 4);
+    EXPECT_LT(static_cast<long>(region.width) * region.height, static_cast<long>(kMap) * kMap / 4);
     EXPECT_GE(region.x, 0);
     EXPECT_GE(region.y, 0);
     EXPECT_LE(region.x + region.width, kMap);

@@ -1,9 +1,9 @@
-// What the game's model builder makes of an OBJ file: its sub-models, one per material run, each
-// starting as a copy of the lists read so far.
+// What the model builder makes of an OBJ file: the model's parts, one per material run, each starting as
+// a copy of the lists read so far.
 #include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
-#include "scenegraph/SGModel.h"
-#include "scenegraph/SGSubModel.h"
+#include "scenegraph/ModelGeometry.h"
+#include "scenegraph/SubModelGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@
 
 using vex::loader::ModelBuilder;
 using vex::loader::ObjParser;
-using vex::scenegraph::SGModel;
-using vex::scenegraph::SGSubModel;
+using vex::scenegraph::ModelGeometry;
+using vex::scenegraph::SubModelGeometry;
 
 namespace {
 
-// Every list of every sub-model, e.g. "[v(1,2,3) c(1/0/0)]".
-std::string describe(const SGModel& model) {
+// Every list of every part, e.g. "[v(1,2,3) c(1/0/0)]".
+std::string describe(const ModelGeometry& model) {
     std::ostringstream out;
-    for (const SGSubModel* part : model.subModels()) {
+    for (const SubModelGeometry* part : model.subModels()) {
         out << "[";
         std::string gap;
         for (const auto& v : part->vertices) out << std::exchange(gap, " ") << "v(" << v.x << "," << v.y << "," << v.z << ")";
@@ -35,7 +35,7 @@ std::string describe(const SGModel& model) {
     return out.str();
 }
 
-// The game's model builder with the libraries and materials asked for recorded instead of loaded.
+// The model builder with the libraries and materials asked for recorded.
 class RecordingModelBuilder : public ModelBuilder {
 public:
     using ModelBuilder::ModelBuilder;
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> requests; // in order
 
 protected:
-    void applyMaterial(SGSubModel&, const std::string& name) override { requests.push_back("usemtl " + name); }
+    void applyMaterial(SubModelGeometry&, const std::string& name) override { requests.push_back("usemtl " + name); }
 };
 
 TEST(ModelBuilderTest, MaterialSwitchesCopyTheCurrentPart) {
@@ -71,10 +71,10 @@ TEST(ModelBuilderTest, MaterialSwitchesCopyTheCurrentPart) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         testing::internal::CaptureStderr();
-        SGModel model;
+        ModelGeometry model;
         RecordingModelBuilder builder(model);
         EXPECT_EQ(ObjParser(row.input, "./models/test.obj", builder).parse(), vex::loader::kParsed);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(describe(model), row.model);
         EXPECT_EQ(builder.requests, row.requests);
     }

@@ -8,6 +8,7 @@
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSkybox.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/SubModelGeometry.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
@@ -88,7 +89,7 @@ TEST_F(SceneLoaderGLTest, BuildsTheLevelIntoTheSingletons) {
     ASSERT_TRUE(plain && moved && light && empty);
     EXPECT_EQ(plain->getModel(), moved->getModel()) << "one model for both meshes";
     EXPECT_EQ(moved->localMatrix(), glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)));
-    EXPECT_EQ(moved->getModel()->subModels().front()->frontSign, -1) << "front stays on the shared model";
+    EXPECT_EQ(moved->getModel()->subModels().front()->geometry.frontSign, -1) << "front stays on the shared model";
     EXPECT_TRUE(empty->getChildren().empty());
 
     EXPECT_EQ(light->getPosition(), glm::vec3(0, 0, 4));

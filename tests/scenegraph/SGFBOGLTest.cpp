@@ -184,6 +184,57 @@ TEST_F(SGFBOGLTest, TargetsFollowTheWindowSizeWhileTheShadowMapStays2000) {
     }
 }
 
+// beginShadowPass clears only what was drawn since the last clear, as the shadow pass declared it; the
+// map it hands over is clear all over, as after a clear of the whole map.
+TEST_F(SGFBOGLTest, ShadowPassStartsOnAWhollyClearMap) {
+    SGFBO& fbo = SGFBO::instance();
+    using Region = SGFBO::ShadowRegion;
+    constexpr int kMap = SGFBO::kShadowMapSize;
+    // A frame's shadow pass: depth 0.25 over region (in place of casters), declared or not.
+    struct Pass {
+        Region drawn;
+        bool declared;
+    };
+    const Region narrow{40, 1500, 300, 70}, elsewhere{1200, 100, 700, 900}, none{};
+    const struct {
+        const char* name;
+        std::vector<Pass> passes;
+    } cases[] = {
+        {"a declared part", {{narrow, true}}},
+        {"two declared parts", {{narrow, true}, {elsewhere, true}}},
+        {"the whole map undeclared after a declared part", {{narrow, true}, {SGFBO::kWholeShadowMap, false}}},
+        {"a part after a pass that drew nothing", {{none, true}, {elsewhere, true}}},
+    };
+    std::vector<float> depth(static_cast<size_t>(kMap) * kMap);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fbo.initShadowMap();
+        for (const Pass& pass : test.passes) {
+            fbo.beginShadowPass();
+            if (pass.drawn.width > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(pass.drawn.x, pass.drawn.y, pass.drawn.width, pass.drawn.height);
+                glClearDepth(0.25);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glClearDepth(1.0);
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (pass.declared) fbo.shadowPassDrawsWithin(pass.drawn);
+            fbo.endShadowPass();
+        }
+        fbo.beginShadowPass();
+        fbo.endShadowPass();
+        glBindTexture(GL_TEXTURE_2D, fbo.shadowTexture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<long>(depth.size()));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
 TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();

@@ -9,6 +9,7 @@
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/SubModelGeometry.h"
 #include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -198,9 +199,9 @@ TEST_F(SGMeshGLTest, BufferHoldsVerticesNormalsAndTextureVerticesInBlocks) {
         std::vector<float> stored(static_cast<size_t>(size) / 4);
         glGetBufferSubData(GL_ARRAY_BUFFER, 0, size, stored.data());
         std::vector<float> expected;
-        for (const auto& v : part.vertices) expected.insert(expected.end(), {v.x, v.y, v.z});
-        for (const auto& n : part.normals) expected.insert(expected.end(), {n.x, n.y, n.z});
-        for (const auto& t : part.textureVertices) expected.insert(expected.end(), {t.x, t.y});
+        for (const auto& v : part.geometry.vertices) expected.insert(expected.end(), {v.x, v.y, v.z});
+        for (const auto& n : part.geometry.normals) expected.insert(expected.end(), {n.x, n.y, n.z});
+        for (const auto& t : part.geometry.textureVertices) expected.insert(expected.end(), {t.x, t.y});
         EXPECT_EQ(stored, expected);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.elementBuffer);
         std::vector<uint32_t> indices(static_cast<size_t>(row.vertices));
@@ -208,7 +209,7 @@ TEST_F(SGMeshGLTest, BufferHoldsVerticesNormalsAndTextureVerticesInBlocks) {
         std::vector<uint32_t> counting(indices.size());
         for (size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<uint32_t>(i);
         EXPECT_EQ(indices, counting);
-        EXPECT_EQ(part.indices, counting);
+        EXPECT_EQ(part.geometry.indices, counting);
         glBindBuffer(GL_ARRAY_BUFFER, GameManager::instance().currentArrayBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GameManager::instance().currentElementBuffer);
     }

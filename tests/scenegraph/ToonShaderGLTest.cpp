@@ -11,6 +11,7 @@
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/ShaderLoader.h"
+#include "scenegraph/ShadowPass.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
@@ -54,8 +55,11 @@ protected:
         auto& camera = SGCamera::instance();
         vex::scenegraph::SGFBO::instance().initShadowMap();
         auto* group = new vex::scenegraph::SGGroup();
-        for (const char* model : models)
-            group->addChild(new vex::scenegraph::SGMesh(vex::loader::ModelLoader::instance().load(model)));
+        meshes.clear();
+        for (const char* model : models) {
+            meshes.push_back(new vex::scenegraph::SGMesh(vex::loader::ModelLoader::instance().load(model)));
+            group->addChild(meshes.back());
+        }
         camera.setChild(group);
         std::vector<unsigned> programs;
         vex::loader::MaterialLoader::instance().collectPrograms(programs);
@@ -80,6 +84,7 @@ protected:
 
     std::unique_ptr<vex::testing::ScopedWorkDir> work;
     std::unique_ptr<vex::scenegraph::SGDirectionalLight> light;
+    std::vector<vex::scenegraph::SGMesh*> meshes; // in the order of the models, owned by the camera's group
 };
 
 using Pixel = std::array<int, 3>;
@@ -189,6 +194,103 @@ TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
         }
     EXPECT_GT(highlighted, 10);
     EXPECT_GT(plain, 10);
+}
+
+// The shadow pass draws only where the receivers in view look up the map, and clears only what it drew
+// before: a shadow must still vanish with its caster, whatever the camera looked at in between.
+TEST_F(ToonShaderGLTest, ShadowOfAGoneCasterNeverShows) {
+    auto& game = GameManager::instance();
+    auto& renderer = vex::scenegraph::SGFBO::instance();
+    auto& camera = SGCamera::instance();
+    const glm::vec3 sun(4, -1, 3), eye(0.3f, -3.6f, 2.0f), target(-0.4f, 0.0f, 0.35f);
+    buildScene({"mushroom", "ground"}, sun, eye, target);
+    vex::scenegraph::SGMesh& mushroom = *meshes[0];
+    vex::scenegraph::SGMesh& ground = *meshes[1];
+    // Looking down at the east of the ground, far from where the mushroom's shadow falls.
+    const glm::mat4 lookingAtShadow = glm::lookAt(eye, target, glm::vec3(0, 0, 1));
+    const glm::mat4 lookingEast = glm::lookAt(glm::vec3(2.4f, -2.6f, 1.2f), glm::vec3(2.4f, -1.4f, 0.0f),
+                                              glm::vec3(0, 0, 1));
+
+    enum Caster { None, Mushroom };
+    enum Shadows { Collected, Direct }; // through the level's shadow pass, or drawn straight over the map
+    struct Frame {
+        Caster caster;
+        Shadows shadows;
+        const glm::mat4* view;
+    };
+    // One frame: the shadow pass and then the colour pass of the ground and the caster, read back.
+    vex::scenegraph::ShadowPass pass;
+    auto drawFrame = [&](const Frame& frame) {
+        camera.setView(*frame.view);
+        camera.updateMatrices();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        renderer.beginShadowPass();
+        game.useProgram(game.shadowmapProgram);
+        vex::scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
+        if (frame.shadows == Collected) pass.collect();
+        if (frame.caster == Mushroom) mushroom.drawGeometry();
+        ground.drawGeometry();
+        if (frame.shadows == Collected) pass.draw();
+        renderer.endShadowPass();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glCullFace(GL_BACK);
+        vex::testing::OffscreenTarget picture(kSize);
+        if (frame.caster == Mushroom) mushroom.draw(1);
+        ground.draw(1);
+        std::vector<unsigned char> rgba = picture.pixels();
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        return rgba;
+    };
+    // The ground where the mushroom's shadow falls, as seen while looking at it.
+    auto shadowPixel = [&](const std::vector<unsigned char>& rgba) {
+        const glm::vec4 clip = camera.getProjection() * lookingAtShadow * glm::vec4(-1.1f, 0.3f, 0.0f, 1.0f);
+        const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize),
+                  y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
+        const unsigned char* p = &rgba[4 * static_cast<size_t>(y * kSize + x)];
+        return Pixel{p[0], p[1], p[2]};
+    };
+    // Colours of the drawn pixels (the target clears to black) and how often each appears.
+    auto colours = [](const std::vector<unsigned char>& rgba) {
+        std::map<Pixel, int> counts;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            if (rgba[i] || rgba[i + 1] || rgba[i + 2]) ++counts[Pixel{rgba[i], rgba[i + 1], rgba[i + 2]}];
+        return counts;
+    };
+
+    const struct {
+        const char* name;
+        std::vector<Frame> before; // the first draws the shadow, the others follow it
+        Frame after;               // the shadow's place in view, without the caster
+    } cases[] = {
+        {"the next frame", {{Mushroom, Collected, &lookingAtShadow}}, {None, Collected, &lookingAtShadow}},
+        {"after a frame looking away",
+         {{Mushroom, Collected, &lookingAtShadow}, {None, Collected, &lookingEast}},
+         {None, Collected, &lookingAtShadow}},
+        {"after a shadow drawn over the whole map", {{Mushroom, Direct, &lookingAtShadow}},
+         {None, Collected, &lookingAtShadow}},
+        {"after a frame of the caster looking away",
+         {{Mushroom, Collected, &lookingAtShadow}, {Mushroom, Collected, &lookingEast}},
+         {None, Collected, &lookingAtShadow}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        // The map as a fresh game has it, then the shadow on the ground.
+        renderer.initShadowMap();
+        const std::vector<unsigned char> shadowed = drawFrame(test.before.front());
+        for (size_t i = 1; i < test.before.size(); ++i) drawFrame(test.before[i]);
+        const auto after = colours(drawFrame(test.after));
+
+        // The ground alone, flat under a distant sun, lit everywhere: one colour over the whole view.
+        ASSERT_FALSE(after.empty());
+        const Pixel lit = after.begin()->first;
+        EXPECT_LT(shadowPixel(shadowed)[1], lit[1] * 3 / 4) << "the first frame shows the shadow";
+        EXPECT_EQ(after.size(), 1u) << "pixels of another colour than the lit ground: "
+                                    << kSize * kSize - after.begin()->second;
+        EXPECT_GT(after.begin()->second, kSize * kSize / 2);
+    }
+    EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
 } // namespace

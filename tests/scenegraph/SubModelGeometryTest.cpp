@@ -1,46 +1,47 @@
 // Preparing read geometry for drawing, without a window: winding, box, flattening, filled gaps.
 #include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
-#include "scenegraph/SGModel.h"
-#include "scenegraph/SGSubModel.h"
+#include "scenegraph/ModelGeometry.h"
+#include "scenegraph/SubModelGeometry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 using vex::loader::ModelBuilder;
 using vex::loader::ObjParser;
-using vex::scenegraph::SGModel;
-using vex::scenegraph::SGSubModel;
+using vex::scenegraph::ModelGeometry;
+using vex::scenegraph::SubModelGeometry;
 
 namespace {
 
-// The game's model builder, with material switches that take no material.
+// The model builder, with no libraries and material switches that take no material.
 class PlainModelBuilder : public ModelBuilder {
 public:
     using ModelBuilder::ModelBuilder;
+    void materialLibrary(const std::string&) override {}
 
 protected:
-    void applyMaterial(SGSubModel&, const std::string&) override {}
+    void applyMaterial(SubModelGeometry&, const std::string&) override {}
 };
 
 // Reads the text (no materials) and prepares the model; its first part is returned through `part`.
 struct Prepared {
-    SGModel model;
+    ModelGeometry model;
     std::string log;
     explicit Prepared(const std::string& obj, bool front = false) {
-        ModelBuilder builder(model);
+        PlainModelBuilder builder(model);
         ObjParser(obj, "test.obj", builder).parse();
         if (front) model.markFront();
         testing::internal::CaptureStderr();
         model.prepare();
         log = testing::internal::GetCapturedStderr();
     }
-    const SGSubModel& part() const { return *model.subModels().at(0); }
+    const SubModelGeometry& part() const { return *model.subModels().at(0); }
 };
 
 const char* const kTriangleLists = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvt 0 0\nvt 1 0\nvt 0 1\n";
 
-TEST(SGSubModelTest, WindingIsReversedOnlyForTrianglesWithNormals) {
+TEST(SubModelGeometryTest, WindingIsReversedOnlyForTrianglesWithNormals) {
     const struct {
         const char* name;
         const char* face;
@@ -58,10 +59,10 @@ TEST(SGSubModelTest, WindingIsReversedOnlyForTrianglesWithNormals) {
     }
 }
 
-TEST(SGSubModelTest, QuadWithAllAttributesFlattensToSixCorners) {
+TEST(SubModelGeometryTest, QuadWithAllAttributesFlattensToSixCorners) {
     Prepared prepared("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
                       "f 1/1/1 2/2/1 3/3/1 4/4/1\n");
-    const SGSubModel& part = prepared.part();
+    const SubModelGeometry& part = prepared.part();
     EXPECT_EQ(prepared.log, "[INFO]      6 vertices.\n[INFO]      6 texvertices.\n[INFO]      6 normals.\n");
     EXPECT_EQ(part.textureVertices.size(), 6u);
     EXPECT_EQ(part.normals.size(), 6u);
@@ -73,19 +74,19 @@ TEST(SGSubModelTest, QuadWithAllAttributesFlattensToSixCorners) {
     EXPECT_EQ(part.boxMax, glm::vec3(1, 1, 0));
 }
 
-TEST(SGSubModelTest, BoxOfNegativeVerticesStaysNegative) {
+TEST(SubModelGeometryTest, BoxOfNegativeVerticesStaysNegative) {
     Prepared prepared("v -3 -2 -1\nv -1 -5 -2\nv -2 -1 -4\nf 1 2 3\n");
     EXPECT_EQ(prepared.part().boxMin, glm::vec3(-3, -5, -4));
     EXPECT_EQ(prepared.part().boxMax, glm::vec3(-1, -1, -1));
 }
 
-TEST(SGSubModelTest, NoTextureVerticesLeavesTheListEmpty) {
+TEST(SubModelGeometryTest, NoTextureVerticesLeavesTheListEmpty) {
     Prepared prepared(std::string(kTriangleLists) + "f 1//1 2//1 3//1\n");
     EXPECT_TRUE(prepared.part().textureVertices.empty());
     EXPECT_EQ(prepared.log, "[INFO]      3 vertices.\n[INFO]      0 texvertices.\n[INFO]      3 normals.\n");
 }
 
-TEST(SGSubModelTest, MixedCornersGetTheirGapsFilled) {
+TEST(SubModelGeometryTest, MixedCornersGetTheirGapsFilled) {
     const struct {
         const char* name;
         const char* faces;
@@ -112,7 +113,7 @@ TEST(SGSubModelTest, MixedCornersGetTheirGapsFilled) {
     }
 }
 
-TEST(SGSubModelTest, SecondPrepareChangesNothing) {
+TEST(SubModelGeometryTest, SecondPrepareChangesNothing) {
     Prepared prepared(std::string(kTriangleLists) + "f 1//1 2//1 3//1\n");
     std::vector<glm::vec3> once = prepared.part().vertices;
     testing::internal::CaptureStderr();
@@ -122,7 +123,7 @@ TEST(SGSubModelTest, SecondPrepareChangesNothing) {
 }
 
 // The shadow pass leaves out receivers whose every normal turns away from the light.
-TEST(SGSubModelTest, MayFaceADirectionUnlessEveryNormalTurnsAway) {
+TEST(SubModelGeometryTest, MayFaceADirectionUnlessEveryNormalTurnsAway) {
     const std::string upOnly = std::string(kTriangleLists) + "f 1//1 2//1 3//1\n";
     const std::string tilted = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0.6 0 0.8\nvn -0.6 0 0.8\nvn 0 0.6 0.8\nf 1//1 2//2 3//3\n";
     const std::string noNormals = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
@@ -146,11 +147,11 @@ TEST(SGSubModelTest, MayFaceADirectionUnlessEveryNormalTurnsAway) {
         Prepared prepared(row.obj);
         EXPECT_EQ(prepared.part().mayFace(row.direction), row.faces);
     }
-    EXPECT_TRUE(SGSubModel().mayFace({0, 0, -1})) << "before prepare every direction may be faced";
+    EXPECT_TRUE(SubModelGeometry().mayFace({0, 0, -1})) << "before prepare every direction may be faced";
 }
 
-TEST(SGModelTest, WorldBoxBoundsEveryPartUnderItsMatrix) {
-    SGModel model;
+TEST(ModelGeometryTest, WorldBoxBoundsEveryPartUnderItsMatrix) {
+    ModelGeometry model;
     PlainModelBuilder builder(model);
     ObjParser("v 0 0 0\nv 1 2 3\nv 1 0 0\nf 1 2 3\nusemtl a\nusemtl b\nv -4 0 0\nf 1 2 4\n", "test.obj", builder).parse();
     model.prepare();

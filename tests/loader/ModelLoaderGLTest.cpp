@@ -1,10 +1,12 @@
 // The model and material loaders on real files in a scratch directory: caching by path, missing
-// files, the exit codes of material switches, the release logs.
+// files, the exit codes of material switches, the release logs. The loaders own the models' buffers and
+// the materials' textures and programs, so they live with the GL tests, though these cases open no window.
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSubModel.h"
+#include "scenegraph/SubModelGeometry.h"
 #include "support/ExactMessage.h"
 #include "support/ScopedWorkDir.h"
 
@@ -18,7 +20,7 @@ using vex::testing::ScopedWorkDir;
 
 namespace {
 
-TEST(ModelLoaderTest, LoadsEachPathOnceAndSharesTheModel) {
+TEST(ModelLoaderGLTest, LoadsEachPathOnceAndSharesTheModel) {
     ScopedWorkDir dir;
     dir.write("models/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     testing::internal::CaptureStderr();
@@ -28,11 +30,11 @@ TEST(ModelLoaderTest, LoadsEachPathOnceAndSharesTheModel) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n");
     EXPECT_EQ(first, second);
     ASSERT_EQ(first->subModels().size(), 1u);
-    EXPECT_EQ(first->subModels()[0]->vertices.size(), 3u);
-    EXPECT_EQ(first->subModels()[0]->corners.size(), 3u);
+    EXPECT_EQ(first->subModels()[0]->geometry.vertices.size(), 3u);
+    EXPECT_EQ(first->subModels()[0]->geometry.corners.size(), 3u);
 }
 
-TEST(ModelLoaderTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutParts) {
+TEST(ModelLoaderGLTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutParts) {
     ScopedWorkDir dir;
     std::filesystem::create_directories(dir.path() / "models/folder.obj");
     dir.write("models/empty.obj", "");
@@ -54,7 +56,7 @@ TEST(ModelLoaderTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutParts)
     }
 }
 
-TEST(ModelLoaderTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {
+TEST(ModelLoaderGLTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {
     ScopedWorkDir dir;
     dir.write("models/broken.obj", "v 1 2 3\nv 4 5\nv 7 8 9\n");
     testing::internal::CaptureStderr();
@@ -63,10 +65,10 @@ TEST(ModelLoaderTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {
               "[INFO]      Create model\nSyntax error\n[ERROR]     ./models/broken.obj:3: unexpected 'v'\n");
     EXPECT_EQ(ModelLoader::instance().load("broken"), model);
     ASSERT_EQ(model->subModels().size(), 1u);
-    EXPECT_EQ(model->subModels()[0]->vertices.size(), 1u);
+    EXPECT_EQ(model->subModels()[0]->geometry.vertices.size(), 1u);
 }
 
-TEST(ModelLoaderTest, MaterialSwitchesThatCannotBeAppliedEndTheGame) {
+TEST(ModelLoaderGLTest, MaterialSwitchesThatCannotBeAppliedEndTheGame) {
     ScopedWorkDir dir;
     dir.write("models/plain.mtl", "newmtl plain\nKd 1 0 0\n");
     dir.write("models/noshader.obj", "mtllib plain.mtl\nv 0 0 0\nusemtl plain\n");
@@ -80,7 +82,7 @@ TEST(ModelLoaderTest, MaterialSwitchesThatCannotBeAppliedEndTheGame) {
                 vex::testing::exactMessage("[INFO]      Create model\nERROR  unmatched '#'.\n"));
 }
 
-TEST(ModelLoaderTest, DeleteModelsCleansUpAndDeletesInPathOrder) {
+TEST(ModelLoaderGLTest, DeleteModelsCleansUpAndDeletesInPathOrder) {
     ScopedWorkDir dir;
     dir.write("models/b.obj", "v 0 0 0\n");
     ModelLoader::instance().load("nothing");
@@ -93,7 +95,7 @@ TEST(ModelLoaderTest, DeleteModelsCleansUpAndDeletesInPathOrder) {
               "[INFO]      Model cleanup\n[INFO]      Cleanup 2\n[INFO]      Delete model\n");
 }
 
-TEST(MaterialLoaderTest, ReadsEachLibraryOnceAndKeepsTheLaterDefinition) {
+TEST(MaterialLoaderGLTest, ReadsEachLibraryOnceAndKeepsTheLaterDefinition) {
     ScopedWorkDir dir;
     dir.write("models/one.mtl", "newmtl shared\nKd 1 0 0\nnewmtl first\n");
     dir.write("models/two.mtl", "newmtl shared\nKd 0 0 1\n");
@@ -111,7 +113,7 @@ TEST(MaterialLoaderTest, ReadsEachLibraryOnceAndKeepsTheLaterDefinition) {
     EXPECT_EQ(loader.getMaterial("second"), nullptr);
 }
 
-TEST(MaterialLoaderTest, MissingLibraryIsOneSyntaxErrorAndCountsAsRead) {
+TEST(MaterialLoaderGLTest, MissingLibraryIsOneSyntaxErrorAndCountsAsRead) {
     ScopedWorkDir dir;
     testing::internal::CaptureStderr();
     MaterialLoader::instance().load("absent");
@@ -120,7 +122,7 @@ TEST(MaterialLoaderTest, MissingLibraryIsOneSyntaxErrorAndCountsAsRead) {
               "Syntax error\n[ERROR]     ./models/absent.mtl:1: unexpected end of file\n");
 }
 
-TEST(MaterialLoaderTest, ProgramsInNameOrderAndReleaseLog) {
+TEST(MaterialLoaderGLTest, ProgramsInNameOrderAndReleaseLog) {
     auto& loader = MaterialLoader::instance();
     loader.newMaterial("zinc")->program = 7;
     loader.newMaterial("amber")->program = 3;

@@ -1,0 +1,98 @@
+#include "scenegraph/Hexahedron.h"
+
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
+
+#include <algorithm>
+
+namespace vex::scenegraph {
+
+namespace {
+
+// The corners of each face, in order round it: low x, high x, low y, high y, low z, high z.
+constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+// Points this close outside a plane (in world units) count as inside: the cut stays on the safe side.
+constexpr double kTolerance = 1e-9;
+
+using Polygon = std::vector<glm::dvec3>;
+
+// The part of polygon on the inside of the plane through normal . p = offset (Sutherland-Hodgman).
+Polygon clip(const Polygon& polygon, const glm::dvec3& normal, double offset) {
+    Polygon kept;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const glm::dvec3& from = polygon[i];
+        const glm::dvec3& to = polygon[(i + 1) % polygon.size()];
+        const double a = glm::dot(normal, from) - offset, b = glm::dot(normal, to) - offset;
+        if (a <= kTolerance) kept.push_back(from);
+        if ((a <= kTolerance) != (b <= kTolerance)) kept.push_back(from + (to - from) * (a / (a - b)));
+    }
+    return kept;
+}
+
+} // namespace
+
+Hexahedron::Hexahedron(const std::array<glm::dvec3, 8>& corners) : points(corners) {
+    glm::dvec3 centre(0.0);
+    for (const glm::dvec3& corner : points) centre += corner / 8.0;
+    for (int face = 0; face < 6; ++face) {
+        // Newell's normal: sound for a quadrilateral whose corners are not quite in one plane.
+        glm::dvec3 normal(0.0), middle(0.0);
+        for (int i = 0; i < 4; ++i) {
+            const glm::dvec3& a = points[kFaces[face][i]];
+            const glm::dvec3& b = points[kFaces[face][(i + 1) % 4]];
+            normal += glm::dvec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+            middle += a / 4.0;
+        }
+        normal = glm::normalize(normal);
+        if (glm::dot(normal, centre - middle) > 0.0) normal = -normal;
+        // The plane through the face's outermost corner, so a warped face keeps its whole solid inside.
+        double offset = glm::dot(normal, middle);
+        for (int i = 0; i < 4; ++i) offset = std::max(offset, glm::dot(normal, points[kFaces[face][i]]));
+        planes[face] = {normal, offset};
+    }
+}
+
+Hexahedron Hexahedron::box(const glm::mat4& model, const glm::vec3& low, const glm::vec3& high) {
+    const glm::dvec3 size = glm::dvec3(high) - glm::dvec3(low);
+    const double widening = 1e-4 * std::max({size.x, size.y, size.z, 1e-2});
+    const glm::dvec3 from = glm::dvec3(low) - widening, to = glm::dvec3(high) + widening;
+    const glm::dmat4 matrix(model);
+    std::array<glm::dvec3, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[i] = glm::dvec3(matrix * glm::dvec4(i & 1 ? to.x : from.x, i & 2 ? to.y : from.y,
+                                                    i & 4 ? to.z : from.z, 1.0));
+    return Hexahedron(corners);
+}
+
+Hexahedron Hexahedron::viewVolume(const glm::mat4& camera) {
+    const glm::dmat4 toWorld = glm::inverse(glm::dmat4(camera));
+    std::array<glm::dvec3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const glm::dvec4 world = toWorld * glm::dvec4(i & 1 ? 1.0 : -1.0, i & 2 ? 1.0 : -1.0, i & 4 ? 1.0 : -1.0, 1.0);
+        corners[i] = glm::dvec3(world) / world.w;
+    }
+    return Hexahedron(corners);
+}
+
+std::vector<glm::dvec3> Hexahedron::intersection(const Hexahedron& other) const {
+    // Each corner of the common part lies on a face of one solid and within the other: it is a corner of
+    // that face cut by the other's planes.
+    std::vector<glm::dvec3> out;
+    appendFacesWithin(other, out);
+    other.appendFacesWithin(*this, out);
+    return out;
+}
+
+void Hexahedron::appendFacesWithin(const Hexahedron& other, std::vector<glm::dvec3>& out) const {
+    for (const auto& face : kFaces) {
+        Polygon polygon{points[face[0]], points[face[1]], points[face[2]], points[face[3]]};
+        for (const Plane& plane : other.planes) {
+            polygon = clip(polygon, plane.normal, plane.offset);
+            if (polygon.empty()) break;
+        }
+        out.insert(out.end(), polygon.begin(), polygon.end());
+    }
+}
+
+} // namespace vex::scenegraph
