@@ -7,8 +7,9 @@ Looks at the window-free test programs (tests/test_*, less the *_gl ones that op
 the data generators (make_*) of BUILD_DIR and the fuzzers (tests/fuzz/fuzz_*) of FUZZ_BUILD_DIR, and
 runs ldd on each. The programs named in ALLOWED test classes whose job needs some of these libraries
 and may load what is named there. Fails too when a place holds no program (a check of nothing) or when
-a program named in ALLOWED is no longer built (a stale exception). Prints what it checked and exits 0,
-else 1.
+a program named in ALLOWED is no longer built (a stale exception). A program the build directory's
+Ninja files no longer make (left over from an earlier layout) is named and not checked. Prints what it
+checked and exits 0, else 1.
 """
 import re
 import subprocess
@@ -29,9 +30,25 @@ ALLOWED = {
 }
 
 
-def programs(folder, pattern, skip=None):
-    found = sorted(p for p in folder.glob(pattern) if p.is_file() and p.stat().st_mode & 0o111)
-    return [p for p in found if not (skip and skip.search(p.name))]
+def built_targets(build):
+    """What the build directory's Ninja files make now, or None without them: a program left over from
+    an earlier layout (a test program whose cases moved elsewhere) is not looked at."""
+    if not (build / "build.ninja").is_file():
+        return None
+    out = subprocess.run(["ninja", "-C", str(build), "-t", "targets", "all"], capture_output=True, text=True,
+                         check=True).stdout
+    return {(build / line.split(":")[0]).resolve() for line in out.splitlines() if ":" in line}
+
+
+def programs(build, folder, pattern, skip=None):
+    found = sorted(p for p in (build / folder).glob(pattern) if p.is_file() and p.stat().st_mode & 0o111)
+    found = [p for p in found if not (skip and skip.search(p.name))]
+    targets = built_targets(build)
+    if targets is None:
+        return found
+    for stale in (p for p in found if p.resolve() not in targets):
+        print(f"check-window-free: {stale} is no longer built: not checked")
+    return [p for p in found if p.resolve() in targets]
 
 
 def loaded(program):
@@ -46,11 +63,11 @@ def main(argv):
         return 2
     build = Path(argv[1])
     places = [
-        ("test programs", programs(build / "tests", "test_*", re.compile(r"_gl$|\."))),
-        ("generators", programs(build, "make_*")),
+        ("test programs", programs(build, "tests", "test_*", re.compile(r"_gl$|\."))),
+        ("generators", programs(build, ".", "make_*")),
     ]
     if len(argv) == 3:
-        places.append(("fuzzers", programs(Path(argv[2]) / "tests" / "fuzz", "fuzz_*")))
+        places.append(("fuzzers", programs(Path(argv[2]), "tests/fuzz", "fuzz_*")))
 
     failed = False
     seen = set()

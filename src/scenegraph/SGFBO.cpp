@@ -253,6 +253,10 @@ void SGFBO::initDepthBuffer() {
     bindings().bindTexture(0, GL_TEXTURE_2D, depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     setClampedLinear(GL_LINEAR);
+    // The toon pass gathers 2 x 2 texels at the window border too: clamped to the edge, the gathers read
+    // the edge texels there instead of the border colour, as the texel fetches around them clamp.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);

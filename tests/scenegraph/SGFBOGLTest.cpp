@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -447,6 +449,158 @@ TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
     EXPECT_GT(brightness(fbo.width / 4, middleY + 20), 150) << "no ink inside the flat panel";
     EXPECT_LT(brightness(fbo.width - 1, fbo.height - 1), brightness(fbo.width * 3 / 4, middleY))
         << "the overlay darkens the corners";
+    fbo.release();
+}
+
+namespace {
+
+// A program of the full-window quad's vertex shader and the given fragment source; 0 when either fails.
+unsigned int quadProgram(const std::string& fragmentSource) {
+    const std::string vertexSource = "#version 330 compatibility\n"
+                                     "layout(location = 0) in vec2 vertex;\n"
+                                     "out vec2 screenCoord;\n"
+                                     "void main() { screenCoord = vertex * 0.5 + 0.5; gl_Position = vec4(vertex, 0.0, 1.0); }\n";
+    const unsigned int program = glCreateProgram();
+    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+        const unsigned int shader = glCreateShader(type);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        int compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+        if (!compiled) {
+            glDeleteProgram(program);
+            return 0;
+        }
+    }
+    glLinkProgram(program);
+    int linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// The toon program's ink amount per pixel, as floats: the program drawn into a one-channel float target
+// with the renderer's depth texture on unit 1.
+std::vector<float> outlineValues(unsigned int program, int width, int height) {
+    SGFBO& fbo = SGFBO::instance();
+    unsigned int target = 0, targetTexture = 0;
+    glGenTextures(1, &targetTexture);
+    glBindTexture(GL_TEXTURE_2D, targetTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    fbo.genFramebuffers(1, &target);
+    fbo.bindFramebuffer(GL_FRAMEBUFFER, target);
+    fbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    auto& manager = vex::game::GameManager::instance();
+    manager.useProgram(program);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fbo.depthTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(program, "fboDepthTex"), 1);
+    glUniform1f(glGetUniformLocation(program, "zNear"), 0.1f);
+    glUniform1f(glGetUniformLocation(program, "zFar"), 100.0f);
+    static const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    manager.bindArrayBuffer(0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDisableVertexAttribArray(0);
+    std::vector<float> values(width * height);
+    glReadPixels(0, 0, width, height, GL_RED, GL_FLOAT, values.data());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    manager.useProgram(0);
+    fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    fbo.deleteFramebuffers(1, &target);
+    glDeleteTextures(1, &targetTexture);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    return values;
+}
+
+} // namespace
+
+// The toon program reads the depth neighbourhood through gathers. Its ink must be the one of nine clamped
+// texel fetches summed row by row, on a depth picture of steps and slopes that reach the window border.
+TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
+    SGFBO& fbo = SGFBO::instance();
+    setWindowSize(64, 48);
+    initPresentPass();
+    const int width = fbo.width, height = fbo.height;
+    // Tiles of three depths, some of them sloped, with odd sizes so that steps fall on every column and
+    // row, the first and last ones included.
+    std::vector<float> depth(width * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int tile = (x / 3 + 2 * (y / 5)) % 3;
+            depth[y * width + x] = 0.90f + 0.04f * tile + (tile == 1 ? 0.0005f * x + 0.0003f * y : 0.0f);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, fbo.depthTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    std::ifstream file("shader/fboToonShader.fragment");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    // Both programs keep the shader's outline and replace its main by one that writes the ink alone.
+    const std::size_t outlineAt = source.find("float outline(ivec2 p)"), mainAt = source.find("void main()");
+    ASSERT_NE(outlineAt, std::string::npos);
+    ASSERT_NE(mainAt, std::string::npos);
+    const std::string inkMain = "void main() { FragColor = vec4(outline(ivec2(gl_FragCoord.xy))); }\n";
+    const std::string shipped = source.substr(0, mainAt) + inkMain;
+    const std::size_t outlineEnd = source.find("\n}\n", outlineAt) + 3;
+    const std::string nineFetches =
+        "float outline(ivec2 p) {\n"
+        "    if (zFar <= zNear) return 0.0;\n"
+        "    ivec2 last = textureSize(fboDepthTex, 0) - 1;\n"
+        "    float centre = texelFetch(fboDepthTex, p, 0).r;\n"
+        "    float sum = 0.0;\n"
+        "    for (int y = -1; y <= 1; ++y)\n"
+        "        for (int x = -1; x <= 1; ++x)\n"
+        "            if (x != 0 || y != 0) sum += texelFetch(fboDepthTex, clamp(p + ivec2(x, y), ivec2(0), last), 0).r;\n"
+        "    float laplacian = abs(sum - 8.0 * centre) * (zFar - zNear) / (zFar * zNear) * eyeDepth(centre);\n"
+        "    return smoothstep(0.15, 0.6, laplacian);\n"
+        "}\n";
+    const std::string reference = source.substr(0, outlineAt) + nineFetches +
+                                  source.substr(outlineEnd, mainAt - outlineEnd) + inkMain;
+    const unsigned int shippedProgram = quadProgram(shipped), referenceProgram = quadProgram(reference);
+    ASSERT_NE(shippedProgram, 0u);
+    ASSERT_NE(referenceProgram, 0u);
+
+    const std::vector<float> ink = outlineValues(shippedProgram, width, height);
+    const std::vector<float> expected = outlineValues(referenceProgram, width, height);
+    int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
+    float worst = 0.0f;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            if (std::abs(ink[i] - expected[i]) > worst) {
+                worst = std::abs(ink[i] - expected[i]);
+                worstX = x;
+                worstY = y;
+            }
+            inked += expected[i] > 0.5f;
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
+        }
+    }
+    // The gathers convert the stored depth with a rounding of their own: the last bits may differ.
+    EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
+    EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
+    EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
+    glDeleteProgram(shippedProgram);
+    glDeleteProgram(referenceProgram);
     fbo.release();
 }
 
