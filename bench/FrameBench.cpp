@@ -7,6 +7,7 @@
 // clear), toon quad, texts, overlay and swap.
 // llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
 // benchmark starts an Xvfb of its own and stops it at the end.
+#include "OwnDisplay.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "physics/SGActor.h"
@@ -17,10 +18,7 @@
 #include <FreeImage.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +27,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 using vex::game::GameManager;
@@ -64,28 +61,6 @@ Options parse(int argc, char** argv) {
         std::exit(2);
     }
     return options;
-}
-
-// An Xvfb of our own on the first free display from :150, when none is given.
-pid_t startDisplayIfNeeded(const Options& options) {
-    if (std::getenv("DISPLAY")) return 0;
-    int number = 150;
-    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-           std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        ++number;
-    const std::string display = ":" + std::to_string(number);
-    const std::string screen = std::to_string(std::max(options.width, 1280)) + "x" +
-                               std::to_string(std::max(options.height, 1024)) + "x24";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 200 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    setenv("DISPLAY", display.c_str(), 1);
-    return pid;
 }
 
 double median(std::vector<double> values) {
@@ -241,7 +216,7 @@ void saveShot(const std::string& path, int width, int height) {
 
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
-    const pid_t xvfb = startDisplayIfNeeded(options);
+    const vex::bench::OwnDisplay display(options.width, options.height);
     std::filesystem::current_path(GRUMBIT_GAME_DIR);
     setenv("ALSOFT_DRIVERS", "null", 0);
 
@@ -318,9 +293,5 @@ int main(int argc, char** argv) {
                     median(cases[i].cpuMs) / bareCpu);
 
     game.cleanup();
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
     return 0;
 }

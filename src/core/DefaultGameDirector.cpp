@@ -6,6 +6,7 @@
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
 #include "physics/SGActor.h"
+#include "physics/SGCollisionModel.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
@@ -27,6 +28,7 @@
 namespace vex::game {
 
 using scenegraph::SGActor;
+using scenegraph::SGCollisionModel;
 using scenegraph::SGFBO;
 using scenegraph::SGSkybox;
 using settings::SettingsManager;
@@ -61,6 +63,8 @@ void DefaultGameDirector::init() {
     height = settings.getInt("height");
     camera = loader::SceneLoader::load("level1");
     if (!camera) fatal(kExitFatal, LogLevel::Emergency, "There's something wrong with the scene file!\n");
+    // The loose bodies' hulls are worked out on other cores while init uploads the level's models.
+    if (scenegraph::SGObject* level = camera->getChild()) SGCollisionModel::precook(level);
     camera->init();
     SGActor::instance().init();
     SGSkybox::instance().init();

@@ -1,7 +1,9 @@
 #include "nx/BtConvexMesh.h"
 
+#include "nx/ConvexPrecook.h"
 #include "nx/CookedFormat.h"
 
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 namespace vex::nx {
@@ -12,6 +14,15 @@ constexpr btScalar kHullMargin = 0.04f;
 constexpr btScalar kMarginClamp = 0.25f;     // at most this share of the inner radius
 constexpr btScalar kSmallestMargin = 0.001f; // margin 0 lets hulls fall through meshes
 } // namespace
+
+bool Hull::solid() const { return vertices.size() >= 4 && faceCount >= 4 && volume >= kMinimumHullVolume; }
+
+std::vector<float> Hull::packedVertices() const {
+    std::vector<float> packed;
+    packed.reserve(vertices.size() * 3);
+    for (const btVector3& vertex : vertices) packed.insert(packed.end(), {vertex.x(), vertex.y(), vertex.z()});
+    return packed;
+}
 
 Hull BtConvexMesh::computeHull(const float* points, int strideBytes, int count) {
     Hull hull;
@@ -48,20 +59,31 @@ std::unique_ptr<BtConvexMesh> BtConvexMesh::read(const NxStream& stream) {
     if (count > kMaxCookedCount) return nullptr;
     std::vector<float> points(count * 3);
     for (float& value : points) value = stream.readFloat();
-    Hull hull = computeHull(points.data(), 12, static_cast<int>(count));
-    if (hull.vertices.size() < 4 || hull.faceCount < 4 || hull.volume < kMinimumHullVolume) return nullptr;
+    return ConvexPrecook::instance().mesh(points);
+}
+
+std::unique_ptr<BtConvexMesh> BtConvexMesh::build(const std::vector<float>& points) {
+    const int count = static_cast<int>(points.size() / 3);
+    Hull hull = computeHull(points.data(), 12, count);
+    if (!hull.solid()) return nullptr;
 
     auto mesh = std::make_unique<BtConvexMesh>();
     mesh->vertices = hull.vertices;
     mesh->centroid = hull.centroid;
     mesh->volume = hull.volume;
     btConvexHullComputer shrunk;
-    mesh->margin = shrunk.compute(points.data(), 12, static_cast<int>(count), kHullMargin, kMarginClamp);
+    mesh->margin = shrunk.compute(points.data(), 12, count, kHullMargin, kMarginClamp);
     if (mesh->margin < kSmallestMargin || shrunk.vertices.size() < 4) {
         mesh->margin = kSmallestMargin;
-        shrunk.compute(points.data(), 12, static_cast<int>(count), kSmallestMargin, 0);
+        shrunk.compute(points.data(), 12, count, kSmallestMargin, 0);
     }
     for (int i = 0; i < shrunk.vertices.size(); ++i) mesh->shrunkCentred.push_back(shrunk.vertices[i] - mesh->centroid);
+    // A hull shape of these points as every shape on the mesh builds it, asked for its faces.
+    btConvexHullShape shape;
+    for (const btVector3& point : mesh->shrunkCentred) shape.addPoint(point, false);
+    shape.recalcLocalAabb();
+    shape.initializePolyhedralFeatures();
+    if (const btConvexPolyhedron* faces = shape.getConvexPolyhedron()) mesh->faces = *faces;
     return mesh;
 }
 

@@ -36,12 +36,12 @@ BtShape::BtShape(BtActor& actor, const NxShapeDesc& desc)
         break;
     }
     case NX_SHAPE_CONVEX: {
-        const auto* hull = static_cast<const BtConvexMesh*>(static_cast<const NxConvexShapeDesc&>(desc).meshData);
+        auto* hull = static_cast<BtConvexMesh*>(static_cast<const NxConvexShapeDesc&>(desc).meshData);
         auto shape = std::make_unique<btConvexHullShape>();
         for (const btVector3& point : hull->shrunkCentred) shape->addPoint(point, false);
         shape->recalcLocalAabb();
         shape->setMargin(hull->margin);
-        shape->initializePolyhedralFeatures();
+        shape->setPolyhedralFeatures(hull->faces);
         if (const btConvexPolyhedron* faces = shape->getConvexPolyhedron()) {
             // The planes face outwards (n.x + d = 0) around the centroid at the origin; the margin rounds them.
             btScalar nearest = BT_LARGE_FLOAT;

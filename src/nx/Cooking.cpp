@@ -2,6 +2,7 @@
 #include "nx/NxCooking.h"
 
 #include "nx/BtConvexMesh.h"
+#include "nx/ConvexPrecook.h"
 #include "nx/CookedFormat.h"
 
 #include <cmath>
@@ -54,7 +55,21 @@ bool NxInitCooking(NxUserAllocator*, NxUserOutputStream*) {
     return true;
 }
 
-void NxCloseCooking() { cookingOpen = false; }
+void NxCloseCooking() {
+    cookingOpen = false;
+    vex::nx::ConvexPrecook::instance().clear();
+}
+
+void NxPrecookConvexMeshes(const NxConvexMeshDesc* descs, NxU32 count) {
+    if (!cookingOpen) return;
+    std::vector<std::vector<float>> pointSets;
+    for (NxU32 i = 0; i < count; ++i) {
+        std::vector<float> points;
+        if (descs[i].isValid() && gatherPoints(descs[i].points, descs[i].numVertices, descs[i].pointStrideBytes, points))
+            pointSets.push_back(std::move(points));
+    }
+    vex::nx::ConvexPrecook::instance().start(std::move(pointSets));
+}
 
 bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream) {
     if (!cookingOpen || !desc.isValid()) return false;
@@ -90,11 +105,10 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) {
     if (!cookingOpen || !desc.isValid()) return false;
     std::vector<float> points;
     if (!gatherPoints(desc.points, desc.numVertices, desc.pointStrideBytes, points)) return false;
-    // Bullet's hull never fails, even for one point or a flat quad: judge what it gives.
-    vex::nx::Hull hull = vex::nx::BtConvexMesh::computeHull(points.data(), 12, static_cast<int>(desc.numVertices));
-    if (hull.vertices.size() < 4 || hull.faceCount < 4 || hull.volume < vex::nx::kMinimumHullVolume) return false;
+    vex::nx::Hull hull = vex::nx::ConvexPrecook::instance().hull(points);
+    if (!hull.solid()) return false;
     writeHeader(stream, vex::nx::kCookedConvexMesh);
     stream.storeDword(static_cast<NxU32>(hull.vertices.size()));
-    for (const btVector3& vertex : hull.vertices) stream.storeFloat(vertex.x()).storeFloat(vertex.y()).storeFloat(vertex.z());
+    for (float value : hull.packedVertices()) stream.storeFloat(value);
     return true;
 }

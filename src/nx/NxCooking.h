@@ -55,4 +55,9 @@ bool NxInitCooking(NxUserAllocator* allocator = nullptr, NxUserOutputStream* out
 bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
 // Computes the hull of the points; false when it has fewer than 4 vertices or faces or no volume.
 bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
+// Also forgets the meshes worked out ahead that nobody cooked.
 void NxCloseCooking();
+// Starts working out the convex meshes of these descriptors on worker threads (cooking must be open).
+// Cooking the same points later, and creating the mesh from those bytes, then takes the result instead
+// of computing it again; it is the same as computed on the spot.
+void NxPrecookConvexMeshes(const NxConvexMeshDesc* descs, NxU32 count);

@@ -6,6 +6,7 @@
 #include "physics/MemoryWriteBuffer.h"
 #include "physics/PhysicsManager.h"
 #include "physics/SGActor.h"
+#include "scenegraph/SGGroup.h"
 #include "scenegraph/SGModel.h"
 
 #include <algorithm>
@@ -115,13 +116,41 @@ void SGCollisionModel::makeStaticMesh() {
     if (kind == kInvisible) disabled = true;
 }
 
-void SGCollisionModel::makeDynamicBody(const std::array<float, 6>& box) {
-    game::PhysicsManager& physics = game::PhysicsManager::instance();
+NxConvexMeshDesc SGCollisionModel::hullDescription() {
     NxConvexMeshDesc hullDesc;
     hullDesc.numVertices = static_cast<NxU32>(getModel()->vertexCount());
     hullDesc.pointStrideBytes = 12;
     hullDesc.points = cookedPointArray();
     hullDesc.flags = NX_CF_COMPUTE_CONVEX;
+    return hullDesc;
+}
+
+void SGCollisionModel::precook(SGObject* node) {
+    node->updateTransformation();
+    std::vector<NxConvexMeshDesc> hulls;
+    collectHulls(node, hulls);
+    NxPrecookConvexMeshes(hulls.data(), static_cast<NxU32>(hulls.size()));
+}
+
+void SGCollisionModel::collectHulls(SGObject* node, std::vector<NxConvexMeshDesc>& hulls) {
+    if (auto* group = dynamic_cast<SGGroup*>(node)) {
+        for (SGObject* child : group->getChildren()) collectHulls(child, hulls);
+        return;
+    }
+    auto* body = dynamic_cast<SGCollisionModel*>(node);
+    if (body == nullptr || body->physicsActor != nullptr ||
+        (body->kind != kPushable && body->kind != kEatableBody && body->kind != kDynamic))
+        return;
+    // The world-space points init will cook, made the way it makes them.
+    SGModel* model = body->getModel();
+    model->prepare();
+    model->setModelMatrix(body->getWorldTransformation());
+    hulls.push_back(body->hullDescription());
+}
+
+void SGCollisionModel::makeDynamicBody(const std::array<float, 6>& box) {
+    game::PhysicsManager& physics = game::PhysicsManager::instance();
+    NxConvexMeshDesc hullDesc = hullDescription();
     if (!hullDesc.isValid()) fail("Physics mesh not valid!\n");
 
     game::MemoryWriteBuffer cooked;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -53,6 +54,10 @@ public:
     NxController* getController() const { return controller; }
     float getHeight() const { return height; }
 
+    // Brings the world matrices under node up to date and hands the hulls of its loose bodies to the
+    // physics layer's workers, so that their init, which cooks the same points, finds them worked out.
+    static void precook(SGObject* node);
+
     // Collision group of the kind's actor and shapes; -1 for the controller and unknown kinds.
     static int collisionGroup(int kind);
     // Half extents of the box that stands in for a hull that cannot be cooked, from the world box
@@ -65,6 +70,8 @@ private:
     void makeController(const std::array<float, 6>& box);
     void assignGroup(int group);
     void syncWithPose();
+    static void collectHulls(SGObject* node, std::vector<NxConvexMeshDesc>& hulls);
+    NxConvexMeshDesc hullDescription();
     float* cookedPointArray();
 
     std::unique_ptr<NxBodyDesc> bodyDesc;

@@ -44,6 +44,8 @@ protected:
         PhysicsManager::instance().init();
         camera = vex::loader::SceneLoader::load("level1");
         ASSERT_NE(camera, nullptr);
+        // As the game loads it: the hulls worked out ahead.
+        SGCollisionModel::precook(camera->getChild());
         camera->init();
         SGActor::instance().init();
         ::testing::internal::GetCapturedStderr();
