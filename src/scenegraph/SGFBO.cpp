@@ -527,7 +527,8 @@ void SGFBO::drawTexts() {
     bindings().uniform1i(fontProgram, fontBlendingLocation, blendingOn());
     enableQuadAttributes(fontVertex, fontTextureVertex, kQuadPositionBytes);
     bindings().uniform1i(fontProgram, textTexLocation, 0);
-    for (const TextEntry& entry : textLayout.texts) {
+    for (const TextEntry* shown : textLayout.shownTexts()) {
+        const TextEntry& entry = *shown;
         const float colour[3] = {entry.r, entry.g, entry.b};
         bindings().uniform3fv(fontProgram, colorLocation, colour);
         float pen = entry.x;

@@ -88,4 +88,17 @@ void TextLayout::layOutColumn() {
     }
 }
 
+std::vector<const TextEntry*> TextLayout::shownTexts() const {
+    std::vector<const TextEntry*> shown;
+    for (const TextEntry& entry : texts) {
+        const bool repeats = std::any_of(shown.begin(), shown.end(), [&entry](const TextEntry* earlier) {
+            return earlier->text == entry.text && earlier->x == entry.x && earlier->y == entry.y &&
+                   earlier->charWidth == entry.charWidth && earlier->charHeight == entry.charHeight &&
+                   earlier->r == entry.r && earlier->g == entry.g && earlier->b == entry.b;
+        });
+        if (!repeats) shown.push_back(&entry);
+    }
+    return shown;
+}
+
 } // namespace vex::scenegraph

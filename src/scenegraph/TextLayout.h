@@ -48,6 +48,10 @@ public:
     void update(float dt);
     // Removes every entry; the column restarts one cell of glyphHeight pixels below the top.
     void clear(int glyphHeight);
+    // The entries to draw, in their order, less those that repeat an earlier one's text, place, size and
+    // colour: a message added again on every contact would otherwise be drawn a hundred times over at
+    // one place, darker with each copy and a glyph draw per character each.
+    std::vector<const TextEntry*> shownTexts() const;
 
     // Centre y of the column's first line; a line whose cell would reach the top edge sits lower.
     float columnTop = kFirstLineY;

@@ -373,6 +373,33 @@ TEST_F(SGFBOGLTest, PunctuationSitsOnTheBaselineOfTheCapitals) {
     fbo.release();
 }
 
+TEST_F(SGFBOGLTest, TextAddedAgainAtItsPlaceLooksAsIfAddedOnce) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initText();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // A refusal added on every contact: blended copies on one another would darken its soft edges.
+    auto draw = [&](int copies) {
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
+        glViewport(0, 0, fbo.width, fbo.height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        fbo.clearTexts();
+        for (int copy = 0; copy < copies; ++copy) fbo.addText("NO!", 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 1.0f, 4.0f);
+        fbo.drawTexts();
+        std::vector<unsigned char> pixels(fbo.width * fbo.height * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fbo.width, fbo.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        return pixels;
+    };
+    const std::vector<unsigned char> once = draw(1);
+    EXPECT_GT(std::count_if(once.begin(), once.end(), [](unsigned char c) { return c > 0; }), 0);
+    EXPECT_EQ(draw(30), once);
+    glDisable(GL_BLEND);
+}
+
 TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseDrawsPunctuationAndLeavesGapsForSpaces) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();

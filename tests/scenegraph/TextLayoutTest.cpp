@@ -196,6 +196,24 @@ TEST_F(TextLayoutTest, ClearRemovesAllAndRestartsOneCellBelowTheTop) {
     EXPECT_NEAR(layout.texts[0].y, layout.columnTop, kEps);
 }
 
+TEST_F(TextLayoutTest, TextAddedAgainAtThePlaceItShowsIsShownOnce) {
+    // A refusal added on every contact report while the creature keeps touching the meal.
+    for (int contact = 0; contact < 100; ++contact)
+        layout.addText("You can't eat that right now!", 0.1f, 0.05f, 1, 0, 0, 1, 40);
+    layout.addText("You can't eat that right now!", 0.1f, 0.05f, 1, 1, 0, 0, 40); // another colour
+    layout.addText("You can't eat that right now!", 0.1f, 0.05f, 1, 0, 0, 1, 20); // another size
+    layout.addText("You can't eat that right now!", 0.2f, 0.05f, 1, 0, 0, 1, 40); // another place
+    layout.addText("29", 0.1f, 0.05f, 0, 0, 0, 1, 40);                            // another text
+    addMessage("Gone", 1);
+    addMessage("Gone", 1); // a line of its own in the column
+
+    const auto shown = layout.shownTexts();
+    ASSERT_EQ(layout.texts.size(), 106u);
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown[0], &layout.texts[0]);
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], &layout.texts[99 + i]) << i;
+}
+
 TEST(TextLayoutGlyphs, EveryPrintableCharacterHasAGlyphAndLowerCaseFolds) {
     struct Row {
         char character;
