@@ -7,6 +7,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace vex::testing {
@@ -52,8 +53,14 @@ void closeGLTestWindow() {
 }
 
 void GLTest::SetUp() {
-    ASSERT_NE(glTestWindow(), nullptr) << "no OpenGL context: is DISPLAY set (Xvfb)? GLFW's last error: "
-                                       << lastGlfwError;
+    // Without a window no case can run, and a failed assertion here would return only from here: the
+    // suite's own set-up and tear-down would go on to call GL without a context. So the program ends.
+    if (!glTestWindow()) {
+        std::fprintf(stderr, "no OpenGL context: is DISPLAY set (Xvfb)? GLFW's last error: %s\n",
+                     lastGlfwError.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
     // The case before may have left things bound; a new binding cache believes nothing is, as in a new
     // context. The renderer that holds the frame-buffer entry points is new as well.
     glUseProgram(0);

@@ -8,7 +8,8 @@ struct GLFWwindow;
 
 namespace vex::testing {
 
-// Creates the window on first use (needs DISPLAY, for example Xvfb); fails the test if it cannot.
+// Creates the window on first use (needs DISPLAY, for example Xvfb); null if it cannot, and then GLTest
+// ends the program with what GLFW refused.
 GLFWwindow* glTestWindow(int width = 320, int height = 240);
 // For tests that open the game's own window and end GLFW as the game does: closes the hidden window
 // first, so that no context of a closed display stays current; the next glTestWindow makes a new one.
