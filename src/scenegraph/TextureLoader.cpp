@@ -6,9 +6,13 @@
 
 #include <FreeImage.h>
 #include <GL/glew.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <future>
+#include <mutex>
 
 namespace vex::loader {
 
@@ -83,6 +87,41 @@ GLuint beginTexture(GLenum target) {
     return texture;
 }
 
+// Decodes take turns in the order they were started, at most one fewer at once than the cores the
+// process may use: the GL thread keeps a core of its own, and the picture it needs first comes first.
+class DecodeTurns {
+public:
+    unsigned take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return issued++;
+    }
+    // Every turn before this one has started, and fewer than the limit are running.
+    void wait(unsigned turn) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return turn < finished + limit; });
+    }
+    void done() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++finished;
+        changed.notify_all();
+    }
+
+private:
+    static unsigned usableCores() {
+        cpu_set_t cores;
+        return sched_getaffinity(0, sizeof cores, &cores) == 0 ? static_cast<unsigned>(CPU_COUNT(&cores)) : 2u;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    unsigned issued = 0, finished = 0;
+    const unsigned limit = std::max(usableCores(), 2u) - 1;
+};
+
+DecodeTurns& decodeTurns() {
+    static DecodeTurns turns;
+    return turns;
+}
+
 } // namespace
 
 TextureLoader::Picture TextureLoader::prepare(FIBITMAP* image, PixelLayout layout, bool withAlpha, bool compress) {
@@ -107,10 +146,15 @@ void TextureLoader::prefetch2D(bool sourceHasAlpha, bool storeAlpha, const std::
     for (const std::string& name : names) {
         const std::string path = imagePath(name, extension);
         if (textures.count(path) || decoding.count(path)) continue;
-        decoding.emplace(path, std::async(std::launch::async, [path, layout, storeAlpha]() -> std::optional<Picture> {
+        const unsigned turn = decodeTurns().take();
+        decoding.emplace(path, std::async(std::launch::async, [path, layout, storeAlpha, turn]() -> std::optional<Picture> {
+                             decodeTurns().wait(turn);
                              FIBITMAP* image = nullptr;
-                             if (decodeImage(path, layout, image) != ImageFault::None) return std::nullopt;
-                             return prepare(image, layout, storeAlpha, true);
+                             std::optional<Picture> picture;
+                             if (decodeImage(path, layout, image) == ImageFault::None)
+                                 picture = prepare(image, layout, storeAlpha, true);
+                             decodeTurns().done();
+                             return picture;
                          }));
     }
 }
