@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -586,7 +587,12 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
     ASSERT_NE(outlineAt, std::string::npos);
     ASSERT_NE(mainAt, std::string::npos);
     const std::string inkMain = "void main() { FragColor = vec4(outline(ivec2(gl_FragCoord.xy))); }\n";
-    const std::string shipped = source.substr(0, mainAt) + inkMain;
+    const std::string withGathers = source.substr(0, mainAt) + inkMain;
+    // As a driver without the gather extension compiles it.
+    std::string withoutGathers = withGathers;
+    const std::size_t gatherTest = withoutGathers.find("#ifdef GL_ARB_texture_gather");
+    ASSERT_NE(gatherTest, std::string::npos);
+    withoutGathers.replace(gatherTest, std::strlen("#ifdef GL_ARB_texture_gather"), "#ifdef NO_GATHER_HERE");
     const std::size_t outlineEnd = source.find("\n}\n", outlineAt) + 3;
     const std::string nineFetches =
         "float outline(ivec2 p) {\n"
@@ -602,32 +608,36 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
         "}\n";
     const std::string reference = source.substr(0, outlineAt) + nineFetches +
                                   source.substr(outlineEnd, mainAt - outlineEnd) + inkMain;
-    const unsigned int shippedProgram = quadProgram(shipped), referenceProgram = quadProgram(reference);
-    ASSERT_NE(shippedProgram, 0u);
+    const unsigned int referenceProgram = quadProgram(reference);
     ASSERT_NE(referenceProgram, 0u);
-
-    const std::vector<float> ink = outlineValues(shippedProgram, width, height);
     const std::vector<float> expected = outlineValues(referenceProgram, width, height);
-    int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
-    float worst = 0.0f;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int i = y * width + x;
-            if (std::abs(ink[i] - expected[i]) > worst) {
-                worst = std::abs(ink[i] - expected[i]);
-                worstX = x;
-                worstY = y;
-            }
-            inked += expected[i] > 0.5f;
-            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
-        }
-    }
-    // The gathers convert the stored depth with a rounding of their own: the last bits may differ.
-    EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
-    EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
-    EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
-    glDeleteProgram(shippedProgram);
     glDeleteProgram(referenceProgram);
+    const std::string* variants[] = {&withGathers, &withoutGathers};
+    for (const std::string* shipped : variants) {
+        SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
+        const unsigned int shippedProgram = quadProgram(*shipped);
+        ASSERT_NE(shippedProgram, 0u);
+        const std::vector<float> ink = outlineValues(shippedProgram, width, height);
+        int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
+        float worst = 0.0f;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int i = y * width + x;
+                if (std::abs(ink[i] - expected[i]) > worst) {
+                    worst = std::abs(ink[i] - expected[i]);
+                    worstX = x;
+                    worstY = y;
+                }
+                inked += expected[i] > 0.5f;
+                if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
+            }
+        }
+        // The gathers convert the stored depth with a rounding of their own: the last bits may differ.
+        EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
+        EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
+        EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
+        glDeleteProgram(shippedProgram);
+    }
     fbo.release();
 }
 
