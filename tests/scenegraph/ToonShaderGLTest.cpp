@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -82,6 +83,29 @@ protected:
         camera.init();
     }
 
+    // One frame read back: the shadow pass with what castShadows draws into the map, then the colour pass
+    // with what drawColours draws.
+    std::vector<unsigned char> renderFrame(const std::function<void()>& castShadows,
+                                           const std::function<void()>& drawColours) {
+        auto& game = GameManager::instance();
+        auto& renderer = vex::scenegraph::SGFBO::instance();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        renderer.beginShadowPass();
+        game.useProgram(game.shadowmapProgram);
+        vex::scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
+        castShadows();
+        renderer.endShadowPass();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glCullFace(GL_BACK);
+        vex::testing::OffscreenTarget picture(kSize);
+        drawColours();
+        std::vector<unsigned char> rgba = picture.pixels();
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        return rgba;
+    }
+
     std::unique_ptr<vex::testing::ScopedWorkDir> work;
     std::unique_ptr<vex::scenegraph::SGDirectionalLight> light;
     std::vector<vex::scenegraph::SGMesh*> meshes; // in the order of the models, owned by the camera's group
@@ -90,26 +114,11 @@ protected:
 using Pixel = std::array<int, 3>;
 
 TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
-    auto& game = GameManager::instance();
-    auto& renderer = vex::scenegraph::SGFBO::instance();
     auto& camera = SGCamera::instance();
     // A low sun in the east: the shadow falls west of the mushroom.
     buildScene({"mushroom", "ground"}, {4, -1, 3}, {0.3f, -3.6f, 2.0f}, {-0.4f, 0.0f, 0.35f});
 
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    renderer.beginShadowPass();
-    game.useProgram(game.shadowmapProgram);
-    vex::scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
-    camera.drawGeometry();
-    renderer.endShadowPass();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glCullFace(GL_BACK);
-
-    vex::testing::OffscreenTarget target(kSize);
-    camera.draw(1);
-
-    const std::vector<unsigned char> rgba = target.pixels();
+    const std::vector<unsigned char> rgba = renderFrame([&] { camera.drawGeometry(); }, [&] { camera.draw(1); });
     auto pixelAt = [&](glm::vec3 world) {
         glm::vec4 clip = camera.getCameraMatrix() * glm::vec4(world, 1.0f);
         int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize), y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
@@ -141,33 +150,20 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     EXPECT_LT(lit[0], lit[1]);
     EXPECT_LT(shadowed[1], lit[1] * 3 / 4);
     EXPECT_GT(shadowed[1], 40) << "a shadow keeps its colour";
-
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
 }
 
 // The hard-edged highlight lies exactly where pow(cos, Ns) reaches one half, cos being the normal's part
 // along the halfway vector of the sun and the eye.
 TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
     auto& camera = SGCamera::instance();
-    auto& renderer = vex::scenegraph::SGFBO::instance();
     constexpr float kShininess = 24.0f;
     work->write("models/ground.mtl", "newmtl ground\nKd 0.3 0.8 0.3\nKs 1 1 1\nNs 24\nshader(toon)\n");
     const glm::vec3 eye(0.0f, -3.6f, 2.0f), sun(0.0f, 3.0f, 4.0f);
     // The sun's mirror image in the ground, seen from the eye, is at (0, -2.1, 0).
     buildScene({"ground"}, sun, eye, {0.0f, -2.1f, 0.0f});
 
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    renderer.beginShadowPass(); // nothing stands on the ground: the map is clear, all is lit
-    renderer.endShadowPass();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glCullFace(GL_BACK);
-    vex::testing::OffscreenTarget target(kSize);
-    camera.draw(1);
-    const std::vector<unsigned char> rgba = target.pixels();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    // Nothing stands on the ground: the map is clear, all is lit.
+    const std::vector<unsigned char> rgba = renderFrame([] {}, [&] { camera.draw(1); });
 
     const glm::vec3 toSun = glm::normalize(sun);
     int highlighted = 0, plain = 0;
@@ -199,7 +195,6 @@ TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
 // The shadow pass draws only where the receivers in view look up the map, and clears only what it drew
 // before: a shadow must still vanish with its caster, whatever the camera looked at in between.
 TEST_F(ToonShaderGLTest, ShadowOfAGoneCasterNeverShows) {
-    auto& game = GameManager::instance();
     auto& renderer = vex::scenegraph::SGFBO::instance();
     auto& camera = SGCamera::instance();
     const glm::vec3 sun(4, -1, 3), eye(0.3f, -3.6f, 2.0f), target(-0.4f, 0.0f, 0.35f);
@@ -223,25 +218,17 @@ TEST_F(ToonShaderGLTest, ShadowOfAGoneCasterNeverShows) {
     auto drawFrame = [&](const Frame& frame) {
         camera.setView(*frame.view);
         camera.updateMatrices();
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        renderer.beginShadowPass();
-        game.useProgram(game.shadowmapProgram);
-        vex::scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
-        if (frame.shadows == Collected) pass.collect();
-        if (frame.caster == Mushroom) mushroom.drawGeometry();
-        ground.drawGeometry();
-        if (frame.shadows == Collected) pass.draw();
-        renderer.endShadowPass();
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glCullFace(GL_BACK);
-        vex::testing::OffscreenTarget picture(kSize);
-        if (frame.caster == Mushroom) mushroom.draw(1);
-        ground.draw(1);
-        std::vector<unsigned char> rgba = picture.pixels();
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        return rgba;
+        return renderFrame(
+            [&] {
+                if (frame.shadows == Collected) pass.collect();
+                if (frame.caster == Mushroom) mushroom.drawGeometry();
+                ground.drawGeometry();
+                if (frame.shadows == Collected) pass.draw();
+            },
+            [&] {
+                if (frame.caster == Mushroom) mushroom.draw(1);
+                ground.draw(1);
+            });
     };
     // The ground where the mushroom's shadow falls, as seen while looking at it.
     auto shadowPixel = [&](const std::vector<unsigned char>& rgba) {
