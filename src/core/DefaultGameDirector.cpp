@@ -5,8 +5,9 @@
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
+#include "physics/CollisionBody.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
-#include "physics/SGCollisionModel.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
@@ -28,7 +29,6 @@
 namespace vex::game {
 
 using scenegraph::SGActor;
-using scenegraph::SGCollisionModel;
 using scenegraph::SGFBO;
 using scenegraph::SGSkybox;
 using settings::SettingsManager;
@@ -61,10 +61,12 @@ void DefaultGameDirector::init() {
     SettingsManager& settings = SettingsManager::instance();
     width = settings.getInt("width");
     height = settings.getInt("height");
+    // Meals count down the counter drawn in the corner and sound, show and win through the effects.
+    scenegraph::MealRule::instance().connect(GameState::eatablesLeft, &mealEffects);
     camera = loader::SceneLoader::load("level1");
     if (!camera) fatal(kExitFatal, LogLevel::Emergency, "There's something wrong with the scene file!\n");
     // The loose bodies' hulls are worked out on other cores while init uploads the level's models.
-    if (scenegraph::SGObject* level = camera->getChild()) SGCollisionModel::precook(level);
+    if (scenegraph::SGObject* level = camera->getChild()) scenegraph::CollisionBody::precook(level);
     camera->init();
     SGActor::instance().init();
     SGSkybox::instance().init();
@@ -100,10 +102,12 @@ void DefaultGameDirector::update(float seconds) {
     actor.lookY = static_cast<float>(mouseSign * offsetY) / 100.0f;
 
     const int* keys = SettingsManager::instance().keys;
-    if (platform::isKeyDown(keys[SettingsManager::Forward])) actor.move(seconds * 0.5f);
-    if (platform::isKeyDown(keys[SettingsManager::Backward])) actor.move(seconds * -0.5f);
-    if (platform::isKeyDown(keys[SettingsManager::TurnLeft])) actor.turn(seconds * 60.0f);
-    if (platform::isKeyDown(keys[SettingsManager::TurnRight])) actor.turn(seconds * -60.0f);
+    scenegraph::HeldMoves held;
+    held.forward = platform::isKeyDown(keys[SettingsManager::Forward]);
+    held.backward = platform::isKeyDown(keys[SettingsManager::Backward]);
+    held.left = platform::isKeyDown(keys[SettingsManager::TurnLeft]);
+    held.right = platform::isKeyDown(keys[SettingsManager::TurnRight]);
+    actor.drive(held, seconds);
     if (platform::isKeyDown(keys[SettingsManager::Up])) logInfo("Up\n");
     if (platform::isKeyDown(keys[SettingsManager::Down])) logInfo("Down\n");
 

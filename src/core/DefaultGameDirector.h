@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameDirector.h"
+#include "core/MealEffects.h"
 #include "scenegraph/ShadowPass.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ public:
     void setCursorPlacer(CursorPlacer placer) { placeCursor = std::move(placer); }
 
     scenegraph::SGCamera* camera = nullptr;
+    MealEffects mealEffects;
     int width = 0;
     int height = 0;
     int mouseSign = -1;

@@ -7,7 +7,6 @@
 #include "core/MenuGameDirector.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
 #include "platform/ContextWindow.h"
 #include "platform/DisplayErrors.h"
@@ -33,10 +32,7 @@ namespace vex::game {
 using scenegraph::SGFBO;
 using settings::SettingsManager;
 
-// The physics reports the goal touched after the last meal; the menu director owns the win screen.
-GameManager::GameManager() {
-    scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
-}
+GameManager::GameManager() = default;
 
 GameManager::~GameManager() = default;
 

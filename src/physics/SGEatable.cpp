@@ -1,8 +1,8 @@
 #include "physics/SGEatable.h"
 
 #include "base/Log.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
-#include "sound/SoundManager.h"
 
 namespace vex::scenegraph {
 
@@ -19,10 +19,8 @@ void SGEatable::update(float seconds) {
     glm::vec3 here(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     glm::vec3 body(*actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     if (!actor.reaches(value, here, body)) return;
-    sound::SoundManager::instance().play("eating", false);
-    logInfo("Collision\n");
     eaten = true;
-    actor.grow(value);
+    MealRule::instance().eatGroup(value);
 }
 
 void SGEatable::draw(int pass) {

@@ -4,11 +4,13 @@
 #include "MeadowGLTest.h"
 
 #include "core/GameManager.h"
+#include "core/MealEffects.h"
 #include "core/MenuGameDirector.h"
 #include "nx/NxActor.h"
 #include "nx/NxScene.h"
 #include "nx/NxShape.h"
 #include "physics/ControllerFloorHit.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "scenegraph/SGFBO.h"
@@ -38,6 +40,8 @@ class EatingGLTest : public vex::testing::MeadowGLTest {
 protected:
     void SetUp() override {
         MeadowGLTest::SetUp();
+        // As the level director connects it: the counter the game draws, the game's sounds and screens.
+        vex::scenegraph::MealRule::instance().connect(GameManager::instance().eatablesLeft, &effects);
         testing::internal::CaptureStderr();
         // The head stands upright at (0, -2) facing +y, resting on the ground.
         body = place("grub_head", upright(-2, 0.105f), SGCollisionModel::kActorBody);
@@ -69,6 +73,7 @@ protected:
         return std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == kRefusal; });
     }
 
+    vex::game::MealEffects effects;
     SGCollisionModel* body = nullptr;
     std::vector<SGCollisionModel*> others;
 };

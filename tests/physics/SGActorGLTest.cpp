@@ -3,7 +3,9 @@
 // growth do to the actor's nodes and which sound they play.
 #include "MeadowGLTest.h"
 
+#include "core/MealEffects.h"
 #include "nx/NxActor.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
 #include "sound/SoundManager.h"
 
@@ -97,6 +99,7 @@ protected:
         work.copyFromGame("sounds");
         testing::internal::CaptureStderr();
         SoundManager::instance().loadSound("growing", "grow.wav");
+        vex::scenegraph::MealRule::instance().connect(mealsLeft, &effects);
         actor.addChild(body = new SGObject());
         actor.addChild(segment = new SGObject());
         testing::internal::GetCapturedStderr();
@@ -112,6 +115,8 @@ protected:
     }
 
     vex::testing::ScopedWorkDir work;
+    int mealsLeft = 30;
+    vex::game::MealEffects effects;
     SGActor& actor = SGActor::instance();
     SGObject* body = nullptr;
     SGObject* segment = nullptr;

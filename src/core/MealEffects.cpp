@@ -1,0 +1,26 @@
+#include "core/MealEffects.h"
+
+#include "base/GameState.h"
+#include "core/MenuGameDirector.h"
+#include "scenegraph/SGFBO.h"
+#include "sound/SoundManager.h"
+
+namespace vex::game {
+
+void MealEffects::mealEvent(const scenegraph::MealEvent& event) {
+    using Kind = scenegraph::MealEvent::Kind;
+    switch (event.kind) {
+    case Kind::BodyEaten:
+    case Kind::GroupEaten: sound::SoundManager::instance().play("eating", false); break;
+    case Kind::Grew: sound::SoundManager::instance().play("growing", false); break;
+    case Kind::Refused:
+        scenegraph::SGFBO::instance().addText("You can't eat that right now!", 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
+        break;
+    case Kind::GoalReached:
+        GameState::menuRequested = true;
+        MenuGameDirector::instance().showWin();
+        break;
+    }
+}
+
+} // namespace vex::game
