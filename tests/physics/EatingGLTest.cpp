@@ -38,6 +38,7 @@ class EatingGLTest : public vex::testing::MeadowGLTest {
 protected:
     void SetUp() override {
         MeadowGLTest::SetUp();
+        GameManager::instance(); // the game whose level state counts the meals
         testing::internal::CaptureStderr();
         // The head stands upright at (0, -2) facing +y, resting on the ground.
         body = place("grub_head", upright(-2, 0.105f), SGCollisionModel::kActorBody);
