@@ -1,6 +1,6 @@
 #include "core/MealEffects.h"
 
-#include "base/GameState.h"
+#include "base/LevelState.h"
 #include "core/MenuGameDirector.h"
 #include "scenegraph/SGFBO.h"
 #include "sound/SoundManager.h"
@@ -17,7 +17,7 @@ void MealEffects::mealEvent(const scenegraph::MealEvent& event) {
         scenegraph::SGFBO::instance().addText("You can't eat that right now!", 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
         break;
     case Kind::GoalReached:
-        GameState::menuRequested = true;
+        level.menuRequested = true;
         MenuGameDirector::instance().showWin();
         break;
     }

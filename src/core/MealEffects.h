@@ -4,11 +4,19 @@
 
 #include "physics/MealOutlet.h"
 
+namespace vex { class LevelState; }
+
 namespace vex::game {
 
 class MealEffects : public scenegraph::MealOutlet {
 public:
+    // The win asks the level state for the menu.
+    explicit MealEffects(LevelState& level) : level(level) {}
+
     void mealEvent(const scenegraph::MealEvent& event) override;
+
+private:
+    LevelState& level;
 };
 
 } // namespace vex::game

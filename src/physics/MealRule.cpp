@@ -24,6 +24,12 @@ void MealRule::connect(int& mealsLeft, MealOutlet* mealOutlet) {
     outlet = mealOutlet;
 }
 
+void MealRule::disconnect(const int& mealsLeft) {
+    if (counter != &mealsLeft) return;
+    counter = &ownCounter;
+    outlet = nullptr;
+}
+
 void MealRule::tell(const MealEvent& event) {
     if (outlet) outlet->mealEvent(event);
 }

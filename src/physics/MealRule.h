@@ -4,6 +4,7 @@
 // connects its counter and its outlet to it.
 #pragma once
 
+#include "base/LevelState.h"
 #include "base/Singleton.h"
 #include "physics/MealOutlet.h"
 
@@ -19,8 +20,10 @@ public:
     static constexpr float kGoalSize = 2.0f;
 
     // From now on meals count down mealsLeft and events go to outlet (null: nowhere). Until then the rule
-    // counts on its own, from 30.
+    // counts on its own, from the 30 meals of a level.
     void connect(int& mealsLeft, MealOutlet* outlet);
+    // Back to counting on its own, if it counts mealsLeft (whose owner is going).
+    void disconnect(const int& mealsLeft);
     int mealsLeft() const { return *counter; }
 
     // The contact rule: the creature touched an eatable body. The goal ends the level once no meal is
@@ -39,7 +42,7 @@ private:
 
     void tell(const MealEvent& event);
 
-    int ownCounter = 30;
+    int ownCounter = LevelState::kMealsToWin;
     int* counter = &ownCounter;
     MealOutlet* outlet = nullptr;
     // The bodies touched in this frame and in the one before: a refusal is shown when a contact starts.

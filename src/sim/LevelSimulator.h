@@ -5,6 +5,7 @@
 // process-wide single instances.
 #pragma once
 
+#include "base/LevelState.h"
 #include "physics/MealOutlet.h"
 #include "physics/SGActor.h"
 
@@ -48,7 +49,7 @@ public:
 private:
     std::vector<SimulatedBody*> collisionModels;
     std::vector<scenegraph::SGEatable*> eatableGroups;
-    int eatablesLeft = 30;
+    int eatablesLeft = LevelState::kMealsToWin;
     Tally counts;
 };
 

@@ -3,6 +3,7 @@
 // growth do to the actor's nodes and which sound they play.
 #include "MeadowGLTest.h"
 
+#include "base/LevelState.h"
 #include "core/MealEffects.h"
 #include "nx/NxActor.h"
 #include "physics/MealRule.h"
@@ -116,7 +117,8 @@ protected:
 
     vex::testing::ScopedWorkDir work;
     int mealsLeft = 30;
-    vex::game::MealEffects effects;
+    vex::LevelState level;
+    vex::game::MealEffects effects{level};
     SGActor& actor = SGActor::instance();
     SGObject* body = nullptr;
     SGObject* segment = nullptr;

@@ -1,6 +1,7 @@
 // An eatable group in the scene graph: it hands updates and draws on to its subtree until the creature
 // reaches it, then plays "eating", makes the creature grow by its value and leaves its subtree alone.
 // Plain nodes stand in for the creature's body and the meal; the sounds play on OpenAL's null device.
+#include "base/LevelState.h"
 #include "core/MealEffects.h"
 #include "physics/MealRule.h"
 #include "physics/SGActor.h"
@@ -48,7 +49,8 @@ TEST_P(SGEatableNodesTest, EatenOnceReachedThenLeftAlone) {
     testing::internal::CaptureStderr();
     SoundManager::instance().loadSound("eating", "eat.wav");
     int mealsLeft = 30;
-    vex::game::MealEffects effects;
+    vex::LevelState level;
+    vex::game::MealEffects effects{level};
     vex::scenegraph::MealRule::instance().connect(mealsLeft, &effects);
     SGActor& actor = SGActor::instance();
     actor.size = 0.5f;
