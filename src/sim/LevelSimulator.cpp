@@ -35,12 +35,11 @@ LevelSimulator::~LevelSimulator() {
     Singletons::destroyAll();
 }
 
-bool LevelSimulator::load(const std::string& level, GeometryLibrary& library) {
+bool LevelSimulator::load(const std::string& path, GeometryLibrary& library) {
     // The game's start: the physics first (no debugger: a simulator must not talk to a game's listener),
     // then the level as the level director loads it.
     game::PhysicsManager::instance().init(false);
     MealRule::instance().connect(eatablesLeft, this);
-    const std::string path = "./scenes/" + level + ".scene";
     const loader::FileText text(path);
     if (!text.readable()) logError("Cannot open level file %s\n", path.c_str());
     SimLevelBuilder builder(library);

@@ -1,4 +1,4 @@
-// A level played without a window: read from "./scenes/<name>.scene" with its models' geometry, built in
+// A level played without a window: read from its scene file with its models' geometry, built in
 // the physics scene as the game builds it, and stepped frame by frame with the move keys held, in the
 // order of the game's level frame (physics step, steering, the level's tree, the creature). Counts the
 // meals, refusals, growth and the win it hears of. One per process: the physics and the creature are
@@ -33,7 +33,7 @@ public:
 
     // Builds the level; false (with an ERROR line) when its file does not parse to its end or gives the
     // creature no body.
-    bool load(const std::string& level, GeometryLibrary& library);
+    bool load(const std::string& scenePath, GeometryLibrary& library);
     // One level frame of the given length with those keys held.
     void frame(const scenegraph::HeldMoves& held, float seconds);
 

@@ -37,15 +37,16 @@ const char* const kHelp =
     "  --jobs J          plays run at once, each in a process of its own (default 1)\n"
     "  --replay FILE     play the frames recorded in FILE instead, and fail as it failed\n"
     "  --out DIR         where failed plays write their replays (default sim-replays)\n"
-    "  --frame-time S    seconds of a frame (default 1/60)\n"
-    "  --level NAME      the level to play (default level1)\n"
+    "  --frame-time S    seconds of every frame (default: each random play takes 1/60, 1/30 or\n"
+    "                    1/20 by its seed, as fast and slow machines run the game)\n"
+    "  --level NAME      the level to play, scenes/NAME.scene (default level1), or a FILE.scene\n"
     "  --data DIR        the game directory to read scenes/ and models/ from (default: here)\n"
     "  --verbose         keep the game's log lines\n"
     "Exit code: 0 no play failed, 1 some failed, 2 bad options or an unplayable level.\n";
 
 struct Options {
     long plays = 1, seed = 1, jobs = 1;
-    double seconds = 120.0, frameTime = 1.0 / 60.0;
+    double seconds = 120.0, frameTime = 0.0; // 0: by the seed
     std::string replay, out = "sim-replays", level = "level1", data;
     bool verbose = false;
 };
@@ -108,16 +109,19 @@ std::string describe(const Replay& replay, const PlayOutcome& outcome, const std
     return line;
 }
 
-// A random play of that seed: every other one starts with the creature grown by a few stages.
+// A random play of that seed: every other one starts with the creature grown by a few stages, and the
+// frame time is the one asked for or one of a fast, a middling and a slow machine's.
 Replay randomPlay(uint64_t seed, const Options& options) {
+    static constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f};
     Replay replay;
     replay.seed = seed;
-    replay.frameSeconds = static_cast<float>(options.frameTime);
+    replay.frameSeconds = options.frameTime > 0 ? static_cast<float>(options.frameTime) : kFrameTimes[seed / 10 % 3];
     replay.stage = seed % 2 == 0 ? 0 : static_cast<int>(seed / 2 % 5);
     return replay;
 }
 
-std::string playOnce(LevelSimulator& level, Replay& replay, int frames, const std::string& outDir) {
+std::string playOnce(LevelSimulator& level, Replay& replay, double seconds, const std::string& outDir) {
+    const int frames = static_cast<int>(seconds / static_cast<double>(replay.frameSeconds) + 0.5);
     PlayOutcome outcome = PlayRunner::play(level, replay, frames);
     std::string saved;
     if (outcome.failure) {
@@ -161,9 +165,12 @@ struct Summary {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return kExitUsage;
-    if (!options.data.empty() && ::chdir(options.data.c_str()) != 0) {
-        std::fprintf(stderr, "grumbit-sim: cannot change to %s: %s\n", options.data.c_str(), std::strerror(errno));
-        return kExitUsage;
+    // A level named by its file is found from where the program started.
+    std::string levelPath = "./scenes/" + options.level + ".scene";
+    if (options.level.ends_with(".scene")) {
+        char* absolute = ::realpath(options.level.c_str(), nullptr);
+        levelPath = absolute ? absolute : options.level;
+        std::free(absolute);
     }
     Replay recorded;
     if (!options.replay.empty()) {
@@ -175,20 +182,23 @@ int main(int argc, char** argv) {
         }
         recorded = *read;
     }
+    if (!options.data.empty() && ::chdir(options.data.c_str()) != 0) {
+        std::fprintf(stderr, "grumbit-sim: cannot change to %s: %s\n", options.data.c_str(), std::strerror(errno));
+        return kExitUsage;
+    }
     if (!options.verbose) vex::setLogThreshold(vex::LogLevel::Error);
 
     const auto started = std::chrono::steady_clock::now();
     GeometryLibrary library;
     LevelSimulator level;
-    if (!level.load(options.level, library)) return kExitUsage;
-    const int frames = static_cast<int>(options.seconds / options.frameTime + 0.5);
+    if (!level.load(levelPath, library)) return kExitUsage;
 
     Summary summary;
     if (!options.replay.empty()) {
-        summary.add(playOnce(level, recorded, 0, options.out));
+        summary.add(playOnce(level, recorded, 0.0, options.out));
     } else if (options.plays == 1 && options.jobs == 1) {
         Replay replay = randomPlay(static_cast<uint64_t>(options.seed), options);
-        summary.add(playOnce(level, replay, frames, options.out));
+        summary.add(playOnce(level, replay, options.seconds, options.out));
     } else {
         std::map<pid_t, int> running; // child → the read end of its pipe
         long next = 0;
@@ -202,7 +212,7 @@ int main(int argc, char** argv) {
                 if (child == 0) {
                     ::close(ends[0]);
                     Replay replay = randomPlay(seed, options);
-                    const std::string line = playOnce(level, replay, frames, options.out);
+                    const std::string line = playOnce(level, replay, options.seconds, options.out);
                     ssize_t written = ::write(ends[1], line.data(), line.size());
                     (void)written;
                     ::_exit(0);
