@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameDirector.h"
+#include "core/LevelHud.h"
 #include "scenegraph/ShadowPass.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     int fps = 0;
     // The shadow pass's casters and what of them the last frame drew.
     scenegraph::ShadowPass shadowPass;
+    // The pointer, the meter and the meal feedback over the level.
+    LevelHud hud;
 
 private:
     void handleKey(int key);

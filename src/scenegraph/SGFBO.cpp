@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
+#include "scenegraph/HudPainter.h"
 #include "scenegraph/MipChain.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
@@ -418,6 +419,8 @@ void SGFBO::presentFrame() {
     if (opaque.blend) glEnable(GL_BLEND);
     stageDone(PresentStage::ToonQuad);
 
+    // The HUD's pointer, meter and pops, under the texts that label them.
+    HudPainter::instance().draw();
     drawTexts();
     stageDone(PresentStage::Texts);
 
@@ -505,6 +508,7 @@ void SGFBO::release() {
     }
     bindings().bindTexture(bindings().activeUnit, GL_TEXTURE_2D, 0);
     bindings().deleteTextures(kGlyphCount, glyphTextures);
+    HudPainter::instance().release();
 }
 
 void SGFBO::update(float dt) { textLayout.update(dt); }
