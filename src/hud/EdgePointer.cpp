@@ -18,9 +18,9 @@ EdgePointer::Placement EdgePointer::place(const glm::mat4& camera, float aspect,
             return placement;
         }
     }
-    // Behind the camera the projection mirrors the place through the middle: undo that, so the pointer
-    // shows the side to turn to.
-    glm::vec2 way = glm::vec2(clip) * (clip.w < 0.0f ? -1.0f : 1.0f);
+    // The way before the division by w: behind the camera, dividing would mirror the place through the
+    // middle, and the pointer would show the wrong side to turn to.
+    glm::vec2 way(clip);
     way.x *= aspect; // in pixel proportions from here on
     if (glm::dot(way, way) < 1e-12f) way = glm::vec2(0.0f, -1.0f); // dead behind: turn round
     const glm::vec2 half(kInset * aspect, kInset);
