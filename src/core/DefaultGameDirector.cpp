@@ -132,7 +132,7 @@ void DefaultGameDirector::drawColorPass() {
     if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
     renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
                      20.0f);
-    hud.draw();
+    hud.draw(state);
 }
 
 void DefaultGameDirector::drawShadowPass() {

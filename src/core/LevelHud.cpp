@@ -1,6 +1,6 @@
 #include "core/LevelHud.h"
 
-#include "base/GameState.h"
+#include "base/LevelState.h"
 #include "hud/EdgePointer.h"
 #include "hud/HudLayout.h"
 #include "hud/MealCompass.h"
@@ -61,11 +61,11 @@ void LevelHud::update(float seconds) {
     MealFeedback::instance().update(seconds);
 }
 
-void LevelHud::draw() {
+void LevelHud::draw(const LevelState& state) {
     scenegraph::HudPainter::instance().canvas().setWindowSize(width, height);
     drawCounterLabel();
     drawMeter();
-    drawPointer();
+    drawPointer(state.eatablesLeft <= 0);
     drawPops();
     drawLines();
 }
@@ -99,9 +99,9 @@ void LevelHud::drawMeter() {
     }
 }
 
-void LevelHud::drawPointer() {
+void LevelHud::drawPointer(bool countReached) {
     const std::optional<hud::MealCompass::Target> target =
-        hud::MealCompass::choose(creaturePlace(), survey.meals(), survey.goal(), GameState::eatablesLeft <= 0);
+        hud::MealCompass::choose(creaturePlace(), survey.meals(), survey.goal(), countReached);
     if (!target) return;
     HudCanvas& canvas = scenegraph::HudPainter::instance().canvas();
     const glm::vec4 colour = target->goal ? kGoalColour : kMealColour;

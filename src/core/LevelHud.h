@@ -6,6 +6,7 @@
 
 #include "physics/MealSurvey.h"
 
+namespace vex { class LevelState; }
 namespace vex::scenegraph { class SGObject; }
 
 namespace vex::game {
@@ -16,13 +17,13 @@ public:
     void init(scenegraph::SGObject* level, int width, int height);
     // Ages the pops, the lines and the cue's pulse by the frame's seconds.
     void update(float seconds);
-    // This frame's HUD, after the level's colour pass (the camera's matrices are this frame's).
-    void draw();
+    // This frame's HUD for the level's state, after its colour pass (the camera's matrices are this frame's).
+    void draw(const LevelState& state);
 
 private:
     void drawCounterLabel();
     void drawMeter();
-    void drawPointer();
+    void drawPointer(bool countReached);
     void drawPops();
     void drawLines();
 

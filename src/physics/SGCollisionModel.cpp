@@ -1,6 +1,6 @@
 #include "physics/SGCollisionModel.h"
 
-#include "base/GameState.h"
+#include "base/LevelState.h"
 #include "base/Log.h"
 #include "hud/MealCue.h"
 #include "physics/ControllerFloorHit.h"
@@ -273,7 +273,10 @@ void SGCollisionModel::draw(int pass) {
 
 bool SGCollisionModel::edibleNow() const {
     if (kind != kEatableBody || disabled) return false;
-    if (size == ControllerFloorHit::kGoalSize) return GameState::eatablesLeft <= 0;
+    if (size == ControllerFloorHit::kGoalSize) {
+        const LevelState* level = ControllerFloorHit::level;
+        return level != nullptr && level->eatablesLeft <= 0;
+    }
     return SGActor::instance().canEatBody(size);
 }
 
