@@ -100,8 +100,14 @@ void GameManager::frameUpdate() {
         MenuGameDirector::instance().frame();
         return;
     }
-    PhysicsManager::instance().step(dt);
-    if (director) director->update(dt);
+    // A long pause (a stopped process, a debugger, a suspended machine) must not move the world by its
+    // whole length in one step: the creature would cross the meadow and eat on the way.
+    const float stepped = std::min(dt, kMaxStepSeconds);
+    PhysicsManager::instance().step(stepped);
+    if (director) {
+        director->measureFrame(dt);
+        director->update(stepped);
+    }
 }
 
 void GameManager::drawLevelFrame() {

@@ -36,6 +36,9 @@ public:
     void bindArrayBuffer(unsigned int buffer) { bindings.bindArrayBuffer(buffer); }
     void bindElementBuffer(unsigned int buffer) { bindings.bindElementBuffer(buffer); }
 
+    // The most frame time physics and the director's update get in one frame; a longer frame is a pause.
+    static constexpr float kMaxStepSeconds = 0.1f;
+
     // From GameState: eatablesLeft, menuRequested, frustumCulling, useVBO, shadowmapProgram, outlineProgram.
     float lastTime = 0.0f;
     bool initialized = false;
