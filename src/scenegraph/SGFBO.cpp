@@ -1,5 +1,6 @@
 #include "scenegraph/SGFBO.h"
 
+#include "base/DataFile.h"
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
@@ -21,6 +22,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -106,9 +108,13 @@ void uploadGlyph(const std::vector<unsigned char>& glyph, int size) {
 }
 
 // Rasterises the glyph of a character code; the caller frees it with FT_Done_Glyph.
+constexpr const char* kFontPath = "./fonts/FreeUniversal-Bold.ttf";
+
 FT_BitmapGlyph rasterise(FT_Face face, int code) {
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT)) {
+        logError("Font %s: the glyph of '%c' cannot be loaded, the file is damaged\n", kFontPath, code);
         fatal(kExitFatal, LogLevel::Emergency, "FreeType load glyph problem!\n");
+    }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
         fatal(kExitFatal, LogLevel::Emergency, "FreeType render glyph problem!\n");
     FT_Glyph glyph;
@@ -124,6 +130,13 @@ int baselineRow(FT_Face face, int cell) {
     const int capHeight = capital->top;
     FT_Done_Glyph(reinterpret_cast<FT_Glyph>(capital));
     return (cell - capHeight) - (cell - capHeight) / 2;
+}
+
+// A font cut short can still open and load glyphs that are empty or missing: a letter or digit without
+// ink or without a glyph of its own.
+bool glyphMissing(FT_Face face, int code, const std::vector<unsigned char>& sharp) {
+    if (!std::isalnum(code)) return false;
+    return FT_Get_Char_Index(face, code) == 0 || std::none_of(sharp.begin(), sharp.end(), [](unsigned char v) { return v != 0; });
 }
 
 void renderGlyph(FT_Face face, int code, int baseline, int cell, std::vector<unsigned char>& sharp,
@@ -280,16 +293,23 @@ void SGFBO::initText() {
     FT_Library library;
     if (FT_Init_FreeType(&library)) fatal(kExitFatal, LogLevel::Emergency, "FreeType init problem!\n");
     FT_Face face;
-    if (FT_New_Face(library, "./fonts/FreeUniversal-Bold.ttf", 0, &face))
+    const DataFile::Verdict file = DataFile::check(kFontPath, FileKind::Font);
+    if (file != DataFile::Verdict::Readable || FT_New_Face(library, kFontPath, 0, &face)) {
+        if (file == DataFile::Verdict::Readable || file == DataFile::Verdict::Missing)
+            logError("Font %s cannot be opened by FreeType: %s\n", kFontPath,
+                     file == DataFile::Verdict::Missing ? "there is no such file" : "the file is damaged");
         fatal(kExitFatal, LogLevel::Emergency, "FreeType face problem!\n");
+    }
     FT_Set_Pixel_Sizes(face, cell, cell);
 
     std::vector<unsigned char> sharp(cell * cell), soft(cell * cell);
     glEnable(GL_TEXTURE_2D);
     glGenTextures(kGlyphCount, glyphTextures);
     const int baseline = baselineRow(face, cell);
+    int missing = 0;
     for (int index = 0; index < kGlyphCount; ++index) {
         renderGlyph(face, TextLayout::glyphCode(index), baseline, cell, sharp, soft);
+        if (glyphMissing(face, TextLayout::glyphCode(index), sharp)) ++missing;
         bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[index]);
         uploadGlyph(soft, cell);
         setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
@@ -298,6 +318,10 @@ void SGFBO::initText() {
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    if (missing > 0) {
+        logError("Font %s is damaged: %d of its letters and digits have no glyph\n", kFontPath, missing);
+        fatal(kExitFatal, LogLevel::Emergency, "FreeType face problem!\n");
+    }
 
     fontProgram = loadProgram("fontShader");
     textTexLocation = glGetUniformLocation(fontProgram, "textTex");
