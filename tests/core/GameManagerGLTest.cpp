@@ -2,6 +2,7 @@
 // the frame times, and clean-up after a stop request.
 #include "core/GameDirector.h"
 #include "core/GameManager.h"
+#include "core/LevelScreen.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -48,7 +49,7 @@ public:
         glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &state.profileMask);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColour);
         glGetIntegerv(GL_VIEWPORT, state.viewport);
-        GameManager::instance().menuRequested = false;
+        GameManager::instance().levelState().menuRequested = false;
     }
     void resume() override { calls.push_back("resume"); }
     void measureFrame(float seconds) override { realTimes.push_back(seconds); }
@@ -109,11 +110,12 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     ASSERT_EQ(director.realTimes.size(), 3u);
     for (size_t frame = 0; frame < 3; ++frame) {
         EXPECT_GT(director.frameTimes[frame], 0.0f);
-        EXPECT_FLOAT_EQ(director.frameTimes[frame], std::min(director.realTimes[frame], GameManager::kMaxStepSeconds));
+        EXPECT_FLOAT_EQ(director.frameTimes[frame],
+                        std::min(director.realTimes[frame], vex::game::LevelScreen::kMaxStepSeconds));
     }
     // The pause is measured whole but moves the world by the cap only.
     EXPECT_GE(director.realTimes[1], 0.3f);
-    EXPECT_FLOAT_EQ(director.frameTimes[1], GameManager::kMaxStepSeconds);
+    EXPECT_FLOAT_EQ(director.frameTimes[1], vex::game::LevelScreen::kMaxStepSeconds);
     // The first frame time counts from the start of the timer, so the real times add up to the last timer value.
     EXPECT_NEAR(director.realTimes[0] + director.realTimes[1] + director.realTimes[2], game.lastTime, 1e-4);
 
