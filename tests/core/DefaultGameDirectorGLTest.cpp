@@ -1,6 +1,7 @@
 // The level director in a window: the cursor's look, the sky following the creature, where the cursor
 // goes on the way in and out, what the function keys' requests do to the renderer, GL and the menu (the
 // table itself is tested without a window), mouse buttons and the wheel.
+#include "LevelMessage.h"
 #include "base/KeyCodes.h"
 #include "base/LevelState.h"
 #include "core/DefaultGameDirector.h"
@@ -28,15 +29,7 @@ namespace keys = vex::keys;
 
 namespace {
 
-struct Message {
-    std::string text;
-    float lifetime, r, g, b;
-    bool operator==(const Message&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Message& m) {
-    return out << '"' << m.text << "\" " << m.lifetime << "s (" << m.r << "," << m.g << "," << m.b << ")";
-}
+using Message = vex::testing::LevelMessage;
 
 class DefaultGameDirectorGLTest : public vex::testing::GLTest {
 protected:
