@@ -5,11 +5,13 @@
 file(GLOB_RECURSE GRUMBIT_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
 set(GRUMBIT_FONT_SOURCE /usr/share/fonts/truetype/freefont/FreeSansBold.ttf CACHE FILEPATH
     "Bold sans TrueType font staged as fonts/FreeUniversal-Bold.ttf")
+set(GRUMBIT_FONT_COPYRIGHT /usr/share/doc/fonts-freefont-ttf/copyright CACHE FILEPATH
+    "The font's licence, staged beside it as fonts/FreeUniversal-Bold.copyright")
 
 add_custom_command(
   OUTPUT ${GRUMBIT_GAME_DIR}/.data-staged
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/data -DDEST=${GRUMBIT_GAME_DIR}
-          -DFONT=${GRUMBIT_FONT_SOURCE} -P ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
+          -DFONT=${GRUMBIT_FONT_SOURCE} -DFONT_COPYRIGHT=${GRUMBIT_FONT_COPYRIGHT} -P ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${GRUMBIT_GAME_DIR}/.data-staged
   DEPENDS ${GRUMBIT_DATA_FILES} ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
   COMMENT "Staging game data in ${GRUMBIT_GAME_DIR}")

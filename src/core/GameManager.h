@@ -6,6 +6,7 @@
 #include "platform/BindingCache.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 namespace boost { class thread; }
@@ -29,6 +30,8 @@ public:
 
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
+    // The folder of the desktop icons (NxN/apps/grumbit.png) that the window shows; set before start.
+    void setIconFolder(std::filesystem::path folder) { iconFolder = std::move(folder); }
 
     // Binding caches: make the GL call only when the value differs from the cached one (the one
     // BindingCache, which keeps the other bindings as well).
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<boost::thread> gameThread;
     std::unique_ptr<GameDirector> director;
     GLFWwindow* window = nullptr;
+    std::filesystem::path iconFolder = "icons/hicolor";
     // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
     double wheelPosition = 0.0;
 };

@@ -82,6 +82,7 @@ int GameSession::run(StartupOptions& options, const GameFolders& folders) {
     installStopHandler();
     if (folders.installed()) enterInstalledGame(options, folders);
     scenegraph::Screenshot::instance().setFolder(folders.screenshotDir);
+    game.setIconFolder(folders.iconDir);
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
     game.setDirector(std::make_unique<DefaultGameDirector>());
