@@ -47,3 +47,11 @@ foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
     COMMENT "Generating data with ${tool_name}")
   add_custom_target(run_${tool_name} ALL DEPENDS ${GRUMBIT_GAME_DIR}/.${tool_name}-done)
 endforeach()
+
+# What playing needs: the staged program and every generated file, without the tests and benchmarks.
+set(GRUMBIT_GAME_TARGETS stage_binary)
+foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
+  get_filename_component(tool_name ${tool_source} NAME_WE)
+  list(APPEND GRUMBIT_GAME_TARGETS run_${tool_name})
+endforeach()
+add_custom_target(game DEPENDS ${GRUMBIT_GAME_TARGETS})
