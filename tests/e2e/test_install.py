@@ -158,6 +158,17 @@ class InstallTest(unittest.TestCase):
             self.assertIn(library, depends)
         self.assertEqual(run("dpkg-deb", "--field", package, "Section").strip(), "games")
 
+    def test_a_configuration_folder_that_cannot_be_made_is_named_with_its_cause(self):
+        home, env = self.player("blocked")
+        blocker = os.path.join(home, "config")
+        with open(blocker, "w") as stream:  # a file where the folder should be (root ignores permissions)
+            stream.write("not a folder\n")
+        with Game(program=self.installed("games", "grumbit"), env=env) as game:
+            self.wait_menu(game)
+            self.assertIn("[ERROR]     Couldn't create %s/grumbit/settings.xml: Not a directory\n" % blocker,
+                          game.stderr())
+            self.assertEqual(game.terminate(), 0)
+
     def test_uninstall_removes_everything_installed(self):
         prefix = os.path.join(self.scratch, "removed")
         manifest = os.path.join(build_dir(), "install_manifest.txt")
