@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
     FatalCase{"negativeHeightInFile", {}, "height=-1\n",
               "cfg/grumbit.cfg: the argument ('-1') for option 'height' is invalid", kConfig},
     FatalCase{"unknownNameInFile", {}, "speed=3\n", "cfg/grumbit.cfg: unrecognised option 'speed'", kConfig},
-    FatalCase{"lineWithoutEquals", {}, "width\n", "cfg/grumbit.cfg: the options configuration file contains an invalid line 'width'", kConfig},
+    FatalCase{"lineWithoutEquals", {}, "width\n",
+              "cfg/grumbit.cfg: the options configuration file contains an invalid line 'width'", kConfig},
     FatalCase{"notABooleanInFile", {}, "fullscreen=maybe\n",
               "cfg/grumbit.cfg: the argument ('maybe') for option 'fullscreen' is invalid. Valid choices are "
               "'on|off', 'yes|no', '1|0' and 'true|false'", kConfig},
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
               "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"},
     FatalCase{"missingNamedConfigFile", {"--configfile", "nowhere.cfg"}, kGoodConfig, nullptr,
               "[EMERGENCY] Error opening config file nowhere.cfg\n"},
-    FatalCase{"configFileIsADirectory", {"--configfile", "cfg"}, kGoodConfig, nullptr,
+    FatalCase{"configFileIsADirectory", {"--configfile", "cfg"}, kGoodConfig,
+              "cfg is a folder, not a regular file: not read",
               "[EMERGENCY] Error opening config file cfg\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,6 +194,8 @@ TEST(StartupOptionsConfigText, ReadsTheFileFormatWithoutACommandLine) {
         {"unknownName", "speed=3\n", false, std::nullopt},
         {"widthBeyondInt", "width=2147483648\n", false, std::nullopt},
         {"noEquals", "width\n", false, std::nullopt},
+        {"windowsLineEnds", "# mine\r\nwidth=800\r\nsettings=cfg/settings.xml\r\n", true, 800u},
+        {"byteOrderMark", "\xEF\xBB\xBFwidth=800\n", true, 800u},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -199,6 +203,8 @@ TEST(StartupOptionsConfigText, ReadsTheFileFormatWithoutACommandLine) {
         std::istringstream text(row.text);
         EXPECT_EQ(options.readConfig(text), row.read);
         EXPECT_EQ(options.width, row.width);
+        if (row.read && std::string(row.text).find("settings=") != std::string::npos)
+            EXPECT_EQ(options.settingsFile, std::optional<std::string>("cfg/settings.xml"));
     }
 }
 
