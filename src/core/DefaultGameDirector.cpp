@@ -63,6 +63,7 @@ void DefaultGameDirector::init() {
     camera->init();
     SGActor::instance().init();
     SGSkybox::instance().init();
+    hud.init(camera, width, height);
     mouseSign = settings.getInt("invert mouse") != 0 ? 1 : -1;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     camera->setViewVolume(kHalfViewAngle, kNear, kFar, aspect);
@@ -80,10 +81,12 @@ void DefaultGameDirector::resume() {
     placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
 }
 
-void DefaultGameDirector::update(float seconds) {
+void DefaultGameDirector::measureFrame(float seconds) {
     // A zero frame time (two frames within one timer tick) keeps the last rate instead of dividing by it.
     if (state.showFPS && seconds > 0.0f) fps = static_cast<int>(1.0f / seconds);
+}
 
+void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);
@@ -107,6 +110,7 @@ void DefaultGameDirector::update(float seconds) {
     camera->update(seconds);
     actor.update(seconds);
     followCreatureWithSky();
+    hud.update(seconds);
 }
 
 void DefaultGameDirector::followCreatureWithSky() {
@@ -131,6 +135,7 @@ void DefaultGameDirector::drawColorPass() {
     if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
     renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
                      20.0f);
+    hud.draw(state);
 }
 
 void DefaultGameDirector::drawShadowPass() {

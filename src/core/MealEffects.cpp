@@ -2,6 +2,7 @@
 
 #include "base/LevelState.h"
 #include "core/MenuGameDirector.h"
+#include "hud/MealFeedback.h"
 #include "scenegraph/SGFBO.h"
 #include "sound/SoundManager.h"
 
@@ -11,8 +12,17 @@ void MealEffects::mealEvent(const scenegraph::MealEvent& event) {
     using Kind = scenegraph::MealEvent::Kind;
     switch (event.kind) {
     case Kind::BodyEaten:
-    case Kind::GroupEaten: sound::SoundManager::instance().play("eating", false); break;
-    case Kind::Grew: sound::SoundManager::instance().play("growing", false); break;
+        hud::MealFeedback::instance().bodyEaten(event.place);
+        sound::SoundManager::instance().play("eating", false);
+        break;
+    case Kind::GroupEaten:
+        hud::MealFeedback::instance().groupEaten(event.place);
+        sound::SoundManager::instance().play("eating", false);
+        break;
+    case Kind::Grew:
+        sound::SoundManager::instance().play("growing", false);
+        hud::MealFeedback::instance().grew();
+        break;
     case Kind::Refused:
         scenegraph::SGFBO::instance().addText("You can't eat that right now!", 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
         break;

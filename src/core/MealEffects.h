@@ -1,5 +1,5 @@
-// What the player sees and hears of a meal: the "eating" and "growing" sounds, the refusal text, and
-// the win screen once the goal is touched after the last meal.
+// What the player sees and hears of a meal: the "eating" and "growing" sounds, the HUD's pop and
+// growth moment, the refusal text, and the win screen once the goal is touched after the last meal.
 #pragma once
 
 #include "physics/MealOutlet.h"

@@ -36,6 +36,8 @@ public:
     // The contact rule's meal: disabled and out of the physics scene. A body of another kind ends the
     // game (13).
     void eat();
+    // Where the body stands now: the middle of its model as its node places it.
+    virtual glm::vec3 centre() const = 0;
 
     void setSize(float newSize) { size = newSize; }
     float getSize() const { return size; }

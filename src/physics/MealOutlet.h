@@ -2,6 +2,8 @@
 // and switches to the win screen; the level simulator records the events.
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace vex::scenegraph {
 
 struct MealEvent {
@@ -15,6 +17,7 @@ struct MealEvent {
     Kind kind;
     float size = 0.0f;
     int steps = 0;
+    glm::vec3 place{0.0f}; // where the meal was (eaten or refused ones)
 };
 
 class MealOutlet {

@@ -10,9 +10,6 @@ namespace vex::scenegraph {
 
 namespace {
 
-// An eaten body gives this much growth (0.33 points).
-constexpr float kBodyGrowth = 1.1f;
-
 bool holds(const std::vector<const CollisionBody*>& bodies, const CollisionBody* body) {
     return std::find(bodies.begin(), bodies.end(), body) != bodies.end();
 }
@@ -40,24 +37,25 @@ void MealRule::touch(CollisionBody& meal) {
     SGActor& creature = SGActor::instance();
     logDebug("Check eatable: %.2f > %.2f\n", creature.size, meal.getSize());
     if (meal.getSize() == kGoalSize) {
-        if (*counter <= 0) tell({MealEvent::Kind::GoalReached});
+        if (*counter <= 0) tell({MealEvent::Kind::GoalReached, meal.getSize(), 0, meal.centre()});
         return;
     }
-    if (creature.size > meal.getSize()) {
+    if (creature.canEatBody(meal.getSize())) {
+        const glm::vec3 place = meal.centre();
         meal.eat();
         logInfo("Eating\n");
         *counter = std::max(*counter - 1, 0);
-        tell({MealEvent::Kind::BodyEaten, meal.getSize()});
-        grow(kBodyGrowth);
+        tell({MealEvent::Kind::BodyEaten, meal.getSize(), 0, place});
+        grow(Creature::kBodyMeal);
         return;
     }
     // Once per contact: the creature pressing against it for a while reports it on every move.
-    if (contactStarts) tell({MealEvent::Kind::Refused, meal.getSize()});
+    if (contactStarts) tell({MealEvent::Kind::Refused, meal.getSize(), 0, meal.centre()});
 }
 
-void MealRule::eatGroup(float value) {
+void MealRule::eatGroup(float value, glm::vec3 place) {
     logInfo("Collision\n");
-    tell({MealEvent::Kind::GroupEaten, value});
+    tell({MealEvent::Kind::GroupEaten, value, 0, place});
     grow(value);
 }
 
@@ -67,7 +65,7 @@ void MealRule::grow(float amount) {
     if (steps < 1) return;
     logInfo("Grow by %d\n", steps);
     creature.scaleBy(Creature::growthFactor(steps));
-    tell({MealEvent::Kind::Grew, creature.size, steps});
+    tell({MealEvent::Kind::Grew, creature.size, steps, glm::vec3(0.0f)});
 }
 
 void MealRule::endFrame() {

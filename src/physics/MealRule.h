@@ -29,8 +29,9 @@ public:
     // The contact rule: the creature touched an eatable body. The goal ends the level once no meal is
     // left; a body smaller than the creature is eaten; any other is refused once per contact.
     void touch(CollisionBody& meal);
-    // The group rule: an eatable group of that value was reached (it has marked itself eaten).
-    void eatGroup(float value);
+    // The group rule: an eatable group of that value standing there was reached (it has marked itself
+    // eaten).
+    void eatGroup(float value, glm::vec3 place);
     // The creature's growth by the amount of a meal: a growth step sounds and scales the creature.
     void grow(float amount);
     // A frame of play ended: a body not touched during it is no longer in contact.

@@ -1,16 +1,17 @@
 #include "physics/SGCollisionModel.h"
 
 #include "base/Log.h"
+#include "hud/MealCue.h"
+#include "physics/MealRule.h"
+#include "physics/SGActor.h"
 #include "scenegraph/SGModel.h"
+
+#include <optional>
 
 namespace vex::scenegraph {
 
 SGCollisionModel::SGCollisionModel(SGMesh* mesh, int kindCode)
-    : SGMesh(mesh->getModel()), CollisionBody(kindCode, mesh->getModel()->geometry) {
-    local = mesh->localMatrix();
-    parent = *mesh->getParentTransformation();
-    world = *mesh->getWorldTransformation();
-}
+    : CollisionNode(*mesh, kindCode, mesh->getModel()->geometry, mesh->getModel()) {}
 
 SGCollisionModel::~SGCollisionModel() = default;
 
@@ -18,34 +19,21 @@ void SGCollisionModel::init() {
     SGModel* model = getModel();
     model->prepare();
     model->upload();
-    model->setModelMatrix(getWorldTransformation());
-    makePhysics(local, parent);
-}
-
-void SGCollisionModel::setTransformation(glm::mat4 matrix) {
-    if (!isDisabled()) SGMesh::setTransformation(matrix);
-}
-
-void SGCollisionModel::setParentTransformation(glm::mat4 matrix) {
-    if (!isDisabled()) SGMesh::setParentTransformation(matrix);
-}
-
-void SGCollisionModel::preMultiply(glm::mat4 matrix) {
-    if (!isDisabled()) SGMesh::preMultiply(matrix);
-}
-
-void SGCollisionModel::postMultiply(glm::mat4 matrix) {
-    if (!isDisabled()) local = local * matrix;
-}
-
-void SGCollisionModel::update(float) {
-    if (isDisabled()) return;
-    fall();
-    if (followsPose()) world = poseWorld(local);
+    makeBody();
 }
 
 void SGCollisionModel::draw(int pass) {
-    if (!isDisabled()) SGMesh::draw(pass);
+    if (isDisabled()) return;
+    // Only meals say whether they can be eaten; everything else keeps the cue of the group around it.
+    std::optional<hud::MealCue::Scope> cue;
+    if (getKind() == kEatableBody) cue.emplace(edibleNow());
+    SGMesh::draw(pass);
+}
+
+bool SGCollisionModel::edibleNow() const {
+    if (getKind() != kEatableBody || isDisabled()) return false;
+    if (getSize() == MealRule::kGoalSize) return MealRule::instance().mealsLeft() <= 0;
+    return SGActor::instance().canEatBody(getSize());
 }
 
 void SGCollisionModel::drawGeometry() {

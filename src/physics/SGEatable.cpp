@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "physics/MealRule.h"
+#include "hud/MealCue.h"
 #include "physics/SGActor.h"
 
 namespace vex::scenegraph {
@@ -15,16 +16,24 @@ void SGEatable::update(float seconds) {
     SGGroup::update(seconds);
     SGActor& actor = SGActor::instance();
     if (actor.getChildren().empty()) return;
-    // Its own placement counts too, so that a transform written directly around the eatable moves it.
-    glm::vec3 here(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec3 here = place();
     glm::vec3 body(*actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     if (!actor.reaches(value, here, body)) return;
     eaten = true;
-    MealRule::instance().eatGroup(value);
+    MealRule::instance().eatGroup(value, here);
+}
+
+bool SGEatable::edibleNow() const { return !eaten && SGActor::instance().canEatGroup(value); }
+
+glm::vec3 SGEatable::place() const {
+    // Its own placement counts too, so that a transform written directly around the eatable moves it.
+    return glm::vec3(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void SGEatable::draw(int pass) {
-    if (!eaten) SGGroup::draw(pass);
+    if (eaten) return;
+    hud::MealCue::Scope cue(edibleNow());
+    SGGroup::draw(pass);
 }
 
 void SGEatable::drawGeometry() {

@@ -32,7 +32,7 @@ scenegraph::ModelGeometry& GeometryLibrary::load(const std::string& name) {
     auto cached = models.find(path);
     if (cached != models.end()) return *cached->second;
     auto model = std::make_unique<scenegraph::ModelGeometry>();
-    const loader::FileText text(path);
+    const loader::FileText text(path, FileKind::Model);
     if (!text.readable()) logError("Cannot open model file %s\n", path.c_str());
     GeometryBuilder builder(*model);
     loader::ObjParser(text.view(), path, builder).parse();

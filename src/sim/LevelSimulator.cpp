@@ -30,6 +30,7 @@ void collectGroups(SGObject* node, std::vector<SGEatable*>& found) {
 LevelSimulator::LevelSimulator() = default;
 
 LevelSimulator::~LevelSimulator() {
+    if (SGObject* root = SGCamera::instance().getChild()) root->cleanup();
     SGActor::instance().cleanup();
     if (game::PhysicsManager::exists()) game::PhysicsManager::instance().shutdown();
     Singletons::destroyAll();
@@ -40,7 +41,7 @@ bool LevelSimulator::load(const std::string& path, GeometryLibrary& library) {
     // then the level as the level director loads it.
     game::PhysicsManager::instance().init(false);
     MealRule::instance().connect(eatablesLeft, this);
-    const loader::FileText text(path);
+    const loader::FileText text(path, FileKind::Level);
     if (!text.readable()) logError("Cannot open level file %s\n", path.c_str());
     SimLevelBuilder builder(library);
     loader::SceneParser(text.view(), path, builder).parse();

@@ -103,7 +103,7 @@ PlayChecks::PlayChecks(const LevelSimulator& simulated) : level(simulated) {
     auto* head = dynamic_cast<const SimulatedBody*>(actor.getChildren().front());
     auto* capsule = static_cast<const NxCapsuleController*>(head->getController());
     bodyLength = capsule->getHeight() + 2.0f * capsule->getRadius();
-    anchor = head->centre();
+    anchor = head->position();
     placement = buried();
 }
 
@@ -114,7 +114,7 @@ std::optional<Failure> PlayChecks::buried() const {
         for (int i = 0; i < body->getGeometry().vertexCount(); ++i) {
             const glm::vec3 p = glm::make_vec3(points + 3 * i);
             if (p.z < ground->heightAt(p.x, p.y) - kBuried)
-                return Failure{Failure::Kind::Unreachable, at(body->modelName().c_str(), body->centre()) + " starts inside the ground"};
+                return Failure{Failure::Kind::Unreachable, at(body->modelName().c_str(), body->position()) + " starts inside the ground"};
         }
     }
     return std::nullopt;
@@ -125,7 +125,7 @@ PlayChecks::~PlayChecks() = default;
 std::optional<Failure> PlayChecks::check(const HeldMoves& held, float seconds) {
     const auto& children = level.creature().getChildren();
     if (placement) return std::exchange(placement, std::nullopt);
-    const glm::vec3 body = dynamic_cast<const SimulatedBody*>(children.front())->centre();
+    const glm::vec3 body = dynamic_cast<const SimulatedBody*>(children.front())->position();
     if (auto failed = stuck(held, seconds, body)) return failed;
     if (auto failed = creature()) return failed;
     if (auto failed = tail(body)) return failed;
@@ -162,7 +162,7 @@ std::optional<Failure> PlayChecks::creature() const {
     for (const SGObject* child : level.creature().getChildren()) {
         auto* part = dynamic_cast<const SimulatedBody*>(child);
         if (part == nullptr || part->getController() == nullptr) continue;
-        if (auto failed = placed(part->modelName(), part->centre())) return failed;
+        if (auto failed = placed(part->modelName(), part->position())) return failed;
     }
     return std::nullopt;
 }
@@ -172,7 +172,7 @@ std::optional<Failure> PlayChecks::tail(const glm::vec3& body) const {
     for (size_t i = 1; i < children.size(); ++i) {
         auto* segment = dynamic_cast<const SimulatedBody*>(children[i]);
         if (segment == nullptr || segment->getController() == nullptr) continue;
-        const glm::vec3 p = segment->centre();
+        const glm::vec3 p = segment->position();
         if (glm::length(p - body) > 2.0f * bodyLength)
             return Failure{Failure::Kind::Tail, at(segment->modelName().c_str(), p) + ", " + at("the body", body)};
     }
@@ -182,7 +182,7 @@ std::optional<Failure> PlayChecks::tail(const glm::vec3& body) const {
 std::optional<Failure> PlayChecks::looseBodies() const {
     for (const SimulatedBody* body : loose) {
         if (body->isDisabled() || body->getPhysicsActor() == nullptr) continue;
-        const glm::vec3 p = body->centre();
+        const glm::vec3 p = body->position();
         const bool meal = body->getKind() == kEatableBody;
         if (meal && !outside(p) && p.z >= ground->lowest() - kBelowLevel && solids->encloses(p))
             return Failure{Failure::Kind::Unreachable, at(body->modelName().c_str(), p)};

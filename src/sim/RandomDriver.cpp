@@ -2,8 +2,10 @@
 
 #include "physics/SGEatable.h"
 #include "sim/LevelSimulator.h"
+#include "scenegraph/ModelGeometry.h"
 #include "sim/SimulatedBody.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -44,6 +46,17 @@ bool moving(const HeldMoves& held) { return held.forward != held.backward; }
 RandomDriver::RandomDriver(const LevelSimulator& simulated, glm::vec2 fieldLow, glm::vec2 fieldHigh, uint64_t seed)
     : level(simulated), low(fieldLow), high(fieldHigh), state(seed * 0x9E3779B97F4A7C15ull + 1) {
     watched = bodyPosition();
+    for (const SimulatedBody* body : level.bodies()) {
+        if (body->getKind() != kGround) continue;
+        // The ground under everything is no obstacle.
+        glm::vec2 lowest(1e9f), highest(-1e9f);
+        const float* points = body->cookedPointsData();
+        for (int i = 0; i < body->getGeometry().vertexCount(); ++i) {
+            lowest = glm::min(lowest, glm::vec2(points[3 * i], points[3 * i + 1]));
+            highest = glm::max(highest, glm::vec2(points[3 * i], points[3 * i + 1]));
+        }
+        if (glm::length(highest - lowest) < kGroundWidth) fixedObstacles.push_back((lowest + highest) * 0.5f);
+    }
 }
 
 double RandomDriver::uniform(double from, double to) {
@@ -58,7 +71,7 @@ double RandomDriver::uniform(double from, double to) {
 int RandomDriver::below(int count) { return std::min(count - 1, static_cast<int>(uniform(0, count))); }
 
 glm::vec2 RandomDriver::bodyPosition() const {
-    return glm::vec2(dynamic_cast<const SimulatedBody*>(level.creature().getChildren().front())->centre());
+    return glm::vec2(dynamic_cast<const SimulatedBody*>(level.creature().getChildren().front())->position());
 }
 
 HeldMoves RandomDriver::probeKeys(int direction) {
@@ -80,7 +93,7 @@ void RandomDriver::aimAtMeal() {
     for (const SimulatedBody* body : level.bodies()) {
         if (body->getKind() != kEatableBody || body->isDisabled()) continue;
         const bool goal = body->getSize() == 2.0f;
-        if ((goal && level.mealsLeft() <= 0) || (!goal && body->getSize() < size)) consider(glm::vec2(body->centre()));
+        if ((goal && level.mealsLeft() <= 0) || (!goal && body->getSize() < size)) consider(glm::vec2(body->position()));
     }
     for (SGEatable* group : level.groups())
         if (!group->isEaten()) consider(glm::vec2(*group->getWorldTransformation() * glm::vec4(0, 0, 0, 1)));
@@ -107,14 +120,11 @@ void RandomDriver::choose() {
     case Task::Bump: {
         // Anything that stands in the way: trees, rocks, toadstools, fences, crates, loose rocks, meals
         // too big to eat.
-        std::vector<glm::vec2> obstacles;
+        std::vector<glm::vec2> obstacles = fixedObstacles;
         for (const SimulatedBody* body : level.bodies()) {
             const int kind = body->getKind();
-            if (body->isDisabled() || kind == kActorBody || kind == kInvisible) continue;
-            const glm::vec2 at(body->centre());
-            if (kind == kGround && (std::fabs(at.x) > high.x || glm::length(at) < 0.01f)) continue;
-            if (kind == kEatableBody && body->getSize() < level.creature().size) continue;
-            obstacles.push_back(at);
+            const bool loose = kind == kPushable || kind == kDynamic || (kind == kEatableBody && body->getSize() >= level.creature().size);
+            if (loose && !body->isDisabled()) obstacles.push_back(glm::vec2(body->position()));
         }
         target = obstacles.empty() ? glm::vec2(0.0f) : obstacles[static_cast<size_t>(below(static_cast<int>(obstacles.size())))];
         left = static_cast<float>(uniform(4.0, 10.0));

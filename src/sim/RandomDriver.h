@@ -36,6 +36,7 @@ private:
 
     const LevelSimulator& level;
     glm::vec2 low, high;
+    std::vector<glm::vec2> fixedObstacles; // the middles of the static meshes but the ground
     uint64_t state;
     Task task = Task::Rest;
     float left = 0.0f;       // seconds the task still has

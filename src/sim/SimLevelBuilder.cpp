@@ -1,10 +1,7 @@
 #include "sim/SimLevelBuilder.h"
 
-#include "physics/SGActor.h"
-#include "physics/SGEatable.h"
 #include "scenegraph/ModelGeometry.h"
 #include "scenegraph/SGCamera.h"
-#include "scenegraph/SGGroup.h"
 #include "sim/GeometryLibrary.h"
 #include "sim/SimulatedBody.h"
 
@@ -45,19 +42,6 @@ SGObject* SimLevelBuilder::collision(int kind, SGObject* mesh, std::optional<flo
     return body;
 }
 
-SGObject* SimLevelBuilder::group(const std::vector<SGObject*>& children) {
-    auto* node = new SGGroup();
-    for (SGObject* child : children) node->addChild(child);
-    return node;
-}
-
-SGObject* SimLevelBuilder::eatable(std::optional<float> value, const std::vector<SGObject*>& children) {
-    auto* node = new SGEatable();
-    for (SGObject* child : children) node->addChild(child);
-    if (value) node->setValue(*value);
-    return node;
-}
-
 // Lights only shade: they contribute no node, as an npc.
 SGObject* SimLevelBuilder::light(const loader::LightDecl&) { return nullptr; }
 
@@ -70,20 +54,13 @@ void SimLevelBuilder::camera(const glm::mat4* projection, const glm::mat4* view,
     camera.setChild(content);
 }
 
-void SimLevelBuilder::actor(const std::vector<SGObject*>& nodes) {
-    for (SGObject* node : nodes) SGActor::instance().addChild(node);
-}
-
 void SimLevelBuilder::skybox(const std::vector<SGObject*>& nodes) {
     for (SGObject* node : nodes) discard(node);
 }
 
-void SimLevelBuilder::transform(SGObject* node, const glm::mat4& placement) { node->setTransformation(placement); }
-
 void SimLevelBuilder::discard(SGObject* node) {
     made.erase(std::remove(made.begin(), made.end(), node), made.end());
-    node->cleanup();
-    delete node;
+    LevelNodeBuilder::discard(node);
 }
 
 void SimLevelBuilder::finish() { complete = true; }

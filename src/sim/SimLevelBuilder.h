@@ -1,9 +1,10 @@
 // Builds a level for play without a window, for the scene parser: the same nodes as the game (groups,
-// eatables, the creature's SGActor, the camera's tree) with SimulatedBody in place of the drawn collision
-// models, geometry from a GeometryLibrary, and no lights, sky, sounds or programs.
+// eatables, the creature's SGActor, the camera's tree, as LevelNodeBuilder makes them) with SimulatedBody
+// in place of the drawn collision models, geometry from a GeometryLibrary, and no lights, sky, sounds or
+// programs.
 #pragma once
 
-#include "loader/SceneSink.h"
+#include "loader/LevelNodeBuilder.h"
 
 #include <vector>
 
@@ -12,21 +13,16 @@ namespace vex::sim {
 class GeometryLibrary;
 class SimulatedBody;
 
-class SimLevelBuilder : public loader::SceneSink {
+class SimLevelBuilder : public loader::LevelNodeBuilder {
 public:
     explicit SimLevelBuilder(GeometryLibrary& library);
 
     void sound(const std::string& base, const std::string& extension, const std::string& name) override;
     scenegraph::SGObject* mesh(const std::string& model, bool front) override;
     scenegraph::SGObject* collision(int kind, scenegraph::SGObject* mesh, std::optional<float> size) override;
-    scenegraph::SGObject* group(const std::vector<scenegraph::SGObject*>& children) override;
-    scenegraph::SGObject* eatable(std::optional<float> value,
-                                  const std::vector<scenegraph::SGObject*>& children) override;
     scenegraph::SGObject* light(const loader::LightDecl& light) override;
     void camera(const glm::mat4* projection, const glm::mat4* view, scenegraph::SGObject* content) override;
-    void actor(const std::vector<scenegraph::SGObject*>& nodes) override;
     void skybox(const std::vector<scenegraph::SGObject*>& nodes) override;
-    void transform(scenegraph::SGObject* node, const glm::mat4& placement) override;
     void discard(scenegraph::SGObject* node) override;
     void finish() override;
 

@@ -23,6 +23,7 @@ namespace {
 class Meal : public CollisionBody {
 public:
     explicit Meal(float size) : CollisionBody(vex::kEatableBody, geometry) { setSize(size); }
+    glm::vec3 centre() const override { return {1, 2, 3}; }
     vex::scenegraph::ModelGeometry geometry;
 };
 
@@ -56,6 +57,7 @@ TEST_F(MealRuleTest, ASmallerBodyIsEatenCountedAndGivesGrowth) {
     EXPECT_NEAR(SGActor::instance().growthPoints, 0.33f, 1e-5f);
     ASSERT_EQ(kinds(), std::vector<Kind>{Kind::BodyEaten});
     EXPECT_FLOAT_EQ(events[0].size, 0.05f);
+    EXPECT_EQ(events[0].place, glm::vec3(1, 2, 3)) << "where it was eaten, for the HUD's pop";
 }
 
 TEST_F(MealRuleTest, TheCounterStopsAtZero) {
@@ -108,9 +110,10 @@ TEST_F(MealRuleTest, TheSeventhBodyMakesAGrowthStep) {
 }
 
 TEST_F(MealRuleTest, AGroupGrowsByItsValueAndCountsNothing) {
-    MealRule::instance().eatGroup(7.0f); // 2.1 points: one growth step
+    MealRule::instance().eatGroup(7.0f, {4, 5, 6}); // 2.1 points: one growth step
     EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::GroupEaten, Kind::Grew}));
     EXPECT_FLOAT_EQ(events[0].size, 7.0f);
+    EXPECT_EQ(events[0].place, glm::vec3(4, 5, 6));
     EXPECT_EQ(mealsLeft, 30);
 }
 

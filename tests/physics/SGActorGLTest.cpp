@@ -100,7 +100,7 @@ protected:
         work.copyFromGame("sounds");
         testing::internal::CaptureStderr();
         SoundManager::instance().loadSound("growing", "grow.wav");
-        vex::scenegraph::MealRule::instance().connect(mealsLeft, &effects);
+        vex::scenegraph::MealRule::instance().connect(level.eatablesLeft, &effects);
         actor.addChild(body = new SGObject());
         actor.addChild(segment = new SGObject());
         testing::internal::GetCapturedStderr();
@@ -116,7 +116,6 @@ protected:
     }
 
     vex::testing::ScopedWorkDir work;
-    int mealsLeft = 30;
     vex::LevelState level;
     vex::game::MealEffects effects{level};
     SGActor& actor = SGActor::instance();
