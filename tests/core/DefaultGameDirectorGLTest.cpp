@@ -1,6 +1,7 @@
 // The level director in a window: the cursor's look, the sky following the creature, where the cursor
 // goes on the way in and out, what the function keys' requests do to the renderer, GL and the menu (the
 // table itself is tested without a window), mouse buttons and the wheel.
+#include "LevelMessage.h"
 #include "base/KeyCodes.h"
 #include "base/LevelState.h"
 #include "core/DefaultGameDirector.h"
@@ -28,15 +29,7 @@ namespace keys = vex::keys;
 
 namespace {
 
-struct Message {
-    std::string text;
-    float lifetime, r, g, b;
-    bool operator==(const Message&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Message& m) {
-    return out << '"' << m.text << "\" " << m.lifetime << "s (" << m.r << "," << m.g << "," << m.b << ")";
-}
+using Message = vex::testing::LevelMessage;
 
 class DefaultGameDirectorGLTest : public vex::testing::GLTest {
 protected:
@@ -90,13 +83,15 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
     state.showFPS = true;
 
     director.mouseSign = -1; // "invert mouse" 0: a cursor above the centre looks up
-    director.update(0.25f);
+    director.measureFrame(0.25f);
+    director.update(0.1f);
     EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
     EXPECT_FLOAT_EQ(actor.lookY, 0.5f);
-    EXPECT_EQ(director.fps, 4);
+    EXPECT_EQ(director.fps, 4) << "the rate shown is the real one, not the capped step";
     EXPECT_EQ(*SGSkybox::instance().getParentTransformation(), atCreature);
 
     director.mouseSign = 1;
+    director.measureFrame(0.0f);
     director.update(0.0f);
     EXPECT_FLOAT_EQ(actor.lookY, -0.5f);
     EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";

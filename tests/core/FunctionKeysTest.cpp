@@ -1,6 +1,7 @@
 // The level's keys without a window: every row of the table with its log lines, what it does to the
 // level state, what it asks of the game and its message; the order of the rows; and the level state
 // that a new game starts from.
+#include "LevelMessage.h"
 #include "base/KeyCodes.h"
 #include "base/LevelState.h"
 #include "core/FunctionKeyOutput.h"
@@ -20,15 +21,7 @@ namespace keys = vex::keys;
 
 namespace {
 
-struct Message {
-    std::string text;
-    float lifetime, r, g, b;
-    bool operator==(const Message&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Message& m) {
-    return out << '"' << m.text << "\" " << m.lifetime << "s (" << m.r << "," << m.g << "," << m.b << ")";
-}
+using Message = vex::testing::LevelMessage;
 
 // Keeps the messages and writes every other request as a line, in the order asked.
 class RecordingOutput : public vex::game::FunctionKeyOutput {
