@@ -40,7 +40,6 @@ namespace {
 using loader::TextureLoader;
 unsigned char filterBit = TextureLoader::kLinearFilter;
 unsigned char mipmapMode = TextureLoader::kMipmapsLinear;
-bool transparency = true; // blending is on when the window opens
 
 constexpr float kHalfViewAngle = 0.52359837f;
 constexpr float kNear = 0.01f;
@@ -198,9 +197,11 @@ void DefaultGameDirector::handleKey(int key) {
         showFPS = !showFPS;
     } else if (key == keys::F3) {
         logInfo("Wireframe\n");
-        bool& wireframe = SGFBO::instance().wireframe;
-        wireframe = !wireframe;
-        message(std::string("Wireframe: ") + onOff(wireframe), 1.0f, 1.0f, 0.0f);
+        SGFBO& renderer = SGFBO::instance();
+        scenegraph::RenderOptions options = renderer.options();
+        options.wireframe = !options.wireframe;
+        renderer.setOptions(options);
+        message(std::string("Wireframe: ") + onOff(options.wireframe), 1.0f, 1.0f, 0.0f);
     } else if (key == keys::F4) {
         filterBit ^= TextureLoader::kLinearFilter;
         mipmapMode = TextureLoader::kMipmapsOff;
@@ -232,10 +233,11 @@ void DefaultGameDirector::handleKey(int key) {
         message(std::string("Frustum culling: ") + onOff(game.frustumCulling), 0.0f, 0.0f, 1.0f);
     } else if (key == keys::F9) {
         logInfo("Transparency\n");
-        transparency = !transparency;
-        if (transparency) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
-        message(std::string("Transparency: ") + onOff(transparency), 0.0f, 1.0f, 0.0f);
+        SGFBO& renderer = SGFBO::instance();
+        scenegraph::RenderOptions options = renderer.options();
+        options.transparency = !options.transparency;
+        renderer.setOptions(options);
+        message(std::string("Transparency: ") + onOff(options.transparency), 0.0f, 1.0f, 0.0f);
     }
 }
 

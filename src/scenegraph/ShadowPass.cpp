@@ -1,6 +1,7 @@
 #include "scenegraph/ShadowPass.h"
 
 #include "base/GameState.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/Hexahedron.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
@@ -126,7 +127,7 @@ void ShadowPass::draw() {
     drawnCount = 0;
     lastRegion = Region{0, 0, kMapSize, kMapSize};
     // Lines stray up to a pixel beyond their triangles, where no box bounds what they look up.
-    SGDirectionalLight* light = restricted && !SGFBO::instance().wireframe ? onlyDirectionalLight() : nullptr;
+    SGDirectionalLight* light = restricted && !SGFBO::instance().options().wireframe ? onlyDirectionalLight() : nullptr;
     if (!light) {
         for (const Part& part : parts) drawPart(part);
         return;
@@ -164,7 +165,7 @@ void ShadowPass::draw() {
     lastRegion.width = static_cast<int>(std::ceil(texel(receivers.high.x))) - lastRegion.x;
     lastRegion.height = static_cast<int>(std::ceil(texel(receivers.high.y))) - lastRegion.y;
     SGFBO::instance().shadowPassDrawsWithin(lastRegion);
-    glEnable(GL_SCISSOR_TEST);
+    platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
     glScissor(lastRegion.x, lastRegion.y, lastRegion.width, lastRegion.height);
     const glm::vec3 eye = light->getWorldPosition();
     for (const Part& part : parts) {
@@ -173,7 +174,7 @@ void ShadowPass::draw() {
             continue;
         drawPart(part);
     }
-    glDisable(GL_SCISSOR_TEST);
+    platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
 }
 
 void ShadowPass::drawPart(const Part& part) {

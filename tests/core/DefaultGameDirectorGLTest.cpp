@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "physics/SGActor.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGSkybox.h"
@@ -40,7 +41,7 @@ class DefaultGameDirectorGLTest : public vex::testing::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glEnable(GL_BLEND); // as the window opens
+        vex::platform::BindingCache::instance().enable(GL_BLEND); // as the window opens
         SettingsManager::instance();
         SGFBO::instance().clearTexts();
         director.setCursorPlacer([](int, int) {}); // the display's pointer is shared with other tests
@@ -176,9 +177,9 @@ TEST_F(DefaultGameDirectorGLTest, ToggleKeys) {
     GameManager& game = GameManager::instance();
     SGFBO& renderer = SGFBO::instance();
     EXPECT_EQ(press(keys::F3), info("Wireframe\n"));
-    EXPECT_TRUE(renderer.wireframe);
+    EXPECT_TRUE(renderer.options().wireframe);
     press(keys::F3);
-    EXPECT_FALSE(renderer.wireframe);
+    EXPECT_FALSE(renderer.options().wireframe);
     EXPECT_EQ(press(keys::F6), info("VBO vs Vertex array\n"));
     EXPECT_FALSE(game.useVBO);
     EXPECT_EQ(press(keys::F8), info("Frustum culling\n"));
@@ -225,7 +226,7 @@ TEST_F(DefaultGameDirectorGLTest, ConfigurableKeysComeBeforeFunctionKeys) {
     controls[SettingsManager::Spectate] = keys::F9;
     EXPECT_EQ(press(keys::F3), info("Fire\n"));
     EXPECT_EQ(press(keys::F9), info("Spectate\n"));
-    EXPECT_FALSE(SGFBO::instance().wireframe);
+    EXPECT_FALSE(SGFBO::instance().options().wireframe);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(messages().empty());
 

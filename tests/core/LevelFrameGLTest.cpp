@@ -177,11 +177,14 @@ TEST_F(LevelFrameGLTest, ColourPassOnTheDepthPassDepthShadesEachPixelOnceAndShow
     vex::testing::ScopedWorkDir work;
     enterLevel(work);
     vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();
-    ASSERT_TRUE(renderer.reuseDepthPass);
+    vex::scenegraph::RenderOptions options = renderer.options();
+    ASSERT_TRUE(options.reuseDepthPass);
     const ShadedFrame reused = drawCountingColourFragments();
-    renderer.reuseDepthPass = false;
+    options.reuseDepthPass = false;
+    renderer.setOptions(options);
     const ShadedFrame own = drawCountingColourFragments();
-    renderer.reuseDepthPass = true;
+    options.reuseDepthPass = true;
+    renderer.setOptions(options);
 
     EXPECT_TRUE(reused.pixels == own.pixels) << "the frames differ";
     EXPECT_GT(drawnPixels(reused.pixels), kWidth * kHeight / 4);

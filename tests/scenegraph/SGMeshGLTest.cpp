@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
@@ -111,7 +112,7 @@ protected:
 
     void TearDown() override {
         target.reset();
-        glDisable(GL_CULL_FACE);
+        vex::platform::BindingCache::instance().disable(GL_CULL_FACE);
         GLTest::TearDown();
     }
 
@@ -241,7 +242,7 @@ TEST_F(SGMeshGLTest, CullingSkipsAModelBehindTheCamera) {
 }
 
 TEST_F(SGMeshGLTest, FrontSignKeepsTheWinding) {
-    glEnable(GL_CULL_FACE);
+    vex::platform::BindingCache::instance().enable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     // Written counter-clockwise towards the camera with normals: reversed, so its back faces the camera.
