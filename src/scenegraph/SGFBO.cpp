@@ -77,11 +77,6 @@ void SGFBO::initMenu() {
     menuTextureVertex = glGetAttribLocation(menuProgram, "textureVertex");
 }
 
-void SGFBO::setOptions(const RenderOptions& options) {
-    switches = options;
-    bindings().setEnabled(GL_BLEND, options.transparency);
-}
-
 void SGFBO::beginShadowPass() {
     renderTargets.bindShadowMap();
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -123,7 +118,7 @@ void SGFBO::beginColorPass() {
     // and left unwritten, only the nearest surface of each pixel passes the depth test, so the materials'
     // programs shade every pixel once instead of once per layer of overdraw. The wireframe draws lines of
     // both faces, which the depth pass has not drawn: they keep a depth of their own.
-    if (switches.wireframe || !switches.reuseDepthPass) {
+    if (switches.wireframe || !reuseDepthPass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }

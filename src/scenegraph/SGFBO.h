@@ -4,10 +4,10 @@
 // the GlyphRasteriser's cells), OverlayPass, FramePresenter and the ScreenQuad they draw on.
 #pragma once
 
+#include "base/DrawOptions.h"
 #include "base/Singleton.h"
 #include "scenegraph/FramePresenter.h"
 #include "scenegraph/OverlayPass.h"
-#include "scenegraph/RenderOptions.h"
 #include "scenegraph/RenderTargets.h"
 #include "scenegraph/ScreenQuad.h"
 #include "scenegraph/TextLayout.h"
@@ -72,9 +72,14 @@ public:
     // The menu background presentMenu draws.
     void setMenuBackground(unsigned int texture) { menuTexture = texture; }
     unsigned int menuBackground() const { return menuTexture; }
-    // The function keys' switches; transparency takes effect at once.
-    void setOptions(const RenderOptions& options);
-    const RenderOptions& options() const { return switches; }
+    // How the level frames draw, as the function keys set them; the level hands them over before each
+    // level frame.
+    void setOptions(const DrawOptions& options) { switches = options; }
+    const DrawOptions& options() const { return switches; }
+    // On, the colour pass starts from the depth pass's depth and writes none; off, it clears and writes
+    // its own (for a test to compare the two).
+    void setReuseDepthPass(bool on) { reuseDepthPass = on; }
+    bool reusesDepthPass() const { return reuseDepthPass; }
     // Called after each step of presentFrame when set (the frame benchmark fences and times them there).
     void setPresentStageListener(FramePresenter::StageListener listener) { presenter.setStageListener(listener); }
 
@@ -99,7 +104,8 @@ private:
     OpaqueQuadState beginOpaqueQuad();
 
     int screenWidth = 0, screenHeight = 0;
-    RenderOptions switches;
+    DrawOptions switches;
+    bool reuseDepthPass = true;
     RenderTargets renderTargets;
     ScreenQuad quad;
     TextRenderer texts;

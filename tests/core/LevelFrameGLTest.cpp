@@ -39,7 +39,7 @@ std::vector<unsigned char> readFrame() {
 // The level's frame as the game draws it.
 std::vector<unsigned char> drawFrame() {
     vex::scenegraph::SGFBO::instance().clearTexts(); // this frame's texts only, as after an update
-    GameManager::instance().drawLevelFrame();
+    GameManager::instance().drawFrame();
     return readFrame();
 }
 
@@ -53,11 +53,11 @@ void enterLevel(const vex::testing::ScopedWorkDir& work) {
     settings.setInt("height", kHeight);
     settings.setInt("show mouse", 1);
     GameManager& game = GameManager::instance();
-    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>());
+    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>(game.levelState()));
     game.initGame();
-    game.inMenu = game.menuRequested = false;
+    game.levelState().menuRequested = false;
     game.frameUpdate();
-    game.drawLevelFrame(); // the first frame sends every value once
+    game.drawFrame(); // the first frame sends every value once
 }
 
 // Pixels of the whole frame that something is not the clear colour in; an empty picture has none.
@@ -177,14 +177,11 @@ TEST_F(LevelFrameGLTest, ColourPassOnTheDepthPassDepthShadesEachPixelOnceAndShow
     vex::testing::ScopedWorkDir work;
     enterLevel(work);
     vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();
-    vex::scenegraph::RenderOptions options = renderer.options();
-    ASSERT_TRUE(options.reuseDepthPass);
+    ASSERT_TRUE(renderer.reusesDepthPass());
     const ShadedFrame reused = drawCountingColourFragments();
-    options.reuseDepthPass = false;
-    renderer.setOptions(options);
+    renderer.setReuseDepthPass(false);
     const ShadedFrame own = drawCountingColourFragments();
-    options.reuseDepthPass = true;
-    renderer.setOptions(options);
+    renderer.setReuseDepthPass(true);
 
     EXPECT_TRUE(reused.pixels == own.pixels) << "the frames differ";
     EXPECT_GT(drawnPixels(reused.pixels), kWidth * kHeight / 4);

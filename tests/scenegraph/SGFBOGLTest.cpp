@@ -259,7 +259,7 @@ TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.wireframe ? "wireframe" : "filled");
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        vex::scenegraph::RenderOptions options;
+        vex::DrawOptions options;
         options.wireframe = row.wireframe;
         fbo.setOptions(options);
         GLint modes[2] = {};

@@ -6,6 +6,7 @@
 #include "loader/ModelLoader.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/SGFBO.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
@@ -158,7 +159,9 @@ protected:
 class SGMeshPathGLTest : public SGMeshGLTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(SGMeshPathGLTest, SharedModelUploadsOnceAndDrawsAtEachMesh) {
-    GameManager::instance().useVBO = GetParam();
+    vex::DrawOptions options;
+    options.useVBO = GetParam();
+    vex::scenegraph::SGFBO::instance().setOptions(options);
     SGModel* model = load("triangle");
     testing::internal::CaptureStderr();
     place(model, {-1.5f, 1.5f});
@@ -227,7 +230,9 @@ TEST_F(SGMeshGLTest, CullingSkipsAModelBehindTheCamera) {
     SGMesh* mesh = place(model, {0.0f}).front();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        GameManager::instance().frustumCulling = row.culling;
+        vex::DrawOptions options;
+        options.frustumCulling = row.culling;
+        vex::scenegraph::SGFBO::instance().setOptions(options);
         mesh->setTransformation(glm::translate(glm::mat4(1.0f), {0, 0, row.z}));
         GLuint query = 0;
         glGenQueries(1, &query);
