@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "platform/BindingCache.h"
+#include "scenegraph/HudPainter.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/ShaderLoader.h"
 #include "settings/SettingsManager.h"
@@ -164,6 +165,8 @@ void SGFBO::presentFrame() {
     if (opaque.blend) bindings().enable(GL_BLEND);
     presenter.stageDone(PresentStage::ToonQuad);
 
+    // The HUD's pointer, meter and pops, under the texts that label them.
+    HudPainter::instance().draw();
     drawTexts();
     presenter.stageDone(PresentStage::Texts);
 
@@ -210,6 +213,7 @@ void SGFBO::release() {
     quad.release();
     overlayPass.release();
     texts.release();
+    HudPainter::instance().release();
 }
 
 void SGFBO::update(float dt) { texts.update(dt); }
