@@ -1,7 +1,7 @@
 #include "sim/GeometryLibrary.h"
 
+#include "base/FileText.h"
 #include "base/Log.h"
-#include "loader/FileText.h"
 #include "loader/ModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/ModelGeometry.h"
@@ -32,7 +32,7 @@ scenegraph::ModelGeometry& GeometryLibrary::load(const std::string& name) {
     auto cached = models.find(path);
     if (cached != models.end()) return *cached->second;
     auto model = std::make_unique<scenegraph::ModelGeometry>();
-    const loader::FileText text(path, FileKind::Model);
+    const FileText text(path, FileKind::Model);
     if (!text.readable()) logError("Cannot open model file %s\n", path.c_str());
     GeometryBuilder builder(*model);
     loader::ObjParser(text.view(), path, builder).parse();

@@ -1,8 +1,8 @@
 #include "sim/LevelSimulator.h"
 
+#include "base/FileText.h"
 #include "base/Log.h"
 #include "base/Singleton.h"
-#include "loader/FileText.h"
 #include "loader/SceneParser.h"
 #include "physics/CollisionBody.h"
 #include "physics/MealRule.h"
@@ -41,7 +41,7 @@ bool LevelSimulator::load(const std::string& path, GeometryLibrary& library) {
     // then the level as the level director loads it.
     game::PhysicsManager::instance().init(false);
     MealRule::instance().connect(eatablesLeft, this);
-    const loader::FileText text(path, FileKind::Level);
+    const FileText text(path, FileKind::Level);
     if (!text.readable()) logError("Cannot open level file %s\n", path.c_str());
     SimLevelBuilder builder(library);
     loader::SceneParser(text.view(), path, builder).parse();
