@@ -281,6 +281,13 @@ class Game:
         finally:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
+        # The number comes as the server starts listening; a game that connects before the server takes
+        # clients fails to open its window. A client that gets an answer shows that it does.
+        while subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline:
+                raise AssertionError("Xvfb on %s took no client within 20 s" % self.display)
+            time.sleep(0.05)
 
     def __enter__(self):
         return self
