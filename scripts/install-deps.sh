@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-cmake ninja-build g++ pkg-config python3
+cmake ninja-build g++ pkg-config python3 ccache
 libglfw3-dev libx11-dev libxrandr-dev libglew-dev libglm-dev libfreetype-dev libfreeimage-dev
 libopenal-dev libalut-dev libopenal1 libstb-dev libboost-program-options-dev libboost-serialization-dev
 libboost-thread-dev libbullet-dev libgl1-mesa-dri fonts-freefont-ttf
