@@ -3,22 +3,15 @@
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
-#include "scenegraph/MipChain.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/Screenshot.h"
-#include "scenegraph/SGPointLight.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_GLYPH_H
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -34,16 +27,10 @@ using platform::BindingCache;
 BindingCache& bindings() { return BindingCache::instance(); }
 
 // For the programs' "blending" uniform: F9 switches GL blending off and on.
-int blendingOn() { return glIsEnabled(GL_BLEND) ? 1 : 0; }
+bool blendingOn() { return glIsEnabled(GL_BLEND) == GL_TRUE; }
 
-// Full-window quad: four corner positions, then their texture coordinates.
-constexpr float kQuadVertices[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
-constexpr unsigned int kQuadIndices[4] = {0, 1, 2, 3};
-constexpr std::size_t kQuadPositionBytes = 32;
-constexpr int kQuadStride = 2 * sizeof(float);
-
-// Glyph advance in half-cell widths.
-constexpr float kGlyphAdvance = 1.5f;
+// Overlay corners: two floats each.
+constexpr int kCornerStride = 2 * sizeof(float);
 
 void setClampedLinear(int minification) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -53,86 +40,6 @@ void setClampedLinear(int minification) {
 }
 
 unsigned int loadProgram(const char* name) { return loader::ShaderLoader::instance().getProgram(name, name, ""); }
-
-// Copies the rendered bitmap into the cell, centred across and flipped so that row 0 is the bottom row.
-// All glyphs share one baseline, placed so that a capital letter is centred up and down: an apostrophe
-// then sits high and a comma low, as in print.
-void placeGlyph(const FT_Bitmap& bitmap, int top, int baseline, int cell, std::vector<unsigned char>& sharp) {
-    std::fill(sharp.begin(), sharp.end(), 0);
-    const int columns = static_cast<int>(bitmap.width);
-    const int rows = static_cast<int>(bitmap.rows);
-    const int dx = (cell - columns) / 2;
-    for (int i = 0; i < rows; ++i) {
-        const int row = baseline + top - 1 - i;
-        if (row < 0 || row >= cell) continue;
-        for (int j = 0; j < columns; ++j) {
-            const int column = dx + j;
-            if (column < 0 || column >= cell) continue;
-            sharp[row * cell + column] = bitmap.buffer[i * bitmap.pitch + j];
-        }
-    }
-}
-
-// Each soft pixel is the mean of the sharp 3 x 3 neighbourhood inside the cell.
-void soften(const std::vector<unsigned char>& sharp, int cell, std::vector<unsigned char>& soft) {
-    for (int row = 0; row < cell; ++row) {
-        for (int column = 0; column < cell; ++column) {
-            int sum = 0, count = 0;
-            for (int r = row - 1; r <= row + 1; ++r) {
-                for (int c = column - 1; c <= column + 1; ++c) {
-                    if (r < 0 || r >= cell || c < 0 || c >= cell) continue;
-                    sum += sharp[r * cell + c];
-                    ++count;
-                }
-            }
-            soft[row * cell + column] = static_cast<unsigned char>(sum / count);
-        }
-    }
-}
-
-// The glyph and its mipmap chain, built on the CPU: without the driver's blit per glyph, which cost most of
-// the glyphs' start-up time on llvmpipe.
-void uploadGlyph(const std::vector<unsigned char>& glyph, int size) {
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the small levels have rows of 1 and 2 bytes
-    const MipChain chain(glyph.data(), size, size, 1, size);
-    for (std::size_t lod = 0; lod < chain.levels().size(); ++lod) {
-        const MipChain::Level& level = chain.levels()[lod];
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), GL_COMPRESSED_ALPHA, level.width, level.height, 0,
-                     GL_ALPHA, GL_UNSIGNED_BYTE, level.texels.data());
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-}
-
-// Rasterises the glyph of a character code; the caller frees it with FT_Done_Glyph.
-FT_BitmapGlyph rasterise(FT_Face face, int code) {
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
-        fatal(kExitFatal, LogLevel::Emergency, "FreeType load glyph problem!\n");
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
-        fatal(kExitFatal, LogLevel::Emergency, "FreeType render glyph problem!\n");
-    FT_Glyph glyph;
-    if (FT_Get_Glyph(face->glyph, &glyph)) fatal(kExitFatal, LogLevel::Emergency, "FreeType get glyph problem!\n");
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1))
-        fatal(kExitFatal, LogLevel::Emergency, "FreeType conversion glyph problem!\n");
-    return reinterpret_cast<FT_BitmapGlyph>(glyph);
-}
-
-// The cell row of the baseline that centres a capital letter (H) up and down.
-int baselineRow(FT_Face face, int cell) {
-    FT_BitmapGlyph capital = rasterise(face, 'H');
-    const int capHeight = capital->top;
-    FT_Done_Glyph(reinterpret_cast<FT_Glyph>(capital));
-    return (cell - capHeight) - (cell - capHeight) / 2;
-}
-
-void renderGlyph(FT_Face face, int code, int baseline, int cell, std::vector<unsigned char>& sharp,
-                 std::vector<unsigned char>& soft) {
-    FT_BitmapGlyph glyph = rasterise(face, code);
-    placeGlyph(glyph->bitmap, glyph->top, baseline, cell, sharp);
-    soften(sharp, cell, soft);
-    FT_Done_Glyph(reinterpret_cast<FT_Glyph>(glyph));
-}
 
 } // namespace
 
@@ -159,7 +66,7 @@ void SGFBO::initFrameBuffer() {
     auto& settings = settings::SettingsManager::instance();
     height = settings.getInt("height");
     width = settings.getInt("width");
-    textLayout.setScreenSize(width, height);
+    texts.setScreenSize(width, height);
 
     glEnable(GL_TEXTURE_2D);
     glGenTextures(1, &colorTexture);
@@ -190,9 +97,7 @@ void SGFBO::initFrameBuffer() {
     zNearLocation = glGetUniformLocation(toonProgram, "zNear");
     zFarLocation = glGetUniformLocation(toonProgram, "zFar");
 
-    glGenBuffers(1, &quadVertexBuffer);
-    glGenBuffers(1, &quadIndexBuffer);
-    bindQuad();
+    quad.init();
 
     overlayTexture = loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
     overlayProgram = loadProgram("textureTransparent");
@@ -201,11 +106,6 @@ void SGFBO::initFrameBuffer() {
     overlayVertex = glGetAttribLocation(overlayProgram, "vertex");
     overlayTextureVertex = glGetAttribLocation(overlayProgram, "textureVertex");
     initOverlayCover();
-
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadVertices), nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, kQuadPositionBytes, kQuadVertices);
-    glBufferSubData(GL_ARRAY_BUFFER, kQuadPositionBytes, kQuadPositionBytes, kQuadVertices + 8);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kQuadIndices), kQuadIndices, GL_STATIC_DRAW);
 
     toonVertex = glGetAttribLocation(toonProgram, "vertex");
     toonTextureVertex = glGetAttribLocation(toonProgram, "textureVertex");
@@ -231,7 +131,7 @@ void SGFBO::initOverlayCover() {
     bindings().bindArrayBuffer(overlayBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
                  GL_STATIC_DRAW);
-    bindings().bindArrayBuffer(quadVertexBuffer);
+    quad.bind();
 }
 
 void SGFBO::initShadowMap() {
@@ -273,41 +173,7 @@ void SGFBO::makeDepthOnlyTarget(unsigned int& target, unsigned int texture) {
     bindings().bindFramebuffer(0);
 }
 
-void SGFBO::initText() {
-    const int cell = TextLayout::cellSize(width);
-    glyphWidth = glyphHeight = cell;
-
-    FT_Library library;
-    if (FT_Init_FreeType(&library)) fatal(kExitFatal, LogLevel::Emergency, "FreeType init problem!\n");
-    FT_Face face;
-    if (FT_New_Face(library, "./fonts/FreeUniversal-Bold.ttf", 0, &face))
-        fatal(kExitFatal, LogLevel::Emergency, "FreeType face problem!\n");
-    FT_Set_Pixel_Sizes(face, cell, cell);
-
-    std::vector<unsigned char> sharp(cell * cell), soft(cell * cell);
-    glEnable(GL_TEXTURE_2D);
-    glGenTextures(kGlyphCount, glyphTextures);
-    const int baseline = baselineRow(face, cell);
-    for (int index = 0; index < kGlyphCount; ++index) {
-        renderGlyph(face, TextLayout::glyphCode(index), baseline, cell, sharp, soft);
-        bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[index]);
-        uploadGlyph(soft, cell);
-        setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
-    }
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
-    fontProgram = loadProgram("fontShader");
-    textTexLocation = glGetUniformLocation(fontProgram, "textTex");
-    positionLocation = glGetUniformLocation(fontProgram, "position");
-    colorLocation = glGetUniformLocation(fontProgram, "color");
-    fontBlendingLocation = glGetUniformLocation(fontProgram, "blending");
-    fontVertex = glGetAttribLocation(fontProgram, "vertex");
-    fontTextureVertex = glGetAttribLocation(fontProgram, "textureVertex");
-    textLayout.columnTop = TextLayout::kFirstLineY;
-}
+void SGFBO::initText() { texts.init(width); }
 
 void SGFBO::initMenu() {
     menuProgram = loadProgram("menuShader");
@@ -394,8 +260,8 @@ void SGFBO::presentFrame() {
     glViewport(0, 0, width, height);
     const OpaqueQuadState opaque = beginOpaqueQuad();
 
-    selectProgram(toonProgram);
-    bindQuad();
+    ScreenQuad::selectProgram(toonProgram);
+    quad.bind();
     // The active unit is the last one bound here; the texture on it is unbound after the quad.
     unsigned activeUnit = 0;
     if (fboTexLocation >= 0) {
@@ -413,7 +279,7 @@ void SGFBO::presentFrame() {
         bindings().uniform1f(toonProgram, zNearLocation, SGCamera::instance().getNear());
         bindings().uniform1f(toonProgram, zFarLocation, SGCamera::instance().getFar());
     }
-    drawQuad(toonVertex, toonTextureVertex);
+    quad.draw(toonVertex, toonTextureVertex);
     bindings().bindTexture(activeUnit, GL_TEXTURE_2D, 0);
     if (opaque.blend) glEnable(GL_BLEND);
     stageDone(PresentStage::ToonQuad);
@@ -423,13 +289,13 @@ void SGFBO::presentFrame() {
 
     // Only where the overlay shows: its clear middle would be read and discarded pixel by pixel.
     bindings().bindArrayBuffer(overlayBuffer);
-    selectProgram(overlayProgram);
-    bindings().uniform1i(overlayProgram, overlayBlendingLocation, blendingOn());
+    ScreenQuad::selectProgram(overlayProgram);
+    bindings().uniform1i(overlayProgram, overlayBlendingLocation, blendingOn() ? 1 : 0);
     bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
     bindings().uniform1i(overlayProgram, textureLocation, 0);
-    enableQuadAttributes(overlayVertex, overlayTextureVertex, overlayCorners * kQuadStride);
+    ScreenQuad::enableAttributes(overlayVertex, overlayTextureVertex, overlayCorners * kCornerStride);
     glDrawArrays(GL_TRIANGLES, 0, overlayCorners);
-    disableQuadAttributes(overlayVertex, overlayTextureVertex);
+    ScreenQuad::disableAttributes(overlayVertex, overlayTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
     if (opaque.depthTest) glEnable(GL_DEPTH_TEST);
     stageDone(PresentStage::Overlay);
@@ -447,13 +313,13 @@ void SGFBO::presentMenu() {
     glViewport(0, 0, width, height);
     const OpaqueQuadState opaque = beginOpaqueQuad();
 
-    selectProgram(menuProgram);
-    bindQuad();
+    ScreenQuad::selectProgram(menuProgram);
+    quad.bind();
     if (menuTexLocation >= 0) {
         bindings().bindTexture(0, GL_TEXTURE_2D, menuTexture);
         bindings().uniform1i(menuProgram, menuTexLocation, 0);
     }
-    drawQuad(menuVertex, menuTextureVertex);
+    quad.draw(menuVertex, menuTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
     if (opaque.blend) glEnable(GL_BLEND);
 
@@ -489,11 +355,8 @@ void SGFBO::release() {
         bindings().deleteTextures(1, &shadowTexture);
         deleteFramebuffers(1, &shadowFrameBuffer);
     }
-    if (quadVertexBuffer && quadIndexBuffer) {
-        bindings().bindArrayBuffer(0);
-        bindings().bindElementBuffer(0);
-        bindings().deleteBuffers(1, &quadVertexBuffer);
-        bindings().deleteBuffers(1, &quadIndexBuffer);
+    if (quad.vertexBuffer() && quad.indexBuffer()) {
+        quad.release();
         bindings().deleteBuffers(1, &overlayBuffer);
     }
     if (frameBuffer) {
@@ -503,88 +366,22 @@ void SGFBO::release() {
         deleteRenderbuffers(1, &depthRenderBuffer);
         deleteFramebuffers(1, &frameBuffer);
     }
-    bindings().bindTexture(bindings().activeUnit, GL_TEXTURE_2D, 0);
-    bindings().deleteTextures(kGlyphCount, glyphTextures);
+    texts.release();
 }
 
-void SGFBO::update(float dt) { textLayout.update(dt); }
+void SGFBO::update(float dt) { texts.update(dt); }
 
 void SGFBO::addText(const std::string& text, float x, float y, float lifetime, float r, float g, float b,
                     float divisor) {
-    textLayout.addText(text, x, y, lifetime, r, g, b, divisor);
+    texts.addText(text, x, y, lifetime, r, g, b, divisor);
 }
 
 void SGFBO::addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor) {
-    textLayout.addMessage(text, lifetime, r, g, b, divisor);
+    texts.addMessage(text, lifetime, r, g, b, divisor);
 }
 
-void SGFBO::clearTexts() { textLayout.clear(glyphHeight); }
+void SGFBO::clearTexts() { texts.clear(); }
 
-void SGFBO::drawTexts() {
-    if (textLayout.texts.empty()) return;
-    bindQuad();
-    selectProgram(fontProgram);
-    bindings().uniform1i(fontProgram, fontBlendingLocation, blendingOn());
-    enableQuadAttributes(fontVertex, fontTextureVertex, kQuadPositionBytes);
-    bindings().uniform1i(fontProgram, textTexLocation, 0);
-    for (const TextEntry* shown : textLayout.shownTexts()) {
-        const TextEntry& entry = *shown;
-        const float colour[3] = {entry.r, entry.g, entry.b};
-        bindings().uniform3fv(fontProgram, colorLocation, colour);
-        float pen = entry.x;
-        for (char character : entry.text) {
-            const int glyph = TextLayout::glyphIndex(character);
-            if (glyph >= 0) {
-                const glm::mat4 placement =
-                    glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(pen, entry.y, 0.0f)),
-                               glm::vec3(entry.charWidth, entry.charHeight, 1.0f));
-                bindings().uniformMatrix4fv(fontProgram, positionLocation, glm::value_ptr(placement));
-                bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[glyph]);
-                drawQuadElements();
-            }
-            pen += kGlyphAdvance * entry.charWidth;
-        }
-    }
-    disableQuadAttributes(fontVertex, fontTextureVertex);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-}
-
-void SGFBO::selectProgram(unsigned int program) {
-    bindings().useProgram(program);
-    if (program == 0) return;
-    SGCamera::instance().bindMatrices(program);
-    SGPointLight::setLightUniformsAll(program);
-    SGPointLight::setLightTransformationAll(program);
-}
-
-void SGFBO::bindQuad() {
-    bindings().bindArrayBuffer(quadVertexBuffer);
-    bindings().bindElementBuffer(quadIndexBuffer);
-}
-
-void SGFBO::drawQuad(int vertexLocation, int textureVertexLocation) {
-    enableQuadAttributes(vertexLocation, textureVertexLocation, kQuadPositionBytes);
-    drawQuadElements();
-    disableQuadAttributes(vertexLocation, textureVertexLocation);
-}
-
-void SGFBO::enableQuadAttributes(int vertexLocation, int textureVertexLocation, std::size_t textureOffset) {
-    if (vertexLocation >= 0) {
-        glEnableVertexAttribArray(vertexLocation);
-        glVertexAttribPointer(vertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride, nullptr);
-    }
-    if (textureVertexLocation >= 0) {
-        glEnableVertexAttribArray(textureVertexLocation);
-        glVertexAttribPointer(textureVertexLocation, 2, GL_FLOAT, GL_FALSE, kQuadStride,
-                              reinterpret_cast<const void*>(textureOffset));
-    }
-}
-
-void SGFBO::disableQuadAttributes(int vertexLocation, int textureVertexLocation) {
-    if (vertexLocation >= 0) glDisableVertexAttribArray(vertexLocation);
-    if (textureVertexLocation >= 0) glDisableVertexAttribArray(textureVertexLocation);
-}
-
-void SGFBO::drawQuadElements() { glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr); }
+void SGFBO::drawTexts() { texts.draw(quad, blendingOn()); }
 
 } // namespace vex::scenegraph

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "base/Singleton.h"
+#include "scenegraph/ScreenQuad.h"
 #include "scenegraph/TextLayout.h"
+#include "scenegraph/TextRenderer.h"
 
 #include <cstddef>
 #include <string>
@@ -70,6 +72,10 @@ public:
     void addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor);
     void clearTexts();
     void drawTexts();
+    // The texts and their glyph textures, for reading.
+    const TextRenderer& text() const { return texts; }
+    const TextLayout& textLayout() const { return texts.layout(); }
+    const ScreenQuad& screenQuad() const { return quad; }
 
     // Entry points of glGenerateMipmap, glGenFramebuffers, ... (loaded by loadEntryPoints); named without
     // the gl prefix, which GLEW claims as macros.
@@ -97,30 +103,23 @@ public:
     int width = 0;
     int height = 0;
     unsigned int frameBuffer = 0, depthRenderBuffer = 0, colorTexture = 0;
-    unsigned int toonProgram = 0, overlayTexture = 0, fontProgram = 0, menuProgram = 0, menuTexture = 0,
-                 overlayProgram = 0;
+    unsigned int toonProgram = 0, overlayTexture = 0, menuProgram = 0, menuTexture = 0, overlayProgram = 0;
     int fboTexLocation = -1, fboDepthTexLocation = -1, menuTexLocation = -1, zNearLocation = -1,
-        zFarLocation = -1, textTexLocation = -1, positionLocation = -1, colorLocation = -1,
-        textureLocation = -1;
-    // "blending" of the overlay and font programs: whether GL blends what they draw (F9 switches it off).
-    int overlayBlendingLocation = -1, fontBlendingLocation = -1;
-    unsigned int quadVertexBuffer = 0, quadIndexBuffer = 0;
+        zFarLocation = -1, textureLocation = -1;
+    // "blending" of the overlay program: whether GL blends what it draws (F9 switches it off).
+    int overlayBlendingLocation = -1;
     // Triangles covering the part of the window where the overlay picture is not clear (OverlayCover),
     // laid out as the quad: positions, then texture coordinates.
     unsigned int overlayBuffer = 0;
     int overlayCorners = 0;
-    int toonVertex = -1, toonTextureVertex = -1, fontVertex = -1, fontTextureVertex = -1, menuVertex = -1,
-        menuTextureVertex = -1, overlayVertex = -1, overlayTextureVertex = -1;
+    int toonVertex = -1, toonTextureVertex = -1, menuVertex = -1, menuTextureVertex = -1, overlayVertex = -1,
+        overlayTextureVertex = -1;
     unsigned int shadowTexture = 0, shadowFrameBuffer = 0;
     unsigned int depthFrameBuffer = 0, depthTexture = 0;
-    unsigned int glyphTextures[kGlyphCount] = {};
-    int glyphWidth = 0, glyphHeight = 0;
     bool wireframe = false;
     // The colour pass starts from the depth pass's depth and writes none (off: it clears and writes its own,
     // for a test to compare the two).
     bool reuseDepthPass = true;
-    // The text entries and the message column.
-    TextLayout textLayout;
 
 private:
     friend class Singleton<SGFBO>;
@@ -137,20 +136,13 @@ private:
         bool blend, depthTest;
     };
     OpaqueQuadState beginOpaqueQuad();
-    // Makes a program current through the cache, then binds the camera and the lights to it.
-    void selectProgram(unsigned int program);
     // A frame buffer with texture as its only (depth) attachment and no colour buffers.
     void makeDepthOnlyTarget(unsigned int& target, unsigned int texture);
     // The overlay's triangles, from the alpha of the loaded picture.
     void initOverlayCover();
-    void bindQuad();
-    // Draws the full-window quad with the given attribute locations (negative: absent).
-    void drawQuad(int vertexLocation, int textureVertexLocation);
-    // Positions from the start of the bound array buffer, texture coordinates from textureOffset bytes.
-    void enableQuadAttributes(int vertexLocation, int textureVertexLocation, std::size_t textureOffset);
-    void disableQuadAttributes(int vertexLocation, int textureVertexLocation);
-    void drawQuadElements();
 
+    ScreenQuad quad;
+    TextRenderer texts;
     // Where the shadow map may hold other depth than the clear value.
     ShadowRegion shadowDrawn = kWholeShadowMap;
 };

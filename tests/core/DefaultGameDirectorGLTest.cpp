@@ -59,7 +59,7 @@ protected:
 
     std::vector<Message> messages() const {
         std::vector<Message> result;
-        for (const auto& entry : SGFBO::instance().textLayout.texts)
+        for (const auto& entry : SGFBO::instance().textLayout().texts)
             if (entry.autoLine) result.push_back({entry.text, entry.lifetime, entry.r, entry.g, entry.b});
         return result;
     }

@@ -40,7 +40,7 @@ protected:
     }
 
     static void press(int key) { MenuGameDirector::instance().handleInput(key, vex::keys::Press, vex::keys::Keyboard); }
-    static const std::vector<TextEntry>& texts() { return SGFBO::instance().textLayout.texts; }
+    static const std::vector<TextEntry>& texts() { return SGFBO::instance().textLayout().texts; }
 };
 
 } // namespace

@@ -65,7 +65,7 @@ protected:
         }
     }
     bool refusalShown() const {
-        const auto& texts = vex::scenegraph::SGFBO::instance().textLayout.texts;
+        const auto& texts = vex::scenegraph::SGFBO::instance().textLayout().texts;
         return std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == kRefusal; });
     }
 

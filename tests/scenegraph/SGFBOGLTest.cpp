@@ -1,5 +1,6 @@
 // The renderer against a real context: target sizes, polygon modes, glyph textures and text drawing.
 #include "core/GameManager.h"
+#include "scenegraph/GlyphRasteriser.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
@@ -50,26 +51,11 @@ protected:
     }
     static std::vector<unsigned char> glyphAlpha(char character, int cell) {
         std::vector<unsigned char> pixels(cell * cell);
-        glBindTexture(GL_TEXTURE_2D, SGFBO::instance().glyphTextures[vex::scenegraph::TextLayout::glyphIndex(character)]);
+        glBindTexture(GL_TEXTURE_2D, SGFBO::instance().text().glyphTexture(vex::scenegraph::TextLayout::glyphIndex(character)));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         return pixels;
-    }
-
-    // Rows and columns of a glyph texture that hold ink (alpha of 128 or more); row 0 is the bottom.
-    struct InkBox {
-        int left, right, bottom, top;
-    };
-    static InkBox inkOf(const std::vector<unsigned char>& alpha, int cell) {
-        InkBox box{cell, -1, cell, -1};
-        for (int y = 0; y < cell; ++y) {
-            for (int x = 0; x < cell; ++x) {
-                if (alpha[y * cell + x] < 128) continue;
-                box = {std::min(box.left, x), std::max(box.right, x), std::min(box.bottom, y), std::max(box.top, y)};
-            }
-        }
-        return box;
     }
 
     // The renderer's targets and programs, the camera and the game's fixed GL state, for present passes.
@@ -183,7 +169,7 @@ TEST_F(SGFBOGLTest, TargetsFollowTheWindowSizeWhileTheShadowMapStays2000) {
         fbo.release();
         EXPECT_FALSE(glIsTexture(fbo.colorTexture));
         EXPECT_FALSE(glIsFramebuffer(fbo.frameBuffer));
-        EXPECT_FALSE(glIsBuffer(fbo.quadVertexBuffer));
+        EXPECT_FALSE(glIsBuffer(fbo.screenQuad().vertexBuffer()));
     }
 }
 
@@ -242,12 +228,12 @@ TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();
     float vertices[16] = {};
-    glBindBuffer(GL_ARRAY_BUFFER, fbo.quadVertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, fbo.screenQuad().vertexBuffer());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
     const float expected[16] = {-1, -1, 1, -1, 1, 1, -1, 1, 0, 0, 1, 0, 1, 1, 0, 1};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(vertices[i], expected[i]) << i;
     unsigned int indices[4] = {};
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fbo.quadIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fbo.screenQuad().indexBuffer());
     glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(indices), indices);
     for (unsigned int i = 0; i < 4; ++i) EXPECT_EQ(indices[i], i);
     EXPECT_GE(fbo.toonVertex, 0);
@@ -286,20 +272,23 @@ TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-TEST_F(SGFBOGLTest, GlyphTexturesHaveTheCellSizeAndInkWhereTheGlyphIs) {
+// The glyph textures hold the rasteriser's cells (GlyphRasteriserTest checks those) with a full mipmap chain.
+TEST_F(SGFBOGLTest, GlyphTexturesHoldTheRasterisedCellsWithTheirMipmaps) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();
     fbo.initText();
     const int cell = 64; // 800 / 12 = 66
-    EXPECT_EQ(fbo.glyphWidth, cell);
-    EXPECT_EQ(fbo.glyphHeight, cell);
+    EXPECT_EQ(fbo.text().cellSize(), cell);
+    const vex::scenegraph::GlyphAtlas atlas =
+        vex::scenegraph::GlyphRasteriser(vex::scenegraph::TextRenderer::kFontFile, cell).atlas();
     for (int index = 0; index < SGFBO::kGlyphCount; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(textureSize(fbo.glyphTextures[index], GL_TEXTURE_WIDTH), cell);
-        EXPECT_EQ(textureSize(fbo.glyphTextures[index], GL_TEXTURE_HEIGHT), cell);
+        EXPECT_EQ(textureSize(fbo.text().glyphTexture(index), GL_TEXTURE_WIDTH), cell);
+        EXPECT_EQ(textureSize(fbo.text().glyphTexture(index), GL_TEXTURE_HEIGHT), cell);
+        EXPECT_EQ(glyphAlpha(static_cast<char>(vex::scenegraph::TextLayout::glyphCode(index)), cell), atlas.glyphs[index]);
     }
     // A full mipmap chain, each level the mean of the level above.
-    const unsigned glyph = fbo.glyphTextures[vex::scenegraph::TextLayout::glyphIndex('A')];
+    const unsigned glyph = fbo.text().glyphTexture(vex::scenegraph::TextLayout::glyphIndex('A'));
     glBindTexture(GL_TEXTURE_2D, glyph);
     int smallest = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 6, GL_TEXTURE_WIDTH, &smallest);
@@ -314,63 +303,6 @@ TEST_F(SGFBOGLTest, GlyphTexturesHaveTheCellSizeAndInkWhereTheGlyphIs) {
     for (unsigned char value : next) nextSum += value;
     EXPECT_GT(nextSum, 0);
     EXPECT_NEAR(static_cast<double>(nextSum) * 4, static_cast<double>(topSum), cell * cell * 0.5);
-
-    // Row 0 is the bottom of the picture: the widest row of ink says where each glyph's bar is.
-    struct Row {
-        char glyph;
-        bool barAtBottom;
-    } rows[] = {{'L', true}, {'7', false}, {'T', false}, {'Z', true}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.glyph);
-        const std::vector<unsigned char> alpha = glyphAlpha(row.glyph, cell);
-        int widestRow = -1, widest = 0;
-        for (int y = 0; y < cell; ++y) {
-            const int inked = static_cast<int>(
-                std::count_if(alpha.begin() + y * cell, alpha.begin() + (y + 1) * cell, [](unsigned char a) { return a >= 128; }));
-            if (inked > widest) {
-                widest = inked;
-                widestRow = y;
-            }
-        }
-        const InkBox ink = inkOf(alpha, cell);
-        ASSERT_GT(widest, cell / 4) << "the glyph has ink";
-        EXPECT_EQ(widestRow < cell / 2, row.barAtBottom) << "widest row " << widestRow;
-        EXPECT_NEAR((ink.left + ink.right) / 2.0, cell / 2.0, 3.0) << "centred across";
-        EXPECT_NEAR((ink.bottom + ink.top) / 2.0, cell / 2.0, 4.0) << "centred up and down";
-        EXPECT_EQ(alpha[0], 0) << "corners stay clear";
-        EXPECT_EQ(alpha[cell * cell - 1], 0);
-    }
-    fbo.release();
-}
-
-// Punctuation shares the capitals' baseline, so an apostrophe and a comma differ by their height.
-TEST_F(SGFBOGLTest, PunctuationSitsOnTheBaselineOfTheCapitals) {
-    SGFBO& fbo = SGFBO::instance();
-    fbo.initFrameBuffer();
-    fbo.initText();
-    const int cell = fbo.glyphHeight;
-    const InkBox capital = inkOf(glyphAlpha('H', cell), cell);
-    struct Row {
-        char glyph;
-        bool aboveMiddle, belowMiddle; // all of its ink
-        bool onBaseline;               // its ink ends where the capital's does
-    } rows[] = {{'\'', true, false, false}, {'"', true, false, false}, {'.', false, true, true},
-                {',', false, true, false},  {'!', false, false, true}, {'?', false, false, true},
-                {':', false, false, true},  {'-', false, true, false}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.glyph);
-        const InkBox ink = inkOf(glyphAlpha(row.glyph, cell), cell);
-        ASSERT_GE(ink.top, ink.bottom) << "the glyph has ink";
-        EXPECT_EQ(ink.bottom > cell / 2, row.aboveMiddle) << "bottom " << ink.bottom;
-        EXPECT_EQ(ink.top < cell / 2, row.belowMiddle) << "top " << ink.top;
-        if (row.onBaseline) {
-            EXPECT_NEAR(ink.bottom, capital.bottom, 1);
-        }
-        EXPECT_LE(ink.top, capital.top + 1) << "no higher than a capital";
-        EXPECT_NEAR((ink.left + ink.right) / 2.0, cell / 2.0, 3.0) << "centred across";
-    }
-    const InkBox comma = inkOf(glyphAlpha(',', cell), cell);
-    EXPECT_LT(comma.bottom, capital.bottom) << "the comma's tail goes below the baseline";
     fbo.release();
 }
 
