@@ -251,6 +251,7 @@ class Game:
         self.returncode = None
         self._stdout = open(os.path.join(self.root, "stdout.txt"), "w")
         self._stderr = open(os.path.join(self.root, "stderr.txt"), "w")
+        self._xvfb_log = open(os.path.join(self.root, "xvfb.txt"), "w")  # what the server says, for failures
         try:
             self._start_xvfb()
             self.process = subprocess.Popen([program or "./grumbit", *self.args], cwd=self.dir,
@@ -267,7 +268,7 @@ class Game:
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
                                       "-nolisten", "tcp"], pass_fds=(write_end,), preexec_fn=_die_with_test,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     stdout=self._xvfb_log, stderr=self._xvfb_log)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 20
@@ -295,6 +296,8 @@ class Game:
     def __exit__(self, kind, value, traceback):
         if kind is not None:
             sys.stderr.write("--- game stderr (%s) ---\n%s\n" % (self.root, self.stderr()[-4000:]))
+            with open(os.path.join(self.root, "xvfb.txt"), errors="replace") as log:
+                sys.stderr.write("--- Xvfb on %s ---\n%s\n" % (self.display, log.read()[-2000:]))
         self.close()
         return False
 
@@ -310,7 +313,7 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait(10)
-        for stream in (self._stdout, self._stderr):
+        for stream in (self._stdout, self._stderr, self._xvfb_log):
             stream.close()
         if os.environ.get("GRUMBIT_E2E_KEEP") != "1":
             shutil.rmtree(self.root, ignore_errors=True)
