@@ -125,8 +125,9 @@ void Menu::handleInput(int code, int action, int device) {
 void Menu::back() {
     if (!itemsVisible)
         captureKey(keys::Esc);
-    else if (state == kWin)
-        output.stop();
+    else if (state == kWin) {
+        if (!winKeysIgnored()) output.stop();
+    }
     else if (state & kPageShown)
         activate();
 }
@@ -136,7 +137,7 @@ void Menu::handleMenuKey(int code) {
     if (state == kWin) {
         // The goal is often touched with the steering keys still in use; those presses must not end the game
         // before the player has seen that they won.
-        if (clock() - winShownAt < kWinKeyDelay) return;
+        if (winKeysIgnored()) return;
         output.stop();
     }
     if (code == keys::Esc) {
@@ -151,6 +152,8 @@ void Menu::handleMenuKey(int code) {
     }
     if (code == keys::Enter || code == keys::Space || code == keys[kJumpKey]) activate();
 }
+
+bool Menu::winKeysIgnored() const { return clock() - winShownAt < kWinKeyDelay; }
 
 void Menu::captureKey(int code) {
     if (code == keys::Esc) {

@@ -37,7 +37,8 @@ public:
     // A key (keys::Keyboard, GLFW 2 key code) or mouse button (keys::MouseButton); presses act.
     void handleInput(int code, int action, int device);
     // The gamepad's B: from a help or credits page to the main menu, out of key capture, and on the win
-    // screen the end of the game (as any key there); nothing on the main menu.
+    // screen the end of the game (as any key there, so not in its first kWinKeyDelay seconds); nothing
+    // on the main menu.
     void back();
 
     // Replaces the cursor source.
@@ -59,6 +60,8 @@ private:
     void handleMenuKey(int code);
     void captureKey(int code);
     void activate();
+    // Whether the win screen is still in the time in which it ignores keys and the gamepad's B.
+    bool winKeysIgnored() const;
     void showPage(unsigned int background);
 
     MenuOutput& output;

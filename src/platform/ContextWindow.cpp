@@ -8,11 +8,14 @@
 namespace vex::platform {
 namespace {
 
-void contextHints(int minor, bool visible) {
+// major 0: no version asked for, the driver's default context.
+void contextHints(int major, int minor, bool visible) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, minor);
+    if (major != 0) {
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, major);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, minor);
+    }
     // Profiles exist from 3.2 on; GLFW refuses a 3.0 request that names one.
     glfwWindowHint(GLFW_OPENGL_PROFILE, minor >= 2 ? GLFW_OPENGL_COMPAT_PROFILE : GLFW_OPENGL_ANY_PROFILE);
     glfwWindowHint(GLFW_RED_BITS, 8);
@@ -26,9 +29,13 @@ void contextHints(int minor, bool visible) {
 } // namespace
 
 GLFWwindow* ContextWindow::open(int width, int height, const char* title, GLFWmonitor* monitor, bool visible) {
-    contextHints(3, visible);
+    contextHints(3, 3, visible);
     if (GLFWwindow* window = glfwCreateWindow(width, height, title, monitor, nullptr)) return window;
-    contextHints(0, visible);
+    contextHints(3, 0, visible);
+    if (GLFWwindow* window = glfwCreateWindow(width, height, title, monitor, nullptr)) return window;
+    // A driver below 3.0 still opens a window, so that the caller can tell the player the version is
+    // too old rather than that no window opened.
+    contextHints(0, 0, visible);
     return glfwCreateWindow(width, height, title, monitor, nullptr);
 }
 

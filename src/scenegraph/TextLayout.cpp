@@ -46,6 +46,7 @@ void TextLayout::addText(const std::string& text, float x, float y, float lifeti
     entry.r = r;
     entry.g = g;
     entry.b = b;
+    if (entry.autoLine) entry.y = lineBelow(lastLine(), entry);
     texts.push_back(std::move(entry));
     if (texts.back().autoLine) layOutColumn();
 }
@@ -55,6 +56,9 @@ void TextLayout::addMessage(const std::string& text, float lifetime, float r, fl
 }
 
 void TextLayout::update(float dt) {
+    // A restart lower down after clear lasts until the next frame, as the column's lines then move up
+    // into the window's top line.
+    columnTop = kFirstLineY;
     bool columnChanged = false;
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->lifetime >= 0.0f && (it->lifetime -= dt) <= 0.0f) {
@@ -72,19 +76,36 @@ void TextLayout::clear(int glyphHeight) {
     columnTop = 1.0f - kLinePitch * static_cast<float>(glyphHeight) / static_cast<float>(screenHeight);
 }
 
+const TextEntry* TextLayout::lastLine() const {
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it)
+        if (it->autoLine) return &*it;
+    return nullptr;
+}
+
+float TextLayout::lineBelow(const TextEntry* above, const TextEntry& line) const {
+    const float half = 0.5f * kLinePitch * line.charHeight;
+    if (!above) return std::min(columnTop, 1.0f - half);
+    return above->y - 0.5f * kLinePitch * above->charHeight - half;
+}
+
 void TextLayout::layOutColumn() {
     for (;;) {
         const TextEntry* last = nullptr;
-        float above = 1.0f; // the lower edge of the line above, gap included
-        for (TextEntry& entry : texts) {
-            if (!entry.autoLine) continue;
-            const float half = 0.5f * kLinePitch * entry.charHeight;
-            entry.y = last ? above - half : std::min(columnTop, 1.0f - half);
-            above = entry.y - half;
-            last = &entry;
+        // The oldest line that may leave: one below every permanent line, since leaving above one frees
+        // no room beneath it.
+        auto oldest = texts.end();
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            if (!it->autoLine) continue;
+            if (it->lifetime < 0.0f) {
+                oldest = texts.end(); // a permanent line keeps the place it was given
+            } else {
+                it->y = lineBelow(last, *it);
+                if (oldest == texts.end()) oldest = it;
+            }
+            last = &*it;
         }
-        if (!last || last->y - last->charHeight >= -1.0f) return;
-        texts.erase(std::find_if(texts.begin(), texts.end(), [](const TextEntry& entry) { return entry.autoLine; }));
+        if (!last || last->y - last->charHeight >= -1.0f || oldest == texts.end()) return;
+        texts.erase(oldest);
     }
 }
 

@@ -46,7 +46,8 @@ public:
     void addMessage(const std::string& text, float lifetime, float r, float g, float b, float divisor);
     // Ages the entries by dt seconds, removes expired ones and closes the gaps they leave in the column.
     void update(float dt);
-    // Removes every entry; the column restarts one cell of glyphHeight pixels below the top.
+    // Removes every entry; the column restarts one cell of glyphHeight pixels below the top until the
+    // next update.
     void clear(int glyphHeight);
     // The entries to draw, in their order, less those that repeat an earlier one's text, place, size and
     // colour: a message added again on every contact would otherwise be drawn a hundred times over at
@@ -63,8 +64,13 @@ private:
 
     // Stacks the column's lines in their order from the top, each one pitch below the one above it, so
     // none overlaps another or leaves the window: when the last one would reach below the bottom edge,
-    // the oldest lines leave the column.
+    // the oldest lines leave the column. A permanent line stays where it was added; the lines after it
+    // stack below it.
     void layOutColumn();
+    // The column's last line, or null.
+    const TextEntry* lastLine() const;
+    // Centre y of a column line placed one pitch below the line above it (the first line: at the top).
+    float lineBelow(const TextEntry* above, const TextEntry& line) const;
 
     int screenWidth = 1;
     int screenHeight = 1;

@@ -334,6 +334,13 @@ TEST_F(MenuTest, WinScreenIgnoresClicksAndEndsOnAnyKeyAfterItsFirstSecond) {
         }
     }
 
+    // The gamepad's B, like a key, only once the screen has been up for its second.
+    for (double later : {0.0, 0.999}) {
+        now = 100.0 + later;
+        menu.back();
+        EXPECT_EQ(output.stops, 0) << later << " s";
+    }
+
     now = 101.0;
     click();
     EXPECT_EQ(output.stops, 0);
@@ -382,7 +389,9 @@ TEST_F(MenuTest, GamepadBackLeavesPagesKeyCaptureAndTheWinScreenButNotTheMainMen
         menu.state = Menu::kPlay;
         menu.showMenu();
         output.stops = 0;
+        now = 100.0;
         row.setup(menu);
+        now = 101.0; // the win screen has been up for its second
         menu.back();
         EXPECT_EQ(menu.state, row.state);
         EXPECT_EQ(output.background, row.texture);

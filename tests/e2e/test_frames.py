@@ -41,7 +41,8 @@ def column_rows(png):
     for y in range(height):
         row = data[3 * width * y:3 * width * (y + 1)]
         pixels = list(zip(row[0::3], row[1::3], row[2::3]))
-        rows.append((any(min(p) > 204 for p in pixels),  # the help lines, over the green ground
+        # The help lines are white over the green ground, greyer in the corner the overlay darkens.
+        rows.append((any(min(p) > 140 for p in pixels),
                      any(b > 191 and r < 77 and g < 77 for r, g, b in pixels)))  # "VBO: on/off"
     return rows
 
@@ -106,6 +107,8 @@ class Frames(unittest.TestCase):
             cell = int(WIDTH / 50)  # a glyph cell is 2 / 50 of the width, in square pixels
             self.assertFalse(rows[0] or rows[1], "text touches the top edge: %s" % found)
             self.assertEqual(len(found), HELP_LINES, "help lines merged or gone: %s" % found)
+            # Play cleared the texts; the column starts at the top again, not a cell lower.
+            self.assertLess(found[0][0], cell, "the first line starts below the top line: %s" % found)
             heights = [last - first + 1 for first, last in found]
             self.assertLessEqual(max(heights), cell, "a line taller than a cell: %s" % found)
             self.assertLessEqual(max(heights) - min(heights), 3, "a line cut off: %s" % found)

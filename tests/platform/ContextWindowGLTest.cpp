@@ -1,5 +1,6 @@
-// The game window's context: the 3.3 compatibility profile, the 3.0 fall-back, and the size limit that the
-// context reports. Each case that changes Mesa's version runs in a process of its own.
+// The game window's context: the 3.3 compatibility profile, the 3.0 fall-back, an older context below it,
+// and the size limit that the context reports. Each case that changes Mesa's version runs in a process
+// of its own.
 #include "platform/ContextWindow.h"
 
 #include <GL/glew.h>
@@ -32,10 +33,12 @@ TEST(ContextWindowGLTest, OpensThe33CompatibilityProfile) {
     glfwDestroyWindow(window);
 }
 
-TEST(ContextWindowGLTest, FallsBackTo30WhereNo33ContextCanBeMade) {
+// Below 3.0 the window still opens with the driver's older context, so the game can name the version
+// as the problem instead of the window.
+TEST(ContextWindowGLTest, FallsBackTo30WhereNo33ContextCanBeMadeAndToTheOlderOneBelow) {
     EXPECT_EXIT(std::exit(openedVersion("3.0") == 30 ? 0 : 1), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(std::exit(openedVersion("3.2") == 32 ? 0 : 1), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(std::exit(openedVersion("2.1") == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(openedVersion("2.1") == 21 ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ContextWindowGLTest, LargestSideIsTheSmallestOfTheCurrentContextsLimits) {

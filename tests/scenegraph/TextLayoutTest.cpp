@@ -186,14 +186,74 @@ TEST_F(TextLayoutTest, PermanentEntriesNeverExpire) {
     EXPECT_NEAR(layout.texts.back().y, 0.956f - step, kEps) << "a permanent line keeps its place in the column";
 }
 
-TEST_F(TextLayoutTest, ClearRemovesAllAndRestartsOneCellBelowTheTop) {
+// Play clears the texts; the lower start lasts only until the next frame's update, so the level's
+// messages (F1's lines) start at the top again for the rest of the game.
+TEST_F(TextLayoutTest, ClearRemovesAllAndRestartsOneCellBelowTheTopUntilTheNextUpdate) {
+    const float step = 2.2f * (800.0f / 600.0f) / 50.0f;
     addMessage("a", -1);
     layout.addText("b", 0, 0, 3, 1, 1, 1, 12);
     layout.clear(64);
     EXPECT_TRUE(layout.texts.empty());
-    EXPECT_NEAR(layout.columnTop, 1.0f - 2.2f * 64.0f / 600.0f, kEps);
+    const float lowered = 1.0f - 2.2f * 64.0f / 600.0f;
+    EXPECT_NEAR(layout.columnTop, lowered, kEps);
     addMessage("c", 2);
-    EXPECT_NEAR(layout.texts[0].y, layout.columnTop, kEps);
+    EXPECT_NEAR(layout.texts[0].y, lowered, kEps);
+
+    layout.update(0.1f);
+    EXPECT_NEAR(layout.columnTop, 0.956f, kEps);
+    addMessage("d", 2);
+    EXPECT_NEAR(layout.texts[0].y, 0.956f, kEps) << "the column starts at the top again";
+    EXPECT_NEAR(layout.texts[1].y, 0.956f - step, kEps);
+    layout.update(2.0f);
+    ASSERT_TRUE(layout.texts.empty());
+    for (int help = 0; help < 7; ++help) addMessage("help", 5);
+    ASSERT_EQ(layout.texts.size(), 7u);
+    for (int i = 0; i < 7; ++i) EXPECT_NEAR(layout.texts[i].y, 0.956f - i * step, kEps) << i;
+}
+
+// The column's permanent lines stay where they were added while lines above them expire; the lines
+// after one close up below it, never onto it, and new ones go below the last.
+TEST_F(TextLayoutTest, PermanentLineStaysWhenALineAboveItExpires) {
+    const float step = 2.2f * (800.0f / 600.0f) / 50.0f;
+    addMessage("first", 1);
+    addMessage("second", 3);
+    addMessage("forever", -1);
+    addMessage("after", 2);
+    addMessage("later", 4);
+    ASSERT_EQ(layout.texts.size(), 5u);
+    EXPECT_NEAR(layout.texts[2].y, 0.956f - 2 * step, kEps);
+
+    layout.update(1.0f); // "first" expires
+    ASSERT_EQ(layout.texts.size(), 4u);
+    EXPECT_NEAR(layout.texts[0].y, 0.956f, kEps) << "second moves up";
+    EXPECT_NEAR(layout.texts[1].y, 0.956f - 2 * step, kEps) << "the permanent line stays";
+    EXPECT_NEAR(layout.texts[2].y, 0.956f - 3 * step, kEps) << "after stays below it";
+    EXPECT_NEAR(layout.texts[3].y, 0.956f - 4 * step, kEps);
+
+    layout.update(1.0f); // "after" expires: "later" closes up to just below the permanent line
+    ASSERT_EQ(layout.texts.size(), 3u);
+    EXPECT_EQ(layout.texts[2].text, "later");
+    EXPECT_NEAR(layout.texts[1].y, 0.956f - 2 * step, kEps);
+    EXPECT_NEAR(layout.texts[2].y, 0.956f - 3 * step, kEps);
+    addMessage("new", 2);
+    EXPECT_NEAR(layout.texts[3].y, 0.956f - 4 * step, kEps);
+
+    layout.update(1.5f); // "second" expires, the line above the permanent one
+    EXPECT_EQ(layout.texts[0].text, "forever");
+    EXPECT_NEAR(layout.texts[0].y, 0.956f - 2 * step, kEps);
+    EXPECT_NEAR(layout.texts[1].y, 0.956f - 3 * step, kEps);
+}
+
+// A full column below a permanent line gives up its oldest line under the permanent one: the lines above
+// it leaving would free no room at the bottom.
+TEST_F(TextLayoutTest, FullColumnDropsTheOldestLineBelowAPermanentOne) {
+    addMessage("above", 100);
+    addMessage("forever", -1);
+    for (int i = 0; i < 60; ++i) addMessage(std::to_string(i).c_str(), 100);
+    EXPECT_EQ(layout.texts[0].text, "above");
+    EXPECT_EQ(layout.texts[1].text, "forever");
+    EXPECT_EQ(layout.texts.back().text, "59");
+    EXPECT_GE(layout.texts.back().y - layout.texts.back().charHeight, -1.0f - kEps);
 }
 
 TEST_F(TextLayoutTest, TextAddedAgainAtThePlaceItShowsIsShownOnce) {
