@@ -46,7 +46,7 @@ public:
         glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &state.profileMask);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColour);
         glGetIntegerv(GL_VIEWPORT, state.viewport);
-        GameManager::instance().menuRequested = false;
+        GameManager::instance().levelState().menuRequested = false;
     }
     void resume() override { calls.push_back("resume"); }
     void update(float seconds) override {
