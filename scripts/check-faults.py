@@ -42,10 +42,25 @@ class Fault:
 
 
 FAULTS = [
-    # The function keys' toggles go back to a new game's at the end of a game (and between test cases).
-    Fault("reset forgets frustum culling",
-          [("src/base/GameState.cpp", "    frustumCulling = true;\n", "")],
-          tests=["test_base"]),
+    # The function keys' toggles go back to a new game's with the level state.
+    Fault("level state reset keeps frustum culling as it was",
+          [("src/base/LevelState.h", "void reset() { *this = LevelState(); }",
+            "void reset() { const bool culling = draw.frustumCulling; *this = LevelState(); "
+            "draw.frustumCulling = culling; }")],
+          tests=["test_core"]),
+    # Key capture takes the keyboard's keys: the gamepad's stick and buttons must not become control keys.
+    Fault("gamepad acts during key capture",
+          [("src/core/InputRouter.cpp", "} else if (!screen.capturesKeys() || code == keys::Esc) {", "} else {")],
+          tests=["test_core"]),
+    # GLFW 2 sent no key repeats: a held key counts once.
+    Fault("key repeats let through",
+          [("src/core/InputRouter.cpp", "    if (glfwAction == GLFW_REPEAT) return;\n", "")],
+          tests=["test_core"]),
+    # F12 saves the frame, except in key capture where it may become a control key.
+    Fault("F12 saves the frame in key capture",
+          [("src/core/InputRouter.cpp", "if (code == keys::F12 && !screen.capturesKeys()) {",
+            "if (code == keys::F12) {")],
+          tests=["test_core"]),
     # Standing still the creature turns at most 60 degrees away from its last step.
     Fault("turn limit of a standing creature widened",
           [("src/physics/Creature.cpp", "if (away > 60 && 360 - away > 60)", "if (away > 90 && 360 - away > 90)")],

@@ -1,7 +1,6 @@
 #include "core/GameManager.h"
 
 #include "base/KeyCodes.h"
-#include "base/KeyTranslation.h"
 #include "base/Log.h"
 #include "core/GameDirector.h"
 #include "core/LevelScreen.h"
@@ -38,7 +37,7 @@ using settings::SettingsManager;
 
 // The physics counts the meals in the level state and reports the goal touched after the last meal; the
 // menu director owns the win screen.
-GameManager::GameManager() {
+GameManager::GameManager() : input([] { scenegraph::Screenshot::instance().request(); }) {
     scenegraph::ControllerFloorHit::level = &level;
     scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
 }
@@ -243,29 +242,13 @@ void GameManager::pollGamepad() {
     const platform::GamepadControls controls{bound[SettingsManager::Forward], bound[SettingsManager::Backward],
                                              bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
                                              bound[SettingsManager::Jump]};
-    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
-        Screen& screen = currentScreen();
-        if (event.code == platform::GamepadMapping::kBack) {
-            if (event.action == keys::Press) screen.back();
-        } else if (!screen.capturesKeys() || event.code == keys::Esc) {
-            // Key capture takes keyboard keys; of the gamepad only Start (Esc) leaves it.
-            screen.handleInput(event.code, event.action, keys::Keyboard);
-        }
-    }
+    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls))
+        input.gamepadEvent(currentScreen(), event.code, event.action);
 }
 
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
-    // GLFW 2 sent no repeats, and the game knows only GLFW 2 codes.
-    if (action == GLFW_REPEAT) return;
-    int code = keys::KeyTranslation::toGlfw2(key);
-    if (code == keys::Unknown) return;
-    Screen& screen = instance().currentScreen();
-    // F12 saves the frame on every screen but key capture, where it may become a control key.
-    if (code == keys::F12 && !screen.capturesKeys()) {
-        if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
-        return;
-    }
-    screen.handleInput(code, action, keys::Keyboard);
+    GameManager& manager = instance();
+    manager.input.windowKey(manager.currentScreen(), key, action);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {

@@ -5,6 +5,7 @@
 #include "base/GameState.h"
 #include "base/LevelState.h"
 #include "base/Singleton.h"
+#include "core/InputRouter.h"
 #include "platform/BindingCache.h"
 
 #include <atomic>
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<MenuScreen> menuScreen;
     std::unique_ptr<LevelScreen> levelScreen;
     std::unique_ptr<ScreenSwitch> screens;
+    // The window's keys and the gamepad's events to the screen of the current pass; F12 saves the frame.
+    InputRouter input;
     GLFWwindow* window = nullptr;
     // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
     double wheelPosition = 0.0;
