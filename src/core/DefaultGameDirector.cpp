@@ -81,10 +81,12 @@ void DefaultGameDirector::resume() {
     placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
 }
 
-void DefaultGameDirector::update(float seconds) {
+void DefaultGameDirector::measureFrame(float seconds) {
     // A zero frame time (two frames within one timer tick) keeps the last rate instead of dividing by it.
     if (state.showFPS && seconds > 0.0f) fps = static_cast<int>(1.0f / seconds);
+}
 
+void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);

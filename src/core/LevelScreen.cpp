@@ -6,6 +6,8 @@
 #include "physics/PhysicsManager.h"
 #include "scenegraph/SGFBO.h"
 
+#include <algorithm>
+
 namespace vex::game {
 
 using scenegraph::SGFBO;
@@ -17,8 +19,14 @@ void LevelScreen::enter() {
 }
 
 void LevelScreen::update(float seconds) {
-    PhysicsManager::instance().step(seconds);
-    if (director) director->update(seconds);
+    // A long pause (a stopped process, a debugger, a suspended machine) must not move the world by its
+    // whole length in one step: the creature would cross the meadow and eat on the way.
+    const float stepped = std::min(seconds, kMaxStepSeconds);
+    PhysicsManager::instance().step(stepped);
+    if (director) {
+        director->measureFrame(seconds);
+        director->update(stepped);
+    }
 }
 
 void LevelScreen::draw() {

@@ -83,13 +83,15 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
     state.showFPS = true;
 
     director.mouseSign = -1; // "invert mouse" 0: a cursor above the centre looks up
-    director.update(0.25f);
+    director.measureFrame(0.25f);
+    director.update(0.1f);
     EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
     EXPECT_FLOAT_EQ(actor.lookY, 0.5f);
-    EXPECT_EQ(director.fps, 4);
+    EXPECT_EQ(director.fps, 4) << "the rate shown is the real one, not the capped step";
     EXPECT_EQ(*SGSkybox::instance().getParentTransformation(), atCreature);
 
     director.mouseSign = 1;
+    director.measureFrame(0.0f);
     director.update(0.0f);
     EXPECT_FLOAT_EQ(actor.lookY, -0.5f);
     EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";
