@@ -395,6 +395,16 @@ class Game:
     def wait_window(self, timeout=20):
         """Waits for the game's window and gives it the keyboard focus; returns its X id."""
         deadline = time.monotonic() + timeout
+        # Xvfb now and then drops a connection that arrives just as another client's closes: searching
+        # with a new xdotool every tenth of a second could take the game's own connection down with it.
+        # So the search starts once the game says its window is open (its context's version line).
+        while not re.search(r"Opengl 3\.\d supported|Now we have an opengl problem", self.stderr()):
+            if not self.running():
+                raise AssertionError("the game ended (code %s) before its window appeared"
+                                     % self.process.returncode)
+            if time.monotonic() > deadline:
+                raise AssertionError("no window %r within %s s" % (WINDOW_TITLE, timeout))
+            time.sleep(0.05)
         while True:
             found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE,
                                  check=False).split()
