@@ -50,16 +50,15 @@ FAULTS = [
           tests=["test_core"]),
     # Key capture takes the keyboard's keys: the gamepad's stick and buttons must not become control keys.
     Fault("gamepad acts during key capture",
-          [("src/core/InputRouter.cpp", "} else if (!screen.capturesKeys() || code == keys::Esc) {", "} else {")],
+          [("src/core/ScreenSwitch.cpp", "} else if (!shown->capturesKeys() || code == keys::Esc) {", "} else {")],
           tests=["test_core"]),
     # GLFW 2 sent no key repeats: a held key counts once.
     Fault("key repeats let through",
-          [("src/core/InputRouter.cpp", "    if (glfwAction == GLFW_REPEAT) return;\n", "")],
+          [("src/core/ScreenSwitch.cpp", "    if (glfwAction == GLFW_REPEAT) return false;\n", "")],
           tests=["test_core"]),
     # F12 saves the frame, except in key capture where it may become a control key.
     Fault("F12 saves the frame in key capture",
-          [("src/core/InputRouter.cpp", "if (code == keys::F12 && !screen.capturesKeys()) {",
-            "if (code == keys::F12) {")],
+          [("src/core/ScreenSwitch.cpp", "keys::F12 && !shown->capturesKeys()", "keys::F12")],
           tests=["test_core"]),
     # Standing still the creature turns at most 60 degrees away from its last step.
     Fault("turn limit of a standing creature widened",

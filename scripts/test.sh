@@ -5,7 +5,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-deps.sh" test
 # The folders of src/ include each other in one direction only (scripts/check-includes.py).
 python3 "$ROOT/scripts/check-includes.py"
 
@@ -42,7 +42,8 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 command -v ccache >/dev/null || LAUNCHER=""
 # shellcheck disable=SC2086 # LAUNCHER is two arguments or none
-cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $LAUNCHER >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBIT_TESTS=ON \
+      -DGRUMBIT_BENCH=ON $LAUNCHER >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS"
 # Every test passes on its first run: no retry.
 (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300)

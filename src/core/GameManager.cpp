@@ -6,11 +6,13 @@
 #include "core/LevelScreen.h"
 #include "core/MenuGameDirector.h"
 #include "core/MenuScreen.h"
+#include "core/Screen.h"
 #include "core/ScreenSwitch.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
+#include "platform/BindingCache.h"
 #include "platform/ContextWindow.h"
 #include "platform/DisplayErrors.h"
 #include "platform/Gamepad.h"
@@ -21,6 +23,7 @@
 #include "scenegraph/Screenshot.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
+#include "scenegraph/WindowIcon.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -37,7 +40,7 @@ using settings::SettingsManager;
 
 // The physics counts the meals in the level state and reports the goal touched after the last meal; the
 // menu director owns the win screen.
-GameManager::GameManager() : input([] { scenegraph::Screenshot::instance().request(); }) {
+GameManager::GameManager() {
     scenegraph::ControllerFloorHit::level = &level;
     scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
 }
@@ -78,6 +81,8 @@ void GameManager::run() {
     while (running) {
         frameUpdate();
         drawFrame();
+        // The frame is shown: now the keys, the mouse and the window's events of this pass reach the game.
+        platform::pollEvents();
     }
     logInfo("Wait for cleanup...\n");
     logInfo("Do cleanup...\n");
@@ -95,8 +100,6 @@ void GameManager::frameUpdate() {
 }
 
 void GameManager::drawFrame() { screens->current().draw(); }
-
-Screen& GameManager::currentScreen() const { return screens->current(); }
 
 void GameManager::initGame() {
     logInfo("Initializing game...\n");
@@ -170,6 +173,7 @@ void GameManager::openWindow() {
         fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
     }
     if (opened != width || openedHeight != height) glfwSetWindowSize(window, width, height);
+    scenegraph::WindowIcon::apply(window, iconFolder);
     glfwShowWindow(window);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowCloseCallback(window, onWindowClose);
@@ -190,13 +194,14 @@ void GameManager::openWindow() {
     else
         fatal(kExitFatal, LogLevel::Emergency, "Now we have an opengl problem!\n");
 
-    glEnable(GL_DEPTH_TEST);
+    platform::BindingCache& state = platform::BindingCache::instance();
+    state.enable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
+    state.enable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glEnable(GL_BLEND);
+    state.enable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     SGFBO::instance().loadEntryPoints();
@@ -243,23 +248,22 @@ void GameManager::pollGamepad() {
                                              bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
                                              bound[SettingsManager::Jump]};
     for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls))
-        input.gamepadEvent(currentScreen(), event.code, event.action);
+        screens->gamepadKey(event.code, event.action);
 }
 
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
-    GameManager& manager = instance();
-    manager.input.windowKey(manager.currentScreen(), key, action);
+    if (instance().screens->windowKey(key, action)) scenegraph::Screenshot::instance().request();
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
-    instance().currentScreen().handleInput(button, action, keys::MouseButton);
+    instance().screens->current().handleInput(button, action, keys::MouseButton);
 }
 
 // The menu screen ignores the wheel.
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
     GameManager& manager = instance();
     manager.wheelPosition += yOffset;
-    manager.currentScreen().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
+    manager.screens->current().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
 }
 
 } // namespace vex::game

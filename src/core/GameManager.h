@@ -5,10 +5,10 @@
 #include "base/GameState.h"
 #include "base/LevelState.h"
 #include "base/Singleton.h"
-#include "core/InputRouter.h"
 #include "platform/BindingCache.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 namespace boost { class thread; }
@@ -19,7 +19,6 @@ namespace vex::game {
 class GameDirector;
 class LevelScreen;
 class MenuScreen;
-class Screen;
 class ScreenSwitch;
 
 class GameManager : public GameState, public Singleton<GameManager> {
@@ -37,6 +36,8 @@ public:
     // The level director; set before the game starts.
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
+    // The folder of the desktop icons (NxN/apps/grumbit.png) that the window shows; set before start.
+    void setIconFolder(std::filesystem::path folder) { iconFolder = std::move(folder); }
 
     // Binding caches: make the GL call only when the value differs from the cached one (the one
     // BindingCache, which keeps the other bindings as well).
@@ -74,8 +75,6 @@ private:
 
     void run();
     void openWindow();
-    // Where input goes: the screen of the current pass.
-    Screen& currentScreen() const;
     void pollGamepad();
 
     static void onGlfwError(int code, const char* description);
@@ -91,9 +90,8 @@ private:
     std::unique_ptr<MenuScreen> menuScreen;
     std::unique_ptr<LevelScreen> levelScreen;
     std::unique_ptr<ScreenSwitch> screens;
-    // The window's keys and the gamepad's events to the screen of the current pass; F12 saves the frame.
-    InputRouter input;
     GLFWwindow* window = nullptr;
+    std::filesystem::path iconFolder = "icons/hicolor";
     // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
     double wheelPosition = 0.0;
 };
