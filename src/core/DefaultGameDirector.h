@@ -36,6 +36,8 @@ public:
     int width = 0;
     int height = 0;
     int mouseSign = -1;
+    // "show mouse" 0: the cursor is hidden and unbounded, and is kept on the window.
+    bool cursorHidden = false;
     bool showFPS = false;
     int fps = 0;
     // The shadow pass's casters and what of them the last frame drew.

@@ -14,6 +14,8 @@ public:
     virtual void play() = 0;
     // The game ends.
     virtual void stop() = 0;
+    // A setting of the second settings page changed: what the game reads once (the volumes) is set anew.
+    virtual void settingsChanged() = 0;
 
 protected:
     ~MenuOutput() = default;
