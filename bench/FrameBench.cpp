@@ -225,11 +225,11 @@ int main(int argc, char** argv) {
     settings.setInt("height", options.height);
     settings.setInt("fullscreen", 0);
     GameManager& game = GameManager::instance();
-    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>());
+    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>(game.levelState()));
     const Clock::time_point loadStart = Clock::now();
     game.initGame();
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
-    game.inMenu = game.menuRequested = false;
+    game.levelState().menuRequested = false;
     // 90 rows below the centre the camera looks ahead over the creature, as a player holds it.
     glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
 

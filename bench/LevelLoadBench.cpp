@@ -51,6 +51,7 @@ double median(std::vector<double> values) {
 // The level director with its load timed.
 class TimedDirector : public vex::game::DefaultGameDirector {
 public:
+    using DefaultGameDirector::DefaultGameDirector;
     void init() override {
         const Clock::time_point start = Clock::now();
         const double cpuStart = threadCpuMs();
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     settings.setInt("height", 768);
     settings.setInt("fullscreen", 0);
     GameManager& game = GameManager::instance();
-    auto owned = std::make_unique<TimedDirector>();
+    auto owned = std::make_unique<TimedDirector>(game.levelState());
     TimedDirector& director = *owned;
     game.setDirector(std::move(owned));
     const Clock::time_point initStart = Clock::now();
@@ -103,13 +104,13 @@ int main(int argc, char** argv) {
     const double initMs = msSince(initStart);
 
     // "Play": the first level frames, each waited for.
-    game.inMenu = game.menuRequested = false;
+    game.levelState().menuRequested = false;
     director.resume();
     std::vector<double> frameMs;
     for (int i = 0; i < 6; ++i) {
         const Clock::time_point start = Clock::now();
         game.frameUpdate();
-        game.drawLevelFrame();
+        game.drawFrame();
         glFinish();
         frameMs.push_back(msSince(start));
     }

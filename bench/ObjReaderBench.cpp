@@ -61,7 +61,7 @@ void writeModel(const std::string& path) {
 // The game's path: the whole file into memory, then the scanner and parser into a model.
 size_t readWithGame() {
     vex::scenegraph::SGModel model;
-    const vex::loader::FileText text(gModelPath);
+    const vex::loader::FileText text(gModelPath, vex::FileKind::Model);
     vex::loader::GameModelBuilder builder(model);
     vex::loader::ObjParser(text.view(), gModelPath, builder).parse();
     return model.subModels().at(0)->geometry.corners.size() / 3;

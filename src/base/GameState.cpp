@@ -3,10 +3,6 @@
 namespace vex {
 
 void GameState::reset() {
-    eatablesLeft = 30;
-    menuRequested = true;
-    frustumCulling = true;
-    useVBO = true;
     shadowmapProgram = 0;
     outlineProgram = 0;
 }

@@ -1,7 +1,5 @@
 #include "base/Singleton.h"
 
-#include "base/GameState.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -29,7 +27,6 @@ void Singletons::destroyAll() {
         destroys.pop_back();
         destroy();
     }
-    GameState::reset();
 }
 
 } // namespace vex

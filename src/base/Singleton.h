@@ -15,8 +15,7 @@ namespace vex {
 
 class Singletons {
 public:
-    // Destroys every instance made so far, the latest first, and puts the shared game state back to
-    // the start of a game; the next instance() of each makes a new one.
+    // Destroys every instance made so far, the latest first; the next instance() of each makes a new one.
     static void destroyAll();
 
 private:

@@ -1,6 +1,7 @@
 #include "core/DefaultGameDirector.h"
 
 #include "base/KeyCodes.h"
+#include "base/LevelState.h"
 #include "base/Log.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
@@ -36,27 +37,22 @@ using settings::SettingsManager;
 
 namespace {
 
-// Rendering switches of the function keys; they outlive any one frame. Filter and mipmap mode are the
-// two parts of the texture loader's sampling byte.
+// The level state keeps the sampling byte in the texture loader's encoding.
 using loader::TextureLoader;
-unsigned char filterBit = TextureLoader::kLinearFilter;
-unsigned char mipmapMode = TextureLoader::kMipmapsLinear;
-bool transparency = true; // blending is on when the window opens
+static_assert(LevelState::kMipmapsOff == TextureLoader::kMipmapsOff &&
+              LevelState::kMipmapsNearest == TextureLoader::kMipmapsNearest &&
+              LevelState::kMipmapsLinear == TextureLoader::kMipmapsLinear &&
+              LevelState::kLinearFilter == TextureLoader::kLinearFilter);
 
 constexpr float kHalfViewAngle = 0.52359837f;
 constexpr float kNear = 0.01f;
 constexpr float kFar = 1000.0f;
 constexpr float kDegreesToRadians = 0.017453293f;
 
-const char* onOff(bool on) { return on ? "on" : "off"; }
-
-void message(const std::string& text, float r, float g, float b) {
-    SGFBO::instance().addMessage(text, 2.0f, r, g, b, 50.0f);
-}
-
 } // namespace
 
-DefaultGameDirector::DefaultGameDirector() : placeCursor(platform::setMousePos) {}
+DefaultGameDirector::DefaultGameDirector(LevelState& state)
+    : state(state), functionKeys(state, *this), placeCursor(platform::setMousePos) {}
 
 void DefaultGameDirector::init() {
     SettingsManager& settings = SettingsManager::instance();
@@ -89,10 +85,12 @@ void DefaultGameDirector::resume() {
     placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
 }
 
-void DefaultGameDirector::update(float seconds) {
+void DefaultGameDirector::measureFrame(float seconds) {
     // A zero frame time (two frames within one timer tick) keeps the last rate instead of dividing by it.
-    if (showFPS && seconds > 0.0f) fps = static_cast<int>(1.0f / seconds);
+    if (state.showFPS && seconds > 0.0f) fps = static_cast<int>(1.0f / seconds);
+}
 
+void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);
@@ -140,8 +138,8 @@ void DefaultGameDirector::drawColorPass() {
     SGActor::instance().draw(1);
     SGSkybox::instance().draw(1);
     SGFBO& renderer = SGFBO::instance();
-    if (showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
-    renderer.addText(std::to_string(GameManager::instance().eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
+    if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
+    renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
                      20.0f);
 }
 
@@ -165,7 +163,7 @@ void DefaultGameDirector::cleanup() {
 void DefaultGameDirector::handleInput(int code, int action, int device) {
     switch (device) {
     case keys::Keyboard:
-        if (action == keys::Press) handleKey(code);
+        if (action == keys::Press) functionKeys.press(code, SettingsManager::instance().keys);
         break;
     case keys::MouseButton:
         switch (code) {
@@ -182,70 +180,21 @@ void DefaultGameDirector::handleInput(int code, int action, int device) {
     }
 }
 
-void DefaultGameDirector::handleKey(int key) {
-    GameManager& game = GameManager::instance();
-    const int* controls = SettingsManager::instance().keys;
-    // Esc first, then the configurable keys, so a control bound to a function key hides that function.
-    if (key == keys::Esc) {
-        logInfo("Esc pressed...\n");
-        game.menuRequested = true;
-        // Back over the item that started the level, so the menu's hover keeps it selected.
-        placeCursor(menuCursorX, menuCursorY);
-    } else if (key == controls[SettingsManager::Fire]) {
-        logInfo("Fire\n");
-    } else if (key == controls[SettingsManager::Jump]) {
-        logInfo("Jump\n");
-    } else if (key == controls[SettingsManager::Spectate]) {
-        logInfo("Spectate\n");
-    } else if (key == keys::F1) {
-        logInfo("Help\n");
-        for (const char* line : {"F2: FPS", "F3: Wireframe", "F4: Texture sampling", "F5: Mipmaps",
-                                 "F6: VBO vs Vertex Arrays", "F8: Frustum culling", "F9: Transparency"})
-            SGFBO::instance().addMessage(line, 5.0f, 1.0f, 1.0f, 1.0f, 50.0f);
-    } else if (key == keys::F2) {
-        logInfo("Show FPS\n");
-        showFPS = !showFPS;
-    } else if (key == keys::F3) {
-        logInfo("Wireframe\n");
-        bool& wireframe = SGFBO::instance().wireframe;
-        wireframe = !wireframe;
-        message(std::string("Wireframe: ") + onOff(wireframe), 1.0f, 1.0f, 0.0f);
-    } else if (key == keys::F4) {
-        filterBit ^= TextureLoader::kLinearFilter;
-        mipmapMode = TextureLoader::kMipmapsOff;
-        bool linear = filterBit != 0;
-        logInfo("Mipmaps off\n");
-        logInfo(linear ? "Texture sampling linear\n" : "Texture sampling nearest\n");
-        TextureLoader::instance().setSampling(filterBit);
-        message(linear ? "Texture: linear" : "Texture: nearest", 0.0f, 1.0f, 1.0f);
-    } else if (key == keys::F5) {
-        mipmapMode = static_cast<unsigned char>((mipmapMode + 1) % (TextureLoader::kMipmapsLinear + 1));
-        static const char* const kLogLines[] = {"Mipmaps off\n", "Mipmaps nearest\n", "Mipmaps linear\n"};
-        logInfo("%s", kLogLines[mipmapMode]);
-        TextureLoader::instance().setSampling(static_cast<unsigned char>(mipmapMode | filterBit));
-        const char* text = mipmapMode == TextureLoader::kMipmapsNearest  ? "MM: nearest"
-                           : mipmapMode == TextureLoader::kMipmapsLinear ? "MM: linear"
-                           : filterBit != 0  ? "MM: off T: linear"
-                                             : "MM: off T: nearest";
-        message(text, 1.0f, 0.0f, 1.0f);
-    } else if (key == keys::F6) {
-        logInfo("VBO vs Vertex array\n");
-        game.useVBO = !game.useVBO;
-        message(std::string("VBO: ") + onOff(game.useVBO), 0.0f, 0.0f, 1.0f);
-    } else if (key == keys::F7) {
-        game.menuRequested = true;
-        MenuGameDirector::instance().showWin();
-    } else if (key == keys::F8) {
-        logInfo("Frustum culling\n");
-        game.frustumCulling = !game.frustumCulling;
-        message(std::string("Frustum culling: ") + onOff(game.frustumCulling), 0.0f, 0.0f, 1.0f);
-    } else if (key == keys::F9) {
-        logInfo("Transparency\n");
-        transparency = !transparency;
-        if (transparency) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
-        message(std::string("Transparency: ") + onOff(transparency), 0.0f, 1.0f, 0.0f);
-    }
+void DefaultGameDirector::addMessage(const std::string& text, float lifetime, const float (&colour)[3],
+                                     float divisor) {
+    SGFBO::instance().addMessage(text, lifetime, colour[0], colour[1], colour[2], divisor);
 }
+
+void DefaultGameDirector::setSampling(unsigned char sampling) { TextureLoader::instance().setSampling(sampling); }
+
+void DefaultGameDirector::setBlending(bool on) {
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+}
+
+void DefaultGameDirector::showWin() { MenuGameDirector::instance().showWin(); }
+
+// Back over the item that started the level, so the menu's hover keeps it selected.
+void DefaultGameDirector::leaveLevel() { placeCursor(menuCursorX, menuCursorY); }
 
 } // namespace vex::game

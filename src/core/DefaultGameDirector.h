@@ -2,26 +2,31 @@
 // frame rate and the eatables counter, and handles Esc and the function-key toggles.
 #pragma once
 
+#include "core/FunctionKeyOutput.h"
+#include "core/FunctionKeys.h"
 #include "core/GameDirector.h"
 #include "scenegraph/ShadowPass.h"
 
 #include <functional>
 
+namespace vex { class LevelState; }
 namespace vex::scenegraph { class SGCamera; }
 
 namespace vex::game {
 
-class DefaultGameDirector : public GameDirector {
+class DefaultGameDirector : public GameDirector, private FunctionKeyOutput {
 public:
     // Moves the cursor to window pixels.
     using CursorPlacer = std::function<void(int x, int y)>;
 
-    DefaultGameDirector();
+    // The level state of the game (meals, the menu switch, the toggles) must outlive the director.
+    explicit DefaultGameDirector(LevelState& state);
 
     // Loads the level (fatal when it does not parse), initialises it and sets the view volume.
     void init() override;
     // Places the cursor where the camera looks ahead over the meadow; Esc puts it back where the menu left it.
     void resume() override;
+    void measureFrame(float seconds) override;
     void update(float seconds) override;
     void drawColorPass() override;
     void drawDepthPass() override;
@@ -38,15 +43,22 @@ public:
     int mouseSign = -1;
     // "show mouse" 0: the cursor is hidden and unbounded, and is kept on the window.
     bool cursorHidden = false;
-    bool showFPS = false;
-    int fps = 0;
+    int fps = 0; // of the last frame while the state's showFPS is on
     // The shadow pass's casters and what of them the last frame drew.
     scenegraph::ShadowPass shadowPass;
 
 private:
-    void handleKey(int key);
     void followCreatureWithSky();
 
+    // What the function keys ask of the game: the renderer's messages, the texture loader, GL and the menu.
+    void addMessage(const std::string& text, float lifetime, const float (&colour)[3], float divisor) override;
+    void setSampling(unsigned char sampling) override;
+    void setBlending(bool on) override;
+    void showWin() override;
+    void leaveLevel() override;
+
+    LevelState& state;
+    FunctionKeys functionKeys;
     CursorPlacer placeCursor;
     int menuCursorX = 0, menuCursorY = 0;
 };

@@ -7,7 +7,10 @@ class GameDirector {
 public:
     virtual ~GameDirector() = default;
     virtual void init() = 0;
+    // The time the world moves on this frame: the frame time, at most LevelScreen::kMaxStepSeconds.
     virtual void update(float /*seconds*/) {}
+    // The real time since the previous frame, before update (what a frame-rate display shows).
+    virtual void measureFrame(float /*seconds*/) {}
     virtual void drawColorPass() = 0;
     virtual void drawDepthPass() = 0;
     virtual void drawShadowPass() = 0;

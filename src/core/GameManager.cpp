@@ -4,7 +4,10 @@
 #include "base/KeyTranslation.h"
 #include "base/Log.h"
 #include "core/GameDirector.h"
+#include "core/LevelScreen.h"
 #include "core/MenuGameDirector.h"
+#include "core/MenuScreen.h"
+#include "core/ScreenSwitch.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "physics/ControllerFloorHit.h"
@@ -33,12 +36,16 @@ namespace vex::game {
 using scenegraph::SGFBO;
 using settings::SettingsManager;
 
-// The physics reports the goal touched after the last meal; the menu director owns the win screen.
+// The physics counts the meals in the level state and reports the goal touched after the last meal; the
+// menu director owns the win screen.
 GameManager::GameManager() {
+    scenegraph::ControllerFloorHit::level = &level;
     scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
 }
 
-GameManager::~GameManager() = default;
+GameManager::~GameManager() {
+    if (scenegraph::ControllerFloorHit::level == &level) scenegraph::ControllerFloorHit::level = nullptr;
+}
 
 void GameManager::setDirector(std::unique_ptr<GameDirector> newDirector) { director = std::move(newDirector); }
 
@@ -69,21 +76,9 @@ void GameManager::run() {
     logInfo("Initializing...\n");
     initGame();
     initialized = true;
-    bool menuShown = false;
     while (running) {
-        const bool wasInMenu = inMenu;
-        inMenu = menuRequested;
-        if (wasInMenu && !inMenu && director) director->resume();
         frameUpdate();
-        if (inMenu) {
-            SGFBO::instance().presentMenu();
-            // Said once, after the first menu picture is on screen with the input callbacks in place, so
-            // that whoever drives the game knows from when its keys and clicks reach the menu.
-            if (!menuShown) logInfo("Menu ready\n");
-            menuShown = true;
-        } else {
-            drawLevelFrame();
-        }
+        drawFrame();
     }
     logInfo("Wait for cleanup...\n");
     logInfo("Do cleanup...\n");
@@ -91,41 +86,18 @@ void GameManager::run() {
 }
 
 void GameManager::frameUpdate() {
+    Screen& screen = screens->select();
     float now = static_cast<float>(platform::time());
     float dt = now - lastTime;
     lastTime = now;
     SGFBO::instance().update(dt);
     pollGamepad();
-    if (inMenu) {
-        MenuGameDirector::instance().frame();
-        return;
-    }
-    PhysicsManager::instance().step(dt);
-    if (director) director->update(dt);
+    screen.update(dt);
 }
 
-void GameManager::drawLevelFrame() {
-    shadowStage();
-    sceneStage();
-    SGFBO::instance().presentFrame();
-}
+void GameManager::drawFrame() { screens->current().draw(); }
 
-void GameManager::shadowStage() {
-    SGFBO& renderer = SGFBO::instance();
-    renderer.beginShadowPass();
-    if (director) director->drawShadowPass();
-    renderer.endShadowPass();
-}
-
-void GameManager::sceneStage() {
-    SGFBO& renderer = SGFBO::instance();
-    renderer.beginDepthPass();
-    if (director) director->drawDepthPass();
-    renderer.endDepthPass();
-    renderer.beginColorPass();
-    if (director) director->drawColorPass();
-    renderer.endColorPass();
-}
+Screen& GameManager::currentScreen() const { return screens->current(); }
 
 void GameManager::initGame() {
     logInfo("Initializing game...\n");
@@ -144,9 +116,12 @@ void GameManager::initGame() {
     renderer.initDepthBuffer();
     renderer.initText();
     renderer.initMenu();
-    inMenu = true;
-    menuRequested = true;
-    MenuGameDirector::instance().loadImages();
+    level.reset(); // the game starts in the menu
+    MenuGameDirector& menu = MenuGameDirector::instance();
+    menu.loadImages();
+    menuScreen = std::make_unique<MenuScreen>(menu, [] { SGFBO::instance().presentMenu(); });
+    levelScreen = std::make_unique<LevelScreen>(director.get(), level);
+    screens = std::make_unique<ScreenSwitch>(*menuScreen, *levelScreen, level);
     PhysicsManager::instance().init();
     if (director) director->init();
     PhysicsManager::instance().closeCooking();
@@ -263,28 +238,18 @@ void GameManager::onWindowClose(GLFWwindow* window) {
     glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
 
-bool GameManager::capturingKeys() const { return inMenu && !MenuGameDirector::instance().itemsVisible; }
-
-void GameManager::dispatchKey(int code, int action) {
-    if (inMenu)
-        MenuGameDirector::instance().handleInput(code, action, keys::Keyboard);
-    else if (director)
-        director->handleInput(code, action, keys::Keyboard);
-}
-
 void GameManager::pollGamepad() {
     const int* bound = SettingsManager::instance().keys;
     const platform::GamepadControls controls{bound[SettingsManager::Forward], bound[SettingsManager::Backward],
                                              bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
                                              bound[SettingsManager::Jump]};
     for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
+        Screen& screen = currentScreen();
         if (event.code == platform::GamepadMapping::kBack) {
-            if (event.action != keys::Press) continue;
-            if (inMenu) MenuGameDirector::instance().back();
-            else dispatchKey(keys::Esc, keys::Press);
-        } else if (!capturingKeys() || event.code == keys::Esc) {
+            if (event.action == keys::Press) screen.back();
+        } else if (!screen.capturesKeys() || event.code == keys::Esc) {
             // Key capture takes keyboard keys; of the gamepad only Start (Esc) leaves it.
-            dispatchKey(event.code, event.action);
+            screen.handleInput(event.code, event.action, keys::Keyboard);
         }
     }
 }
@@ -294,28 +259,24 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     int code = keys::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
-    GameManager& manager = instance();
+    Screen& screen = instance().currentScreen();
     // F12 saves the frame on every screen but key capture, where it may become a control key.
-    if (code == keys::F12 && !manager.capturingKeys()) {
+    if (code == keys::F12 && !screen.capturesKeys()) {
         if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
         return;
     }
-    manager.dispatchKey(code, action);
+    screen.handleInput(code, action, keys::Keyboard);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
-    GameManager& manager = instance();
-    if (manager.inMenu)
-        MenuGameDirector::instance().handleInput(button, action, keys::MouseButton);
-    else if (manager.director)
-        manager.director->handleInput(button, action, keys::MouseButton);
+    instance().currentScreen().handleInput(button, action, keys::MouseButton);
 }
 
+// The menu screen ignores the wheel.
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
     GameManager& manager = instance();
     manager.wheelPosition += yOffset;
-    if (manager.inMenu) return;
-    if (manager.director) manager.director->handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
+    manager.currentScreen().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
 }
 
 } // namespace vex::game

@@ -1,7 +1,9 @@
-// The spine of the game: window, game thread, frame loop, input dispatch and the state many parts share.
+// The spine of the game: window, game thread, frame loop, the screen each pass runs (menu or level), input
+// dispatch to that screen, and the level state of the game.
 #pragma once
 
 #include "base/GameState.h"
+#include "base/LevelState.h"
 #include "base/Singleton.h"
 #include "platform/BindingCache.h"
 
@@ -14,6 +16,10 @@ struct GLFWwindow;
 namespace vex::game {
 
 class GameDirector;
+class LevelScreen;
+class MenuScreen;
+class Screen;
+class ScreenSwitch;
 
 class GameManager : public GameState, public Singleton<GameManager> {
 public:
@@ -27,6 +33,7 @@ public:
     // The same from a signal handler: only async-signal-safe calls (a raw write, the atomic flag).
     void stopFromSignal();
 
+    // The level director; set before the game starts.
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
 
@@ -36,11 +43,14 @@ public:
     void bindArrayBuffer(unsigned int buffer) { bindings.bindArrayBuffer(buffer); }
     void bindElementBuffer(unsigned int buffer) { bindings.bindElementBuffer(buffer); }
 
-    // From GameState: eatablesLeft, menuRequested, frustumCulling, useVBO, shadowmapProgram, outlineProgram.
+    // The meals still to eat, the switch to the menu and the function keys' toggles: handed to the level
+    // director and the eating rule, set back to the start of a game by initGame.
+    LevelState& levelState() { return level; }
+
+    // From GameState: shadowmapProgram, outlineProgram.
     float lastTime = 0.0f;
     bool initialized = false;
     std::atomic<bool> running{false};
-    bool inMenu = true;
     platform::BindingCache& bindings = platform::BindingCache::instance();
     // The cache's view of what is bound; changed only through the cache.
     const unsigned int& currentProgram = bindings.program;
@@ -50,9 +60,11 @@ public:
     // The steps of the game thread, on the thread that is to own the context: run() calls them, and the
     // frame benchmark drives them itself to time each pass.
     void initGame();
+    // Picks the screen of this pass (the menu while the level state asks for it), then the frame time,
+    // the texts' ages, the gamepad and the screen's update.
     void frameUpdate();
-    // The drawing of a level frame: shadow stage, scene stage, then the toon renderer's presentFrame.
-    void drawLevelFrame();
+    // The screen's frame, ending with the buffer swap.
+    void drawFrame();
     void cleanup();
 
 private:
@@ -61,12 +73,9 @@ private:
 
     void run();
     void openWindow();
-    void shadowStage();
-    void sceneStage();
-    // Key presses and releases, from the keyboard or the gamepad, to the menu or the level director.
-    void dispatchKey(int code, int action);
+    // Where input goes: the screen of the current pass.
+    Screen& currentScreen() const;
     void pollGamepad();
-    bool capturingKeys() const;
 
     static void onGlfwError(int code, const char* description);
     static void onWindowSize(GLFWwindow* window, int width, int height);
@@ -77,6 +86,10 @@ private:
 
     std::unique_ptr<boost::thread> gameThread;
     std::unique_ptr<GameDirector> director;
+    LevelState level;
+    std::unique_ptr<MenuScreen> menuScreen;
+    std::unique_ptr<LevelScreen> levelScreen;
+    std::unique_ptr<ScreenSwitch> screens;
     GLFWwindow* window = nullptr;
     // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
     double wheelPosition = 0.0;

@@ -84,7 +84,7 @@ int GameSession::run(StartupOptions& options, const GameFolders& folders) {
     scenegraph::Screenshot::instance().setFolder(folders.screenshotDir);
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
-    game.setDirector(std::make_unique<DefaultGameDirector>());
+    game.setDirector(std::make_unique<DefaultGameDirector>(game.levelState()));
     game.start();
     deliverStopSignals();
     game.waitForEnd();

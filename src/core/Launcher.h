@@ -14,6 +14,7 @@ public:
     // Runs the game with the options read and the folders of this process; returns the exit code.
     using Game = std::function<int(StartupOptions& options, const GameFolders& folders)>;
 
+    // First opens /dev/null onto closed standard descriptors and ignores broken pipes (StandardStreams).
     // Returns the process exit code: the game's, or 1 after writing the help text to helpOut, before
     // any file is read and without running the game. Fatal start-up errors end the process with code 14.
     static int run(int argc, const char* const argv[], std::ostream& helpOut, const Game& game);

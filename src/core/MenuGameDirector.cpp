@@ -22,7 +22,7 @@ public:
     }
     void play() override {
         SGFBO::instance().clearTexts();
-        GameManager::instance().menuRequested = false;
+        GameManager::instance().levelState().menuRequested = false;
     }
     void stop() override { GameManager::instance().stop(); }
     void settingsChanged() override { MenuGameDirector::applyVolumes(); }

@@ -1,12 +1,14 @@
 #include "core/StartupOptions.h"
 
+#include "base/DataFile.h"
 #include "base/Log.h"
 #include "settings/SettingsManager.h"
 
 #include <boost/program_options.hpp>
 
-#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -57,9 +59,22 @@ std::optional<unsigned> sizeOf(const po::variables_map& values, const char* name
 }
 
 // Values already in the map (from the command line) keep precedence over the file's.
+// The options library keeps a carriage return in the value and takes a byte-order mark for part of the
+// first name: a file saved on Windows reads as the same file with plain line ends.
+std::string withPlainLineEnds(std::istream& text) {
+    std::string content((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    std::string plain;
+    plain.reserve(content.size());
+    for (size_t at = 0; at < content.size(); ++at)
+        if (!(content[at] == '\r' && at + 1 < content.size() && content[at + 1] == '\n')) plain += content[at];
+    return plain;
+}
+
 bool storeConfig(std::istream& text, const po::options_description& description, po::variables_map& values) {
     try {
-        po::store(po::parse_config_file(text, description), values);
+        std::istringstream plain(withPlainLineEnds(text));
+        po::store(po::parse_config_file(plain, description), values);
         po::notify(values);
     } catch (const po::error&) {
         return false;
@@ -90,10 +105,10 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
         return Outcome::HelpShown;
     }
     configFile = values["configfile"].as<std::string>();
-    // A directory opens like an empty file; the player meant a file and must hear that it is not one.
-    std::error_code error;
+    // A directory opens like an empty file and a pipe would block: the player meant a file and must hear
+    // that it is not one.
     std::ifstream file;
-    if (!std::filesystem::is_directory(configFile, error)) file.open(configFile);
+    if (DataFile::check(configFile, FileKind::Config) == DataFile::Verdict::Readable) file.open(configFile);
     if (!file.is_open()) fatal(kExitFatal, LogLevel::Emergency, "Error opening config file %s\n", configFile.c_str());
     if (!storeConfig(file, description, values)) fatal(kExitFatal, LogLevel::Emergency, "Error reading config file\n");
     takeValues(values, *this);

@@ -1,5 +1,7 @@
 #include "loader/MaterialLexer.h"
 
+#include "base/Log.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -32,14 +34,15 @@ MaterialToken keywordOrString(std::string_view name) {
 
 } // namespace
 
-MaterialLexer::MaterialLexer(std::string_view text)
-    : position(text.data()), end(text.data() + text.size()), lines(text) {}
+MaterialLexer::MaterialLexer(std::string_view text, std::string sourceName)
+    : position(scan::afterByteOrderMark(text).data()), end(text.data() + text.size()), lines(text),
+      sourceName(std::move(sourceName)) {}
 
 MaterialToken MaterialLexer::next() {
     while (position < end) {
         const char* start = position;
         unsigned char c = static_cast<unsigned char>(*start);
-        if (c == ' ' || c == '\t' || c == '\n') {
+        if (c == ' ' || c == '\t' || c == '\n' || scan::isReturnBeforeLineFeed(start, end)) {
             ++position;
             continue;
         }
@@ -58,6 +61,8 @@ MaterialToken MaterialLexer::next() {
         default:
             if (!kNameBytes[c]) {
                 char byte[2] = {static_cast<char>(c), '\0'};
+                logError("%s:%d: unmatched character '%s'\n", sourceName.c_str(), lines.lineOf(start),
+                         scan::describeByte(c).c_str());
                 std::fprintf(stderr, "ERROR  unmatched '%s'. Continuing...\n", byte);
                 ++position;
                 continue;

@@ -5,6 +5,7 @@
 
 #include "loader/ScanRules.h"
 
+#include <string>
 #include <string_view>
 
 namespace vex::loader {
@@ -40,7 +41,8 @@ enum class MaterialToken {
 
 class MaterialLexer {
 public:
-    explicit MaterialLexer(std::string_view text);
+    // sourceName names the text in the ERROR line of an unmatched byte.
+    MaterialLexer(std::string_view text, std::string sourceName);
 
     MaterialToken next();
     // The bytes of the token last returned (empty, at the end of the text, for End).
@@ -58,6 +60,7 @@ private:
     scan::LineCounter lines;
     std::string_view tokenText;
     scan::NumberShape number;
+    std::string sourceName;
 };
 
 } // namespace vex::loader

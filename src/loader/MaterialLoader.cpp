@@ -22,7 +22,7 @@ void MaterialLoader::load(const std::string& name) {
     const std::string path = "./models/" + name + ".mtl";
     if (std::find(loadedFiles.begin(), loadedFiles.end(), path) != loadedFiles.end()) return;
     {
-        const FileText text(path);
+        const FileText text(path, FileKind::Material);
         GameMaterialBuilder builder;
         MaterialParser(text.view(), path, builder).parse();
     }

@@ -33,7 +33,7 @@ bool startsStatement(MaterialToken token) {
 } // namespace
 
 MaterialParser::MaterialParser(std::string_view text, std::string sourceName, MaterialSink& target)
-    : lexer(text), source(std::move(sourceName)), sink(target) {}
+    : lexer(text, sourceName), source(std::move(sourceName)), sink(target) {}
 
 ParseResult MaterialParser::parse() {
     advance();

@@ -15,7 +15,7 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
     if (cached != models.end()) return cached->second;
     auto* model = new scenegraph::SGModel();
     {
-        const FileText text(path);
+        const FileText text(path, FileKind::Model);
         // The model stays empty, so its meshes draw nothing; the level goes on without it.
         if (!text.readable()) logError("Cannot open model file %s\n", path.c_str());
         GameModelBuilder builder(*model);

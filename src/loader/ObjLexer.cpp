@@ -36,13 +36,13 @@ ObjToken keywordOrString(std::string_view name) {
 
 } // namespace
 
-void ObjLexer::exitOnUnmatchedByte(unsigned char byte) {
+void ObjLexer::exitOnUnmatchedByte(unsigned char byte, int /*line*/) {
     char text[2] = {static_cast<char>(byte), '\0'};
     fatalUntagged(kExitScanner, "ERROR  unmatched '%s'.\n", text);
 }
 
 ObjLexer::ObjLexer(std::string_view text, UnmatchedByteHandler handler)
-    : position(text.data()), end(text.data() + text.size()), lines(text), onUnmatched(std::move(handler)) {}
+    : position(scan::afterByteOrderMark(text).data()), end(text.data() + text.size()), lines(text), onUnmatched(std::move(handler)) {}
 
 ObjToken ObjLexer::stop() {
     position = end;
@@ -81,7 +81,7 @@ ObjToken ObjLexer::scanWord() {
         tokenText = std::string_view(start, 4);
         return ObjToken::MtlExt;
     }
-    onUnmatched(c);
+    onUnmatched(c, lines.lineOf(start));
     return stop();
 }
 

@@ -35,11 +35,12 @@ class ObjLexer {
 public:
     static constexpr auto kNameBytes = scan::nameTable("-_()~");
 
-    // Called with a byte no rule accepts. If it returns, the scan ends there as if the input ended.
-    using UnmatchedByteHandler = std::function<void(unsigned char byte)>;
+    // Called with a byte no rule accepts and its line (from 1). If it returns, the scan ends there as if
+    // the input ended.
+    using UnmatchedByteHandler = std::function<void(unsigned char byte, int line)>;
 
     // Writes "ERROR  unmatched '%s'.\n" and exits with code 1.
-    static void exitOnUnmatchedByte(unsigned char byte);
+    static void exitOnUnmatchedByte(unsigned char byte, int line = 0);
 
     explicit ObjLexer(std::string_view text, UnmatchedByteHandler onUnmatched = exitOnUnmatchedByte);
 

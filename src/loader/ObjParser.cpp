@@ -5,7 +5,12 @@
 namespace vex::loader {
 
 ObjParser::ObjParser(std::string_view text, std::string sourceName, ObjSink& target)
-    : lexer(text, [&target](unsigned char byte) { target.unmatchedByte(byte); }), source(std::move(sourceName)),
+    : lexer(text,
+            [this](unsigned char byte, int line) {
+                logError("%s:%d: unmatched character '%s'\n", source.c_str(), line, scan::describeByte(byte).c_str());
+                sink.unmatchedByte(byte);
+            }),
+      source(std::move(sourceName)),
       sink(target) {}
 
 ParseResult ObjParser::parse() {

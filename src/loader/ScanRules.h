@@ -108,6 +108,23 @@ inline double realValue(const NumberShape& shape, std::string_view text) {
 
 // Lines of a text counted on demand for diagnostics, so that scanning itself pays nothing for them.
 // Cheapest when asked about positions in increasing order.
+// The text after a leading UTF-8 byte-order mark, which some editors put before the first line.
+inline std::string_view afterByteOrderMark(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+// A carriage return right before a line feed: the two end the line together (files written on Windows).
+inline bool isReturnBeforeLineFeed(const char* at, const char* end) {
+    return *at == '\r' && end - at > 1 && at[1] == '\n';
+}
+
+// An unmatched byte as an ERROR line names it: printable ones as themselves, others as \xNN.
+inline std::string describeByte(unsigned char byte) {
+    if (byte >= 0x21 && byte < 0x7F) return std::string(1, static_cast<char>(byte));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+}
+
 class LineCounter {
 public:
     explicit LineCounter(std::string_view text) : begin(text.data()), counted(text.data()) {}

@@ -90,12 +90,12 @@ const char* describe(SceneToken token) {
 }
 
 SceneLexer::SceneLexer(std::string_view text, std::string sourceName)
-    : text(text), sourceName(std::move(sourceName)) {}
+    : text(scan::afterByteOrderMark(text)), sourceName(std::move(sourceName)) {}
 
 void SceneLexer::skipBlanksAndComments() {
     while (pos < text.size()) {
         char c = text[pos];
-        if (c == ' ' || c == '\t') {
+        if (c == ' ' || c == '\t' || scan::isReturnBeforeLineFeed(text.data() + pos, text.data() + text.size())) {
             ++pos;
         } else if (c == '\n') {
             ++pos;
@@ -130,6 +130,8 @@ size_t SceneLexer::numberLength(bool& isFloat) const {
 
 void SceneLexer::unmatched() const {
     char character[2] = {text[pos], '\0'};
+    logError("%s:%d: unmatched character '%s'\n", sourceName.c_str(), currentLine,
+             scan::describeByte(static_cast<unsigned char>(text[pos])).c_str());
     fatalUntagged(kExitScanner, "ERROR  unmatched '%s'.\n", character);
 }
 

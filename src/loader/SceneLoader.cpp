@@ -11,7 +11,7 @@ scenegraph::SGCamera* SceneLoader::load(const std::string& name) {
     scenegraph::SGCamera* camera = nullptr;
     logInfo("Cam before: %p\n", static_cast<void*>(camera));
     std::string path = "./scenes/" + name + ".scene";
-    const FileText text(path);
+    const FileText text(path, FileKind::Level);
     // An unreadable file reads as empty, which the parser reports as a syntax error.
     if (!text.readable()) logError("Cannot open level file %s\n", path.c_str());
     SceneGraphBuilder builder(camera);

@@ -1,6 +1,6 @@
 #include "physics/ControllerFloorHit.h"
 
-#include "base/GameState.h"
+#include "base/LevelState.h"
 #include "base/Log.h"
 #include "nx/NxActor.h"
 #include "nx/NxShape.h"
@@ -24,8 +24,8 @@ NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hi
     SGActor& creature = SGActor::instance();
     logDebug("Check eatable: %.2f > %.2f\n", creature.size, meal->getSize());
     if (meal->getSize() == kGoalSize) {
-        if (GameState::eatablesLeft <= 0) {
-            GameState::menuRequested = true;
+        if (level != nullptr && level->eatablesLeft <= 0) {
+            level->menuRequested = true;
             if (onGoalReached) onGoalReached();
         }
         return NX_ACTION_NONE;
@@ -35,7 +35,7 @@ NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hi
         // A meal by contact sounds like one by coming close.
         sound::SoundManager::instance().play("eating", false);
         logInfo("Eating\n");
-        GameState::eatablesLeft = std::max(GameState::eatablesLeft - 1, 0);
+        if (level != nullptr) level->eatablesLeft = std::max(level->eatablesLeft - 1, 0);
         return NX_ACTION_NONE;
     }
     // Added on every contact while the creature keeps touching it, so it stays on screen.

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace vex { class LevelState; }
+
 namespace vex::scenegraph {
 
 class ControllerFloorHit : public NxUserControllerHitReport {
@@ -21,6 +23,9 @@ public:
     // Called when the goal is touched after the last meal, once the menu frames are requested; the game
     // manager points it at the win screen (the physics sits below the directors and cannot call them).
     static inline std::function<void()> onGoalReached;
+    // The level whose meals are counted and whose menu the goal requests; the game manager points it at
+    // its level state (none: meals are eaten but counted nowhere, and the goal does nothing).
+    static inline LevelState* level = nullptr;
 };
 
 } // namespace vex::scenegraph

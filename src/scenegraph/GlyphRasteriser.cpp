@@ -1,5 +1,6 @@
 #include "scenegraph/GlyphRasteriser.h"
 
+#include "base/DataFile.h"
 #include "base/Log.h"
 
 #include <ft2build.h>
@@ -7,15 +8,18 @@
 #include FT_GLYPH_H
 
 #include <algorithm>
+#include <cctype>
 
 namespace vex::scenegraph {
 
 namespace {
 
 // Rasterises the glyph of a character code; the caller frees it with FT_Done_Glyph.
-FT_BitmapGlyph rasterise(FT_Face face, int code) {
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
+FT_BitmapGlyph rasterise(FT_Face face, int code, const std::string& fontFile) {
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT)) {
+        logError("Font %s: the glyph of '%c' cannot be loaded, the file is damaged\n", fontFile.c_str(), code);
         fatal(kExitFatal, LogLevel::Emergency, "FreeType load glyph problem!\n");
+    }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
         fatal(kExitFatal, LogLevel::Emergency, "FreeType render glyph problem!\n");
     FT_Glyph glyph;
@@ -65,13 +69,20 @@ std::vector<unsigned char> soften(const std::vector<unsigned char>& sharp, int c
 
 } // namespace
 
-GlyphRasteriser::GlyphRasteriser(const std::string& fontFile, int cell) : cell(cell) {
+GlyphRasteriser::GlyphRasteriser(const std::string& fontFile, int cell) : fontFile(fontFile), cell(cell) {
     if (FT_Init_FreeType(&library)) fatal(kExitFatal, LogLevel::Emergency, "FreeType init problem!\n");
-    if (FT_New_Face(library, fontFile.c_str(), 0, &face))
+    // A pipe or a device never reaches FreeType; the check names what it refuses.
+    const DataFile::Verdict file = DataFile::check(fontFile, FileKind::Font);
+    if (file != DataFile::Verdict::Readable || FT_New_Face(library, fontFile.c_str(), 0, &face)) {
+        if (file == DataFile::Verdict::Missing)
+            logError("Font %s cannot be opened: there is no such file\n", fontFile.c_str());
+        else if (file == DataFile::Verdict::Readable)
+            logError("Font %s cannot be opened by FreeType: the file is damaged or no font\n", fontFile.c_str());
         fatal(kExitFatal, LogLevel::Emergency, "FreeType face problem!\n");
+    }
     FT_Set_Pixel_Sizes(face, cell, cell);
     // The row that centres a capital letter (H) up and down.
-    FT_BitmapGlyph capital = rasterise(face, 'H');
+    FT_BitmapGlyph capital = rasterise(face, 'H', fontFile);
     const int capHeight = capital->top;
     FT_Done_Glyph(reinterpret_cast<FT_Glyph>(capital));
     baseline = (cell - capHeight) - (cell - capHeight) / 2;
@@ -83,7 +94,7 @@ GlyphRasteriser::~GlyphRasteriser() {
 }
 
 std::vector<unsigned char> GlyphRasteriser::glyph(int code) const {
-    FT_BitmapGlyph rendered = rasterise(face, code);
+    FT_BitmapGlyph rendered = rasterise(face, code, fontFile);
     const std::vector<unsigned char> sharp = placeGlyph(rendered->bitmap, rendered->top, baseline, cell);
     FT_Done_Glyph(reinterpret_cast<FT_Glyph>(rendered));
     return soften(sharp, cell);
@@ -92,7 +103,21 @@ std::vector<unsigned char> GlyphRasteriser::glyph(int code) const {
 GlyphAtlas GlyphRasteriser::atlas() const {
     GlyphAtlas atlas{cell, {}};
     atlas.glyphs.reserve(TextLayout::kGlyphCount);
-    for (int index = 0; index < TextLayout::kGlyphCount; ++index) atlas.glyphs.push_back(glyph(TextLayout::glyphCode(index)));
+    // A font cut short can still open and load glyphs, empty ones: the menu would show no items. Every
+    // letter and digit must have a glyph of its own with ink in it.
+    int missing = 0;
+    for (int index = 0; index < TextLayout::kGlyphCount; ++index) {
+        const int code = TextLayout::glyphCode(index);
+        atlas.glyphs.push_back(glyph(code));
+        const std::vector<unsigned char>& alpha = atlas.glyphs.back();
+        if (std::isalnum(code) && (FT_Get_Char_Index(face, code) == 0 ||
+                                   std::none_of(alpha.begin(), alpha.end(), [](unsigned char a) { return a != 0; })))
+            ++missing;
+    }
+    if (missing > 0) {
+        logError("Font %s is damaged: %d of its letters and digits have no glyph\n", fontFile.c_str(), missing);
+        fatal(kExitFatal, LogLevel::Emergency, "FreeType face problem!\n");
+    }
     return atlas;
 }
 

@@ -22,8 +22,8 @@ struct GlyphAtlas {
 class GlyphRasteriser {
 public:
     // Opens the font file at cell pixels a glyph. A FreeType failure here or in any later rasterising
-    // ends the game (code 14) with its EMERGENCY line ("FreeType face problem!" for a missing or
-    // unreadable font).
+    // ends the game (code 14) with its EMERGENCY line ("FreeType face problem!" for a missing, refused or
+    // unreadable font, after an ERROR line naming it).
     GlyphRasteriser(const std::string& fontFile, int cell);
     ~GlyphRasteriser();
     GlyphRasteriser(const GlyphRasteriser&) = delete;
@@ -31,12 +31,14 @@ public:
 
     // The softened cell of one character code.
     std::vector<unsigned char> glyph(int code) const;
-    // Every glyph of TextLayout.
+    // Every glyph of TextLayout. A font whose letters or digits have no glyph or no ink (a file cut short)
+    // ends the game with an ERROR line naming it and "FreeType face problem!".
     GlyphAtlas atlas() const;
 
 private:
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
+    std::string fontFile;
     int cell;
     int baseline; // the cell row glyphs stand on
 };

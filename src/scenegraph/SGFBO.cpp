@@ -219,7 +219,7 @@ void SGFBO::beginDepthPass() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_BACK);
-    if (wireframe) glPolygonMode(GL_FRONT, GL_LINE);
+    if (options.wireframe) glPolygonMode(GL_FRONT, GL_LINE);
 }
 
 void SGFBO::endDepthPass() { bindings().bindFramebuffer(0); }
@@ -230,7 +230,7 @@ void SGFBO::beginColorPass() {
     glViewport(0, 0, width, height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glCullFace(GL_BACK);
-    if (wireframe) {
+    if (options.wireframe) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
@@ -238,7 +238,7 @@ void SGFBO::beginColorPass() {
     // and left unwritten, only the nearest surface of each pixel passes the depth test, so the materials'
     // programs shade every pixel once instead of once per layer of overdraw. The wireframe draws lines of
     // both faces, which the depth pass has not drawn: they keep a depth of their own.
-    if (wireframe || !reuseDepthPass) {
+    if (options.wireframe || !reuseDepthPass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }

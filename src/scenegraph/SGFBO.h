@@ -2,6 +2,7 @@
 // Not a scene-graph node; a process-wide singleton. Creating it touches no GL.
 #pragma once
 
+#include "base/DrawOptions.h"
 #include "base/Singleton.h"
 #include "scenegraph/ScreenQuad.h"
 #include "scenegraph/TextLayout.h"
@@ -116,7 +117,8 @@ public:
         overlayTextureVertex = -1;
     unsigned int shadowTexture = 0, shadowFrameBuffer = 0;
     unsigned int depthFrameBuffer = 0, depthTexture = 0;
-    bool wireframe = false;
+    // How this frame draws; the level hands its toggles over before each level frame.
+    DrawOptions options;
     // The colour pass starts from the depth pass's depth and writes none (off: it clears and writes its own,
     // for a test to compare the two).
     bool reuseDepthPass = true;

@@ -1,7 +1,7 @@
 #include "scenegraph/SGModel.h"
 
-#include "base/GameState.h"
 #include "base/Log.h"
+#include "scenegraph/SGFBO.h"
 #include "scenegraph/SGSubModel.h"
 #include "scenegraph/ShadowPass.h"
 #include "scenegraph/SubModelGeometry.h"
@@ -44,7 +44,7 @@ void SGModel::upload() {
 void SGModel::setModelMatrix(const glm::mat4* matrix) { geometry.setModelMatrix(matrix); }
 
 void SGModel::draw(int pass) {
-    const bool culling = GameState::frustumCulling;
+    const bool culling = SGFBO::instance().options.frustumCulling;
     for (SGSubModel* subModel : parts) {
         if (culling && !subModel->inView(*subModel->geometry.modelMatrix)) continue;
         subModel->draw(pass);

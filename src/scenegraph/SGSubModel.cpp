@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/SGFBO.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGPointLight.h"
 #include "scenegraph/SubModelGeometry.h"
@@ -80,7 +81,7 @@ void SGSubModel::upload() {
 
 // With buffers bound the pointers are offsets into the block layout; without, the lists in memory.
 void SGSubModel::pointAttributes() {
-    const bool fromBuffer = GameState::useVBO;
+    const bool fromBuffer = SGFBO::instance().options.useVBO;
     const size_t vertexBytes = 12 * geometry.vertices.size(), normalBytes = 12 * geometry.normals.size();
     auto source = [fromBuffer](size_t offset, const void* memory) { return fromBuffer ? bufferOffset(offset) : memory; };
     if (vertexAttribute >= 0) {
@@ -107,7 +108,8 @@ void SGSubModel::disableAttributes() {
 
 void SGSubModel::draw(int pass) {
     platform::BindingCache& bindings = platform::BindingCache::instance();
-    if (GameState::useVBO) {
+    const bool useVBO = SGFBO::instance().options.useVBO;
+    if (useVBO) {
         if (arrayBuffer != 0) {
             bindings.bindArrayBuffer(arrayBuffer);
             bindings.bindElementBuffer(elementBuffer);
@@ -138,7 +140,7 @@ void SGSubModel::draw(int pass) {
         bindings.uniformMatrix4fv(GameState::outlineProgram, depthModelLocation, glm::value_ptr(*geometry.modelMatrix));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.vertices.size()), GL_UNSIGNED_INT,
-                   GameState::useVBO ? nullptr : static_cast<const void*>(geometry.indices.data()));
+                   useVBO ? nullptr : static_cast<const void*>(geometry.indices.data()));
     disableAttributes();
 }
 

@@ -1,12 +1,12 @@
 #include "scenegraph/ShaderLoader.h"
 
 #include "base/Log.h"
+#include "loader/FileText.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/GLProgramUniforms.h"
 
 #include <GL/glew.h>
 
-#include <fstream>
 #include <iterator>
 
 namespace vex::loader {
@@ -90,15 +90,12 @@ unsigned ShaderLoader::getShader(Kind kind, const std::string& name) {
 }
 
 void ShaderLoader::compileShaderFile(unsigned shaderId, const std::string& path) {
-    std::string source;
-    if (std::ifstream file(path); file) {
-        source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } else {
-        // The empty text still goes to the compiler, whose failure ends the game; this says which file.
-        logError("Shader file '%s' couldn't be opened.\n", path.c_str());
-    }
-    const GLchar* text = source.c_str();
-    const GLint length = static_cast<GLint>(source.size());
+    const FileText source(path, FileKind::Shader);
+    // The empty text of a file that cannot be read still goes to the compiler, whose failure ends the
+    // game; this says which file.
+    if (!source.readable()) logError("Shader file '%s' couldn't be opened.\n", path.c_str());
+    const GLchar* text = source.view().data();
+    const GLint length = static_cast<GLint>(source.view().size());
     glShaderSource(shaderId, 1, &text, &length);
     glCompileShader(shaderId);
 
@@ -108,6 +105,7 @@ void ShaderLoader::compileShaderFile(unsigned shaderId, const std::string& path)
         logInfo("Shader successful compiled\n");
         return;
     }
+    logError("Shader %s did not compile\n", path.c_str());
     fatal(kExitFatal, LogLevel::Emergency, "Shader not compiled\n%s\n",
           infoLog(shaderId, glGetShaderiv, glGetShaderInfoLog).c_str());
 }

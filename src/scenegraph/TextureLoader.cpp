@@ -1,5 +1,6 @@
 #include "scenegraph/TextureLoader.h"
 
+#include "base/DataFile.h"
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/S3tcEncoder.h"
@@ -20,7 +21,8 @@ namespace {
 
 using PixelLayout = TextureLoader::PixelLayout;
 
-enum class ImageFault { None, UnknownFormat, Unreadable, Empty };
+// Refused: not a regular file or beyond the size limit (DataFile), never handed to FreeImage.
+enum class ImageFault { None, UnknownFormat, Refused, Unreadable, Empty };
 
 // Decodes the image at path converted to the layout the upload declares, so the upload never reads past
 // the pixels (a 24-bit file taken as BGRA would). Touches no GL and reports nothing: safe on any thread.
@@ -28,6 +30,8 @@ ImageFault decodeImage(const std::string& path, PixelLayout layout, FIBITMAP*& i
     image = nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN) return ImageFault::UnknownFormat;
+    const DataFile::Verdict file = DataFile::inspect(path, FileKind::Image);
+    if (file != DataFile::Verdict::Readable && file != DataFile::Verdict::Missing) return ImageFault::Refused;
     FIBITMAP* loaded = FreeImage_FIFSupportsReading(format) ? FreeImage_Load(format, path.c_str(), 0) : nullptr;
     if (!loaded) return ImageFault::Unreadable;
     FIBITMAP* converted = layout == PixelLayout::Bgra  ? FreeImage_ConvertTo32Bits(loaded)
@@ -50,7 +54,13 @@ FIBITMAP* readImage(const std::string& path, PixelLayout layout) {
     switch (decodeImage(path, layout, image)) {
     case ImageFault::UnknownFormat:
         fatal(kExitFatal, LogLevel::Emergency, "Format of image '%s' not recognised.\n", path.c_str());
-    case ImageFault::Unreadable: fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
+    case ImageFault::Refused:
+        DataFile::check(path, FileKind::Image); // says why
+        fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
+    case ImageFault::Unreadable:
+        if (DataFile::inspect(path, FileKind::Image) == DataFile::Verdict::Readable)
+            logError("Image '%s' cannot be decoded: the file is damaged or not a picture of its format\n", path.c_str());
+        fatal(kExitFatal, LogLevel::Emergency, "Couldn't find image '%s'.\n", path.c_str());
     case ImageFault::Empty: fatal(kExitFatal, LogLevel::Emergency, "Image '%s' has size 0.\n", path.c_str());
     case ImageFault::None: break;
     }

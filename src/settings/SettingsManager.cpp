@@ -1,5 +1,6 @@
 #include "settings/SettingsManager.h"
 
+#include "base/DataFile.h"
 #include "base/Log.h"
 #include "settings/ArchiveShape.h"
 
@@ -130,11 +131,15 @@ void SettingsManager::setInt(const std::string& name, int value) { ints[name] = 
 bool SettingsManager::load(const std::string& file) {
     logDebug("Loading settings from %s\n", file.c_str());
     fileName = file;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    // A named pipe would block the start for ever and a device would read without end: only a regular
+    // file within the limit is opened, anything else is refused like an archive of the wrong shape.
+    switch (DataFile::check(file, FileKind::Settings)) {
+    case DataFile::Verdict::Missing:
         logInfo("No settings in %s yet, starting from the defaults\n", file.c_str());
         storeDefaults();
         return false;
+    case DataFile::Verdict::Readable: break;
+    default: fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
     }
     std::ifstream stream(file);
     if (!stream) fatal(kExitFatal, LogLevel::Emergency, "Error opening settings file %s\n", file.c_str());

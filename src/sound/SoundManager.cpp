@@ -1,5 +1,6 @@
 #include "sound/SoundManager.h"
 
+#include "base/DataFile.h"
 #include "base/Log.h"
 
 #include <AL/al.h>
@@ -16,7 +17,11 @@ SoundManager::SoundManager() {
 void SoundManager::loadSound(const std::string& name, const std::string& file) {
     if (sources.count(name) != 0) return;
     std::string path = "./sounds/" + file;
-    ALuint buffer = alutCreateBufferFromFile(path.c_str());
+    // ALUT would read a named pipe or a device without end: only a regular file within the limit goes to it.
+    const DataFile::Verdict verdict = DataFile::check(path, FileKind::Sound);
+    ALuint buffer = verdict == DataFile::Verdict::Readable || verdict == DataFile::Verdict::Missing
+                        ? alutCreateBufferFromFile(path.c_str())
+                        : AL_NONE;
     if (buffer == AL_NONE) fatal(kExitFatal, LogLevel::Emergency, "Couldn't load sound %s\n", path.c_str());
     ALuint source = 0;
     alGenSources(1, &source);

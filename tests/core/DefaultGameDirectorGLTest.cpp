@@ -1,6 +1,9 @@
-// The level director's input: every function key with its log lines and messages, the configurable
-// keys before the function keys, mouse buttons and the wheel. GL for the blending switch.
+// The level director in a window: the cursor's look, the sky following the creature, where the cursor
+// goes on the way in and out, what the function keys' requests do to the renderer, GL and the menu (the
+// table itself is tested without a window), mouse buttons and the wheel.
+#include "LevelMessage.h"
 #include "base/KeyCodes.h"
+#include "base/LevelState.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
@@ -28,15 +31,7 @@ namespace keys = vex::keys;
 
 namespace {
 
-struct Message {
-    std::string text;
-    float lifetime, r, g, b;
-    bool operator==(const Message&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Message& m) {
-    return out << '"' << m.text << "\" " << m.lifetime << "s (" << m.r << "," << m.g << "," << m.b << ")";
-}
+using Message = vex::testing::LevelMessage;
 
 class DefaultGameDirectorGLTest : public vex::testing::GLTest {
 protected:
@@ -66,7 +61,8 @@ protected:
         return result;
     }
 
-    DefaultGameDirector director;
+    vex::LevelState state;
+    DefaultGameDirector director{state};
 };
 
 std::string info(const std::string& line) { return "[INFO]      " + line; }
@@ -86,16 +82,18 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
     glfwGetCursorPos(vex::testing::glTestWindow(), &cursorX, &cursorY);
     director.width = 2 * static_cast<int>(cursorX) + 200;
     director.height = 2 * static_cast<int>(cursorY) + 100;
-    director.showFPS = true;
+    state.showFPS = true;
 
     director.mouseSign = -1; // "invert mouse" 0: a cursor above the centre looks up
-    director.update(0.25f);
+    director.measureFrame(0.25f);
+    director.update(0.1f);
     EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
     EXPECT_FLOAT_EQ(actor.lookY, 0.5f);
-    EXPECT_EQ(director.fps, 4);
+    EXPECT_EQ(director.fps, 4) << "the rate shown is the real one, not the capped step";
     EXPECT_EQ(*SGSkybox::instance().getParentTransformation(), atCreature);
 
     director.mouseSign = 1;
+    director.measureFrame(0.0f);
     director.update(0.0f);
     EXPECT_FLOAT_EQ(actor.lookY, -0.5f);
     EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";
@@ -156,31 +154,7 @@ TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead)
     press(keys::Esc);
     EXPECT_EQ(placedX, static_cast<int>(menuX));
     EXPECT_EQ(placedY, static_cast<int>(menuY));
-    EXPECT_TRUE(GameManager::instance().menuRequested);
-}
-
-TEST_F(DefaultGameDirectorGLTest, MipmapKeyCyclesThroughItsThreeModes) {
-    EXPECT_EQ(press(keys::F5), info("Mipmaps off\n"));
-    EXPECT_EQ(press(keys::F5), info("Mipmaps nearest\n"));
-    EXPECT_EQ(press(keys::F5), info("Mipmaps linear\n"));
-    EXPECT_EQ(messages(), (std::vector<Message>{{"MM: off T: linear", 2, 1, 0, 1},
-                                                 {"MM: nearest", 2, 1, 0, 1},
-                                                 {"MM: linear", 2, 1, 0, 1}}));
-}
-
-TEST_F(DefaultGameDirectorGLTest, SamplingKeySwitchesMipmapsOffFirst) {
-    EXPECT_EQ(press(keys::F4), info("Mipmaps off\n") + info("Texture sampling nearest\n"));
-    EXPECT_EQ(press(keys::F4), info("Mipmaps off\n") + info("Texture sampling linear\n"));
-    press(keys::F4);
-    EXPECT_EQ(press(keys::F5), info("Mipmaps nearest\n")) << "F4 left the mipmaps off";
-    press(keys::F5);
-    EXPECT_EQ(press(keys::F5), info("Mipmaps off\n"));
-    EXPECT_EQ(messages(), (std::vector<Message>{{"Texture: nearest", 2, 0, 1, 1},
-                                                 {"Texture: linear", 2, 0, 1, 1},
-                                                 {"Texture: nearest", 2, 0, 1, 1},
-                                                 {"MM: nearest", 2, 1, 0, 1},
-                                                 {"MM: linear", 2, 1, 0, 1},
-                                                 {"MM: off T: nearest", 2, 1, 0, 1}}));
+    EXPECT_TRUE(state.menuRequested);
 }
 
 TEST_F(DefaultGameDirectorGLTest, TransparencyKeySwitchesBlending) {
@@ -191,66 +165,22 @@ TEST_F(DefaultGameDirectorGLTest, TransparencyKeySwitchesBlending) {
     EXPECT_EQ(messages(), (std::vector<Message>{{"Transparency: off", 2, 0, 1, 0}, {"Transparency: on", 2, 0, 1, 0}}));
 }
 
-TEST_F(DefaultGameDirectorGLTest, ToggleKeys) {
+// The keys' requests reach the game: messages in the renderer's column, the toggles in the state the
+// director was handed (the renderer draws with them from the next level frame), the win screen.
+TEST_F(DefaultGameDirectorGLTest, FunctionKeysReachTheRendererAndTheMenu) {
     GameManager& game = GameManager::instance();
-    SGFBO& renderer = SGFBO::instance();
+    state.menuRequested = false;
     EXPECT_EQ(press(keys::F3), info("Wireframe\n"));
-    EXPECT_TRUE(renderer.wireframe);
-    press(keys::F3);
-    EXPECT_FALSE(renderer.wireframe);
-    EXPECT_EQ(press(keys::F6), info("VBO vs Vertex array\n"));
-    EXPECT_FALSE(game.useVBO);
-    EXPECT_EQ(press(keys::F8), info("Frustum culling\n"));
-    EXPECT_FALSE(game.frustumCulling);
-    EXPECT_EQ(press(keys::F2), info("Show FPS\n"));
-    EXPECT_TRUE(director.showFPS);
-    press(keys::F2);
-    EXPECT_FALSE(director.showFPS);
-    EXPECT_EQ(messages(), (std::vector<Message>{{"Wireframe: on", 2, 1, 1, 0},
-                                                 {"Wireframe: off", 2, 1, 1, 0},
-                                                 {"VBO: off", 2, 0, 0, 1},
-                                                 {"Frustum culling: off", 2, 0, 0, 1}}));
-}
-
-TEST_F(DefaultGameDirectorGLTest, HelpKeyListsTheFunctionKeys) {
+    EXPECT_TRUE(state.draw.wireframe);
+    EXPECT_FALSE(game.levelState().draw.wireframe) << "the director changes the state it was handed";
     EXPECT_EQ(press(keys::F1), info("Help\n"));
-    std::vector<Message> expected;
-    for (const char* line : {"F2: FPS", "F3: Wireframe", "F4: Texture sampling", "F5: Mipmaps",
-                             "F6: VBO vs Vertex Arrays", "F8: Frustum culling", "F9: Transparency"})
-        expected.push_back({line, 5, 1, 1, 1});
-    EXPECT_EQ(messages(), expected);
-}
+    ASSERT_EQ(messages().size(), 8u);
+    EXPECT_EQ(messages().front(), (Message{"Wireframe: on", 2, 1, 1, 0}));
+    EXPECT_EQ(messages().back(), (Message{"F9: Transparency", 5, 1, 1, 1}));
 
-TEST_F(DefaultGameDirectorGLTest, EscapeAsksForTheMenu) {
-    GameManager::instance().menuRequested = false;
-    EXPECT_EQ(press(keys::Esc), info("Esc pressed...\n"));
-    EXPECT_TRUE(GameManager::instance().menuRequested);
-}
-
-TEST_F(DefaultGameDirectorGLTest, WinKeyShowsTheWinScreen) {
-    GameManager::instance().menuRequested = false;
     EXPECT_EQ(press(keys::F7), "");
-    EXPECT_TRUE(GameManager::instance().menuRequested);
+    EXPECT_TRUE(state.menuRequested);
     EXPECT_EQ(vex::game::MenuGameDirector::instance().state, vex::game::MenuGameDirector::kWin);
-}
-
-TEST_F(DefaultGameDirectorGLTest, ConfigurableKeysComeBeforeFunctionKeys) {
-    int* controls = SettingsManager::instance().keys;
-    EXPECT_EQ(press(controls[SettingsManager::Fire]), info("Fire\n"));
-    EXPECT_EQ(press(controls[SettingsManager::Jump]), info("Jump\n"));
-    EXPECT_EQ(press(controls[SettingsManager::Spectate]), info("Spectate\n"));
-
-    controls[SettingsManager::Fire] = keys::F3;
-    controls[SettingsManager::Spectate] = keys::F9;
-    EXPECT_EQ(press(keys::F3), info("Fire\n"));
-    EXPECT_EQ(press(keys::F9), info("Spectate\n"));
-    EXPECT_FALSE(SGFBO::instance().wireframe);
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(messages().empty());
-
-    controls[SettingsManager::Jump] = keys::Esc;
-    GameManager::instance().menuRequested = false;
-    EXPECT_EQ(press(keys::Esc), info("Esc pressed...\n")) << "Esc is never hidden";
 }
 
 TEST_F(DefaultGameDirectorGLTest, MouseAndWheelOnlyLog) {

@@ -2,6 +2,7 @@
 // the frame times, and clean-up after a stop request.
 #include "core/GameDirector.h"
 #include "core/GameManager.h"
+#include "core/LevelScreen.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -9,6 +10,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -31,7 +33,8 @@ public:
     };
 
     std::vector<std::string> calls;
-    std::vector<float> frameTimes;
+    std::vector<float> frameTimes; // what update got
+    std::vector<float> realTimes;  // what measureFrame got
     GLState state{};
 
     void init() override {
@@ -46,12 +49,15 @@ public:
         glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &state.profileMask);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColour);
         glGetIntegerv(GL_VIEWPORT, state.viewport);
-        GameManager::instance().menuRequested = false;
+        GameManager::instance().levelState().menuRequested = false;
     }
     void resume() override { calls.push_back("resume"); }
+    void measureFrame(float seconds) override { realTimes.push_back(seconds); }
     void update(float seconds) override {
         calls.push_back("update");
         frameTimes.push_back(seconds);
+        // A pause after the first frame, as a stopped process or a debugger makes one.
+        if (frameTimes.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     void drawShadowPass() override { calls.push_back("shadow"); }
     void drawDepthPass() override { calls.push_back("depth"); }
@@ -101,9 +107,17 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     EXPECT_NE(game.outlineProgram, 0u);
 
     ASSERT_EQ(director.frameTimes.size(), 3u);
-    for (float seconds : director.frameTimes) EXPECT_GT(seconds, 0.0f);
-    // The first frame time counts from the start of the timer, so the times add up to the last timer value.
-    EXPECT_NEAR(director.frameTimes[0] + director.frameTimes[1] + director.frameTimes[2], game.lastTime, 1e-4);
+    ASSERT_EQ(director.realTimes.size(), 3u);
+    for (size_t frame = 0; frame < 3; ++frame) {
+        EXPECT_GT(director.frameTimes[frame], 0.0f);
+        EXPECT_FLOAT_EQ(director.frameTimes[frame],
+                        std::min(director.realTimes[frame], vex::game::LevelScreen::kMaxStepSeconds));
+    }
+    // The pause is measured whole but moves the world by the cap only.
+    EXPECT_GE(director.realTimes[1], 0.3f);
+    EXPECT_FLOAT_EQ(director.frameTimes[1], vex::game::LevelScreen::kMaxStepSeconds);
+    // The first frame time counts from the start of the timer, so the real times add up to the last timer value.
+    EXPECT_NEAR(director.realTimes[0] + director.realTimes[1] + director.realTimes[2], game.lastTime, 1e-4);
 
     const RecordingDirector::GLState& state = director.state;
     EXPECT_TRUE(state.depthTest);

@@ -39,7 +39,7 @@ std::vector<unsigned char> readFrame() {
 // The level's frame as the game draws it.
 std::vector<unsigned char> drawFrame() {
     vex::scenegraph::SGFBO::instance().clearTexts(); // this frame's texts only, as after an update
-    GameManager::instance().drawLevelFrame();
+    GameManager::instance().drawFrame();
     return readFrame();
 }
 
@@ -53,11 +53,11 @@ void enterLevel(const vex::testing::ScopedWorkDir& work) {
     settings.setInt("height", kHeight);
     settings.setInt("show mouse", 1);
     GameManager& game = GameManager::instance();
-    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>());
+    game.setDirector(std::make_unique<vex::game::DefaultGameDirector>(game.levelState()));
     game.initGame();
-    game.inMenu = game.menuRequested = false;
+    game.levelState().menuRequested = false;
     game.frameUpdate();
-    game.drawLevelFrame(); // the first frame sends every value once
+    game.drawFrame(); // the first frame sends every value once
 }
 
 // Pixels of the whole frame that something is not the clear colour in; an empty picture has none.

@@ -3,6 +3,7 @@
 // runs in a process of its own, since the level fills process-wide singletons.
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
+#include "scenegraph/SGFBO.h"
 #include "scenegraph/ShaderLoader.h"
 #include "physics/PhysicsManager.h"
 #include "base/KeyCodes.h"
@@ -52,7 +53,7 @@ protected:
     static void play() {
         GameManager& game = GameManager::instance();
         vex::game::PhysicsManager::instance().init();
-        vex::game::DefaultGameDirector director;
+        vex::game::DefaultGameDirector director(game.levelState());
         director.init();
         vex::game::PhysicsManager::instance().closeCooking();
         auto& shaders = vex::loader::ShaderLoader::instance();
@@ -60,6 +61,7 @@ protected:
         game.outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
         for (int frame = 0; frame < 5; ++frame) {
             vex::game::PhysicsManager::instance().step(0.02f);
+            vex::scenegraph::SGFBO::instance().options = game.levelState().draw; // as the level screen does
             director.update(0.02f);
             director.drawShadowPass();
             director.drawDepthPass();

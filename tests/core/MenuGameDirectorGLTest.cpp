@@ -37,7 +37,7 @@ protected:
             y = 1200; // the Credits band
         });
         GameManager::instance().running = true;
-        GameManager::instance().menuRequested = true;
+        GameManager::instance().levelState().menuRequested = true;
     }
 
     static void press(int key) { MenuGameDirector::instance().handleInput(key, vex::keys::Press, vex::keys::Keyboard); }
@@ -112,7 +112,7 @@ TEST_F(MenuGameDirectorGLTest, PlayLeavesTheMenuWithoutItsTextsAndExitEndsTheGam
     menu.state = MenuGameDirector::kPlay;
     press(vex::keys::Enter);
     EXPECT_TRUE(texts().empty());
-    EXPECT_FALSE(GameManager::instance().menuRequested);
+    EXPECT_FALSE(GameManager::instance().levelState().menuRequested);
     EXPECT_TRUE(GameManager::instance().running);
 
     struct Row {
@@ -123,11 +123,11 @@ TEST_F(MenuGameDirectorGLTest, PlayLeavesTheMenuWithoutItsTextsAndExitEndsTheGam
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         GameManager::instance().running = true;
-        GameManager::instance().menuRequested = true;
+        GameManager::instance().levelState().menuRequested = true;
         menu.state = row.state;
         press(row.key);
         EXPECT_FALSE(GameManager::instance().running);
-        EXPECT_TRUE(GameManager::instance().menuRequested);
+        EXPECT_TRUE(GameManager::instance().levelState().menuRequested);
     }
 }
 

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
     FatalCase{"missingNamedConfigFile", {"--configfile", "nowhere.cfg"}, kGoodConfig,
               "[EMERGENCY] Error opening config file nowhere.cfg\n"},
     FatalCase{"configFileIsADirectory", {"--configfile", "cfg"}, kGoodConfig,
-              "[EMERGENCY] Error opening config file cfg\n"}),
+              "[ERROR]     cfg is a folder, not a regular file: not read\n[EMERGENCY] Error opening config file cfg\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Boost's own rendering of the description, pinned so a change of an option's name or text shows.
@@ -174,6 +174,8 @@ TEST(StartupOptionsConfigText, ReadsTheFileFormatWithoutACommandLine) {
         {"unknownName", "speed=3\n", false, std::nullopt},
         {"widthBeyondInt", "width=2147483648\n", false, std::nullopt},
         {"noEquals", "width\n", false, std::nullopt},
+        {"windowsLineEnds", "# mine\r\nwidth=800\r\nsettings=cfg/settings.xml\r\n", true, 800u},
+        {"byteOrderMark", "\xEF\xBB\xBFwidth=800\n", true, 800u},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -181,6 +183,8 @@ TEST(StartupOptionsConfigText, ReadsTheFileFormatWithoutACommandLine) {
         std::istringstream text(row.text);
         EXPECT_EQ(options.readConfig(text), row.read);
         EXPECT_EQ(options.width, row.width);
+        if (row.read && std::string(row.text).find("settings=") != std::string::npos)
+            EXPECT_EQ(options.settingsFile, std::optional<std::string>("cfg/settings.xml"));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 TEST(LevelFileTest, Level1ParsesCompletely) {
-    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene");
+    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene", vex::FileKind::Level);
     ASSERT_TRUE(file.readable());
     vex::testing::RecordingSceneBuilder builder;
     vex::loader::SceneParser parser(file.view(), "level1.scene", builder);

@@ -88,7 +88,7 @@ void collectEatableBodies(vex::scenegraph::SGObject* node, std::vector<Body>& bo
 } // namespace
 
 TEST(LevelMealsTest, Level1IsWinnableInSizeOrder) {
-    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene");
+    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene", vex::FileKind::Level);
     vex::testing::RecordingSceneBuilder builder;
     vex::loader::SceneParser parser(file.view(), "level1.scene", builder);
     ASSERT_EQ(parser.parse(), 0);

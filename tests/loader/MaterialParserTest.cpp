@@ -23,7 +23,7 @@ const char* tokenName(MaterialToken token) {
 }
 
 std::string scanAll(const std::string& text) {
-    MaterialLexer lexer(text);
+    MaterialLexer lexer(text, "test.mtl");
     std::string out;
     for (MaterialToken token = lexer.next(); token != MaterialToken::End; token = lexer.next())
         out += std::string(out.empty() ? "" : " ") + tokenName(token) + ":" + std::string(lexer.text());
@@ -107,11 +107,13 @@ TEST(MaterialLexerTest, LongestMatchThenEarlierRule) {
 
 TEST(MaterialLexerTest, UnmatchedBytesAreReportedAndSkipped) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(scanAll("tex/wood\\a:b+3\r\n"), "STRING:tex STRING:wood STRING:a STRING:b INT:3");
+    EXPECT_EQ(scanAll("tex/wood\\a:b+3\r\n\r"), "STRING:tex STRING:wood STRING:a STRING:b INT:3");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ERROR  unmatched '/'. Continuing...\nERROR  unmatched '\\'. Continuing...\n"
-              "ERROR  unmatched ':'. Continuing...\nERROR  unmatched '+'. Continuing...\n"
-              "ERROR  unmatched '\r'. Continuing...\n");
+              "[ERROR]     test.mtl:1: unmatched character '/'\nERROR  unmatched '/'. Continuing...\n"
+              "[ERROR]     test.mtl:1: unmatched character '\\'\nERROR  unmatched '\\'. Continuing...\n"
+              "[ERROR]     test.mtl:1: unmatched character ':'\nERROR  unmatched ':'. Continuing...\n"
+              "[ERROR]     test.mtl:1: unmatched character '+'\nERROR  unmatched '+'. Continuing...\n"
+              "[ERROR]     test.mtl:2: unmatched character '\\x0D'\nERROR  unmatched '\r'. Continuing...\n");
 }
 
 TEST(MaterialParserTest, Statements) {
@@ -131,7 +133,8 @@ TEST(MaterialParserTest, Statements) {
         {"operands 96, -2. and 96.", "newmtl m Ns 96 Ni -2. sharpness 96.", "newmtl m ns=96 ni=-2 sharpness=96", true, ""},
         {"no leading dot", "newmtl m Ns .5", "newmtl m", false, syntaxError(1, "'.'")},
         {"no exponent", "newmtl m Ns 1e3", "newmtl m", false, syntaxError(1, "'1e3'")},
-        {"no leading plus", "newmtl m Ns +3", "newmtl m ns=3", true, "ERROR  unmatched '+'. Continuing...\n"},
+        {"no leading plus", "newmtl m Ns +3", "newmtl m ns=3", true,
+         "[ERROR]     ./models/test.mtl:1: unmatched character '+'\nERROR  unmatched '+'. Continuing...\n"},
         {"dissolve with halo", "newmtl m d -halo 0.25", "newmtl m d=0.25", true, ""},
         {"illumination model", "newmtl m illum 2", "newmtl m illum=2", true, ""},
         {"illumination model as float", "newmtl m\nillum 2.0", "newmtl m", false, syntaxError(2, "'2.0'")},
@@ -141,7 +144,7 @@ TEST(MaterialParserTest, Statements) {
         {"specular texture", "newmtl m map_Ks shine.png", "newmtl m ksMap(shine.png)", true, ""},
         {"three alphas", "newmtl m map_Kd alpha alpha alpha leaf.tga", "newmtl m", false, syntaxError(1, "'alpha'")},
         {"texture with a folder", "newmtl m map_Kd tex/wood.png", "newmtl m", false,
-         "ERROR  unmatched '/'. Continuing...\n" + syntaxError(1, "'wood'")},
+         "[ERROR]     ./models/test.mtl:1: unmatched character '/'\nERROR  unmatched '/'. Continuing...\n" + syntaxError(1, "'wood'")},
         {"every map is handed on", "newmtl m map_Ks a.png map_Ks b.png", "newmtl m ksMap(a.png) ksMap(b.png)", true, ""},
         {"dissolve map is read and dropped", "newmtl m map_d alpha mask.png", "newmtl m", true, ""},
         {"bump and map_bump are the same map", "newmtl a bump n.png newmtl b map_bump n.png",
@@ -172,13 +175,12 @@ TEST(MaterialParserTest, CarriageReturnLineEndsGiveTheSameMaterials) {
     const std::string lf = "# toon\nnewmtl skin\nKd 0.9 0.6 0.3\nmap_Kd skin.png\nshader(toon)\nnewmtl eye\nKd 0 0 0\n";
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    MaterialRun fromLf(lf), fromCrlf(crlf);
-    EXPECT_TRUE(fromCrlf.complete);
-    EXPECT_EQ(fromCrlf.said, fromLf.said);
-    // One line per line end, except the comment's: the comment takes its carriage return along.
-    std::string perLine;
-    for (int line = 0; line < 6; ++line) perLine += "ERROR  unmatched '\r'. Continuing...\n";
-    EXPECT_EQ(fromCrlf.errors, perLine);
+    MaterialRun fromLf(lf), fromCrlf(crlf), withMark("\xEF\xBB\xBF" + crlf);
+    for (const MaterialRun* run : {&fromCrlf, &withMark}) {
+        EXPECT_TRUE(run->complete);
+        EXPECT_EQ(run->said, fromLf.said);
+        EXPECT_EQ(run->errors, "");
+    }
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST(ModelLoaderGLTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutPart
         const char* log;
     } rows[] = {
         {"nothing", "[INFO]      Create model\n[ERROR]     Cannot open model file ./models/nothing.obj\n"},
-        {"folder", "[INFO]      Create model\n[ERROR]     Cannot open model file ./models/folder.obj\n"},
+        {"folder", "[INFO]      Create model\n[ERROR]     ./models/folder.obj is a folder, not a regular file: not read\n"
+                   "[ERROR]     Cannot open model file ./models/folder.obj\n"},
         {"empty", "[INFO]      Create model\n"},
     };
     for (const Row& row : rows) {
@@ -79,7 +80,9 @@ TEST(ModelLoaderGLTest, MaterialSwitchesThatCannotBeAppliedEndTheGame) {
     EXPECT_EXIT(ModelLoader::instance().load("unknown"), testing::ExitedWithCode(13),
                 vex::testing::exactMessage("[INFO]      Create model\n[ERROR]     usemtl names the unknown material 'velvet'\n"));
     EXPECT_EXIT(ModelLoader::instance().load("comment"), testing::ExitedWithCode(1),
-                vex::testing::exactMessage("[INFO]      Create model\nERROR  unmatched '#'.\n"));
+                vex::testing::exactMessage("[INFO]      Create model\n"
+                                           "[ERROR]     ./models/comment.obj:2: unmatched character '#'\n"
+                                           "ERROR  unmatched '#'.\n"));
 }
 
 TEST(ModelLoaderGLTest, DeleteModelsCleansUpAndDeletesInPathOrder) {

@@ -121,14 +121,22 @@ TEST_P(ObjUnmatchedByteTest, EndsTheProcessWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, ObjUnmatchedByteTest,
-    testing::Values(UnmatchedCase{"dot_in_name", "usemtl Material.001\n", "ERROR  unmatched '.'.\n"},
-                    UnmatchedCase{"plus_sign", "v +1 2 3\n", "ERROR  unmatched '+'.\n"},
-                    UnmatchedCase{"final_comment_without_line_end", "v 1 2 3\n# last", "ERROR  unmatched '#'.\n"}),
+    testing::Values(UnmatchedCase{"dot_in_name", "usemtl Material.001\n",
+                                  "[ERROR]     ./models/test.obj:1: unmatched character '.'\nERROR  unmatched '.'.\n"},
+                    UnmatchedCase{"plus_sign", "v +1 2 3\n",
+                                  "[ERROR]     ./models/test.obj:1: unmatched character '+'\nERROR  unmatched '+'.\n"},
+                    UnmatchedCase{"final_comment_without_line_end", "v 1 2 3\n# last",
+                                  "[ERROR]     ./models/test.obj:2: unmatched character '#'\nERROR  unmatched '#'.\n"},
+                    UnmatchedCase{"byte_order_mark_after_the_start", "v 1 2 3\n\xEF\xBB\xBFv 1 2 3\n",
+                                  "[ERROR]     ./models/test.obj:2: unmatched character '\\xEF'\nERROR  unmatched '\xEF'.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ObjLexerTest, HandlerThatReturnsEndsTheScan) {
     std::vector<unsigned char> seen;
-    ObjLexer lexer("v 1 + 2", [&](unsigned char byte) { seen.push_back(byte); });
+    ObjLexer lexer("v 1\n + 2", [&](unsigned char byte, int line) {
+        seen.push_back(byte);
+        EXPECT_EQ(line, 2);
+    });
     EXPECT_EQ(lexer.next(), ObjToken::V);
     EXPECT_EQ(lexer.next(), ObjToken::Integer);
     EXPECT_EQ(lexer.next(), ObjToken::End);
@@ -237,10 +245,12 @@ TEST(ObjParserTest, CarriageReturnLineEndsReadLikeLineFeeds) {
     const std::string lf = "# cube corner\nmtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nusemtl a\nf 1//1 2//1 3//1\n";
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    ParseRun fromLf = parseObj(lf), fromCrlf = parseObj(crlf);
-    EXPECT_TRUE(fromCrlf.complete);
-    EXPECT_EQ(fromCrlf.said, fromLf.said);
-    EXPECT_EQ(fromCrlf.errors, "");
+    ParseRun fromLf = parseObj(lf), fromCrlf = parseObj(crlf), withMark = parseObj("\xEF\xBB\xBF" + crlf);
+    for (const ParseRun* run : {&fromCrlf, &withMark}) {
+        EXPECT_TRUE(run->complete);
+        EXPECT_EQ(run->said, fromLf.said);
+        EXPECT_EQ(run->errors, "");
+    }
 }
 
 } // namespace

@@ -87,6 +87,25 @@ struct UnmatchedCase {
     std::string message;
 };
 
+// Windows line ends and a leading byte-order mark scan as the same tokens on the same lines as plain text.
+TEST(SceneLexerTest, CarriageReturnLineEndsAndAByteOrderMarkReadLikePlainText) {
+    const std::string plain = "# level\ncam(\n  mesh(a) # note\n  [1,2,3])\n";
+    std::string crlf;
+    for (char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    auto scan = [](const std::string& text) {
+        SceneLexer lexer(text, "level.scene");
+        std::vector<std::pair<SceneToken, int>> tokens;
+        for (SceneToken token = lexer.lex(); token != SceneToken::End; token = lexer.lex())
+            tokens.emplace_back(token, lexer.line());
+        return tokens;
+    };
+    const auto expected = scan(plain);
+    ASSERT_EQ(expected.size(), 14u);
+    EXPECT_EQ(scan(crlf), expected);
+    EXPECT_EQ(scan("\xEF\xBB\xBF" + plain), expected);
+    EXPECT_EQ(scan("\xEF\xBB\xBF" + crlf), expected);
+}
+
 class SceneLexerUnmatchedTest : public ::testing::TestWithParam<UnmatchedCase> {};
 
 TEST_P(SceneLexerUnmatchedTest, EndsTheProcessWithTheScannerCode) {
@@ -101,11 +120,16 @@ TEST_P(SceneLexerUnmatchedTest, EndsTheProcessWithTheScannerCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, SceneLexerUnmatchedTest,
-    ::testing::Values(UnmatchedCase{"carriage_return", "cam\r\n", "ERROR  unmatched '\r'.\n"},
-                      UnmatchedCase{"quote", "m(\"x\")", "ERROR  unmatched '\"'.\n"},
-                      UnmatchedCase{"slash", "cam / m", "ERROR  unmatched '/'.\n"},
-                      UnmatchedCase{"equals", "a=b", "ERROR  unmatched '='.\n"},
-                      UnmatchedCase{"plus", "+1", "ERROR  unmatched '+'.\n"}),
+    ::testing::Values(
+        UnmatchedCase{"carriage_return_alone", "cam\r m",
+                      "[ERROR]     bad.scene:1: unmatched character '\\x0D'\nERROR  unmatched '\r'.\n"},
+        UnmatchedCase{"quote", "m(\"x\")", "[ERROR]     bad.scene:1: unmatched character '\"'\nERROR  unmatched '\"'.\n"},
+        UnmatchedCase{"slash", "cam\r\n\r\n / m",
+                      "[ERROR]     bad.scene:3: unmatched character '/'\nERROR  unmatched '/'.\n"},
+        UnmatchedCase{"equals", "a=b", "[ERROR]     bad.scene:1: unmatched character '='\nERROR  unmatched '='.\n"},
+        UnmatchedCase{"plus", "+1", "[ERROR]     bad.scene:1: unmatched character '+'\nERROR  unmatched '+'.\n"},
+        UnmatchedCase{"byte_order_mark_not_first", "cam\n\xEF\xBB\xBF",
+                      "[ERROR]     bad.scene:2: unmatched character '\\xEF'\nERROR  unmatched '\xEF'.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

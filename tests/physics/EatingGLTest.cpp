@@ -38,6 +38,7 @@ class EatingGLTest : public vex::testing::MeadowGLTest {
 protected:
     void SetUp() override {
         MeadowGLTest::SetUp();
+        GameManager::instance(); // the game whose level state counts the meals
         testing::internal::CaptureStderr();
         // The head stands upright at (0, -2) facing +y, resting on the ground.
         body = place("grub_head", upright(-2, 0.105f), SGCollisionModel::kActorBody);
@@ -85,7 +86,7 @@ TEST_F(EatingGLTest, SmallerBodyIsEatenAndCounted) {
     EXPECT_NE(log.find("[INFO]      Eating\n"), std::string::npos);
     EXPECT_TRUE(donut->isDisabled());
     EXPECT_EQ(scene->getNbActors(), actorsBefore - 1) << "released from the scene";
-    EXPECT_EQ(GameManager::instance().eatablesLeft, 29);
+    EXPECT_EQ(GameManager::instance().levelState().eatablesLeft, 29);
     EXPECT_NEAR(SGActor::instance().growthPoints, 0.33f, 1e-5f);
     EXPECT_FALSE(refusalShown());
 }
@@ -98,19 +99,19 @@ TEST_F(EatingGLTest, EqualBodyIsRefusedWithTheMessage) {
     EXPECT_NE(log.find("Check eatable: 0.10 > 0.10\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Eating\n"), std::string::npos);
     EXPECT_FALSE(donut->isDisabled());
-    EXPECT_EQ(GameManager::instance().eatablesLeft, 30);
+    EXPECT_EQ(GameManager::instance().levelState().eatablesLeft, 30);
     EXPECT_EQ(SGActor::instance().growthPoints, 0.0f);
     EXPECT_TRUE(refusalShown());
 }
 
 TEST_F(EatingGLTest, CounterStopsAtZero) {
-    GameManager::instance().eatablesLeft = 0;
+    GameManager::instance().levelState().eatablesLeft = 0;
     SGCollisionModel* donut = meal(0.05f, -1.8f);
     testing::internal::CaptureStderr();
     walk(90);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(donut->isDisabled());
-    EXPECT_EQ(GameManager::instance().eatablesLeft, 0);
+    EXPECT_EQ(GameManager::instance().levelState().eatablesLeft, 0);
 }
 
 // What the player hears: only "eating" is loaded (so the growth that follows a meal stays silent), the
@@ -160,16 +161,16 @@ class GoalGLTest : public EatingGLTest, public ::testing::WithParamInterface<Goa
 
 TEST_P(GoalGLTest, GoalShowsTheWinScreenOnlyAfterTheLastMeal) {
     GameManager& game = GameManager::instance();
-    game.eatablesLeft = GetParam().eatablesLeft;
-    game.menuRequested = false;
+    game.levelState().eatablesLeft = GetParam().eatablesLeft;
+    game.levelState().menuRequested = false;
     SGCollisionModel* goal = meal(0.3f, -1.75f, 2.0f);
     testing::internal::CaptureStderr();
     walk(90);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Check eatable: 0.10 > 2.00\n"), std::string::npos) << log;
     EXPECT_FALSE(goal->isDisabled()) << "the goal is never eaten";
-    EXPECT_EQ(game.eatablesLeft, GetParam().eatablesLeft);
-    EXPECT_EQ(game.menuRequested, GetParam().wins);
+    EXPECT_EQ(game.levelState().eatablesLeft, GetParam().eatablesLeft);
+    EXPECT_EQ(game.levelState().menuRequested, GetParam().wins);
     EXPECT_EQ(MenuGameDirector::instance().state == MenuGameDirector::kWin, GetParam().wins);
     EXPECT_FALSE(refusalShown());
 }
@@ -194,7 +195,7 @@ TEST_F(EatingGLTest, LooseBodiesArePushedLevelGeometryIsNot) {
     ASSERT_EQ(hit.shape->getGroup(), 1);
     EXPECT_EQ(report.onShapeHit(hit), NX_ACTION_NONE);
     EXPECT_EQ(report.onControllerHit(NxControllersHit{}), NX_ACTION_NONE);
-    EXPECT_EQ(GameManager::instance().eatablesLeft, 30);
+    EXPECT_EQ(GameManager::instance().levelState().eatablesLeft, 30);
     EXPECT_FALSE(refusalShown());
 }
 

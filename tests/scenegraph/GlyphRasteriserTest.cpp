@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using vex::scenegraph::GlyphAtlas;
 using vex::scenegraph::GlyphRasteriser;
@@ -139,17 +145,44 @@ TEST_F(GlyphRasteriserTest, CellsFollowTheCellSize) {
     }
 }
 
-// A font that cannot be read ends the game with its message and code 14.
-TEST(GlyphRasteriserFontTest, UnreadableFontEndsTheGame) {
+// A font that cannot be read, or that is cut short, ends the game with a line naming it, then its
+// message and code 14.
+TEST(GlyphRasteriserFontTest, UnreadableOrDamagedFontEndsTheGameNamingIt) {
+    std::string whole;
+    {
+        std::ifstream font(kFont, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(whole.size(), 1000u);
     struct Row {
         const char* name;
-        const char* fontBytes; // nullptr: no font file
-    } rows[] = {{"missing", nullptr}, {"not a font", "this is not a TrueType font"}, {"empty", ""}};
+        std::optional<std::string> fontBytes; // nullopt: no font file
+        const char* why;
+    } rows[] = {
+        {"missing", std::nullopt, "\\[ERROR\\]     Font font.ttf cannot be opened: there is no such file\n"},
+        {"not a font", "this is not a TrueType font",
+         "\\[ERROR\\]     Font font.ttf cannot be opened by FreeType: the file is damaged or no font\n"},
+        {"empty", "", "\\[ERROR\\]     Font font.ttf cannot be opened by FreeType: the file is damaged or no font\n"},
+        {"cut to half", whole.substr(0, whole.size() / 2), "\\[ERROR\\]     Font font.ttf .*damaged.*\n"},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         vex::testing::ScopedWorkDir work;
-        if (row.fontBytes) work.write("font.ttf", row.fontBytes);
-        EXPECT_EXIT(GlyphRasteriser("font.ttf", kCell), testing::ExitedWithCode(14),
-                    "\\[EMERGENCY\\] FreeType face problem!\n");
+        if (row.fontBytes) work.write("font.ttf", *row.fontBytes);
+        EXPECT_EXIT(GlyphRasteriser("font.ttf", kCell).atlas(), testing::ExitedWithCode(14),
+                    std::string(row.why) + "\\[EMERGENCY\\] FreeType .* problem!\n$");
+    }
+}
+
+TEST(GlyphRasteriserFontTest, FontThatIsNoRegularFileIsNeverOpened) {
+    GTEST_FLAG_SET(death_test_style, "fast"); // a child that ran the test again would find the pipe made
+    vex::testing::ScopedWorkDir work;
+    ASSERT_EQ(::mkfifo("pipe.ttf", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.ttf");
+    for (const char* file : {"pipe.ttf", "zero.ttf"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EXIT(GlyphRasteriser(file, kCell), testing::ExitedWithCode(14),
+                    std::string("^\\[ERROR\\]     ") + file + " is a .*, not a regular file: not read\n"
+                    "\\[EMERGENCY\\] FreeType face problem!\n$");
     }
 }

@@ -253,7 +253,7 @@ TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.wireframe ? "wireframe" : "filled");
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        fbo.wireframe = row.wireframe;
+        fbo.options.wireframe = row.wireframe;
         GLint modes[2] = {};
         fbo.beginDepthPass();
         glGetIntegerv(GL_POLYGON_MODE, modes);

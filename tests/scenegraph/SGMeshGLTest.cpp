@@ -5,6 +5,7 @@
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "scenegraph/SGCamera.h"
+#include "scenegraph/SGFBO.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
@@ -157,7 +158,7 @@ protected:
 class SGMeshPathGLTest : public SGMeshGLTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(SGMeshPathGLTest, SharedModelUploadsOnceAndDrawsAtEachMesh) {
-    GameManager::instance().useVBO = GetParam();
+    vex::scenegraph::SGFBO::instance().options.useVBO = GetParam();
     SGModel* model = load("triangle");
     testing::internal::CaptureStderr();
     place(model, {-1.5f, 1.5f});
@@ -226,7 +227,7 @@ TEST_F(SGMeshGLTest, CullingSkipsAModelBehindTheCamera) {
     SGMesh* mesh = place(model, {0.0f}).front();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        GameManager::instance().frustumCulling = row.culling;
+        vex::scenegraph::SGFBO::instance().options.frustumCulling = row.culling;
         mesh->setTransformation(glm::translate(glm::mat4(1.0f), {0, 0, row.z}));
         GLuint query = 0;
         glGenQueries(1, &query);

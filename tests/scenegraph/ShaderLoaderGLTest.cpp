@@ -174,6 +174,7 @@ using ShaderLoaderDeathGLTest = ShaderLoaderGLTest;
 
 TEST_F(ShaderLoaderDeathGLTest, CompileFailureEndsTheGame) {
     EXPECT_EXIT(loader.getProgram("broken", "plain", ""), ::testing::ExitedWithCode(14),
+                "\\[ERROR\\]     Shader ./shader/broken.vertex did not compile\n"
                 "\\[EMERGENCY\\] Shader not compiled\n.*nonsense.*\n$");
 }
 
@@ -185,6 +186,7 @@ TEST_F(ShaderLoaderDeathGLTest, LinkFailureEndsTheGame) {
 TEST_F(ShaderLoaderDeathGLTest, MissingFileIsNamedBeforeTheGameEnds) {
     EXPECT_EXIT(loader.getProgram("plain", "missing", ""), ::testing::ExitedWithCode(14),
                 "\\[ERROR\\]     Shader file './shader/missing.fragment' couldn't be opened.\n"
+                "\\[ERROR\\]     Shader ./shader/missing.fragment did not compile\n"
                 "\\[EMERGENCY\\] Shader not compiled\n.*end of file.*\n$");
 }
 

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,13 +171,38 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
     }
 }
 
-TEST_F(SettingsManagerTest, ArchiveThatIsADirectoryIsFatal) {
-    std::filesystem::create_directory(scratch.path() / "folder.xml");
-    const std::string folder = (scratch.path() / "folder.xml").string();
-    EXPECT_EXIT(settings.load(folder), ::testing::ExitedWithCode(vex::kExitFatal),
-                vex::testing::exactMessage("[DEBUG]     Loading settings from " + folder + "\n" +
-                                           "[EMERGENCY] Error reading settings file " + folder + "\n"));
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
+// What is not a regular file within the limit is never opened: a folder, a named pipe (which would block
+// the start for ever), a link to an endless device, a file too large. Each is named, refused and left alone.
+TEST_F(SettingsManagerTest, ArchiveThatIsNoRegularFileWithinTheLimitIsFatalAndLeftAlone) {
+    const std::filesystem::path dir = scratch.path();
+    std::filesystem::create_directory(dir / "folder.xml");
+    ASSERT_EQ(::mkfifo((dir / "pipe.xml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.xml");
+    {
+        std::ofstream large(dir / "large.xml");
+        large << kHeader;
+    }
+    std::filesystem::resize_file(dir / "large.xml", 2 * 1024 * 1024);
+    const struct {
+        const char* file;
+        std::string why;
+    } rows[] = {
+        {"folder.xml", "is a folder, not a regular file: not read"},
+        {"pipe.xml", "is a named pipe, not a regular file: not read"},
+        {"zero.xml", "is a device, not a regular file: not read"},
+        {"large.xml", "is 2097152 bytes, more than the 1048576 a settings file may have: not read"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = (dir / row.file).string();
+        const auto before = std::filesystem::symlink_status(path).type();
+        EXPECT_EXIT(settings.load(path), ::testing::ExitedWithCode(vex::kExitFatal),
+                    vex::testing::exactMessage("[DEBUG]     Loading settings from " + path + "\n[ERROR]     " + path +
+                                               " " + row.why + "\n[EMERGENCY] Error reading settings file " + path +
+                                               "\n"));
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir / "large.xml"), 2u * 1024 * 1024);
 }
 
 TEST_F(SettingsManagerTest, ReadThatFailsChangesNothing) {

@@ -1,0 +1,29 @@
+// Which screen runs the loop pass: the menu while the level state asks for it, the level otherwise. The
+// choice is made once at the top of a pass, so input that arrives during the pass (GLFW calls back
+// during the swap) still goes to the screen that drew it.
+#pragma once
+
+namespace vex { class LevelState; }
+
+namespace vex::game {
+
+class Screen;
+
+class ScreenSwitch {
+public:
+    // The screens and the state must outlive the switch; the game starts in the menu.
+    ScreenSwitch(Screen& menu, Screen& level, const LevelState& state);
+
+    // At the top of a loop pass: the screen the state asks for, entered first when it takes over.
+    Screen& select();
+    // The screen of the current pass (the menu before the first): where input goes.
+    Screen& current() const { return *shown; }
+
+private:
+    Screen& menu;
+    Screen& level;
+    const LevelState& state;
+    Screen* shown;
+};
+
+} // namespace vex::game

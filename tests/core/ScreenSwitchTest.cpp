@@ -1,0 +1,185 @@
+// The two screens the game manager drives, without a window: the menu's screen over the real menu, a
+// level screen whose keys are the real function keys, and the switch between them on the level state:
+// menu, level, menu, level again, win screen.
+#include "base/KeyCodes.h"
+#include "base/LevelState.h"
+#include "core/FunctionKeyOutput.h"
+#include "core/FunctionKeys.h"
+#include "core/Menu.h"
+#include "core/MenuScreen.h"
+#include "core/Screen.h"
+#include "core/ScreenSwitch.h"
+#include "settings/SettingsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using vex::LevelState;
+using vex::game::Menu;
+using vex::game::Screen;
+namespace keys = vex::keys;
+
+namespace {
+
+// The menu's requests as the game makes them: Play leaves the menu through the level state.
+class GameLikeMenuOutput : public vex::game::MenuOutput {
+public:
+    explicit GameLikeMenuOutput(LevelState& state) : state(state) {}
+    void showBackground(unsigned int texture) override { background = texture; }
+    void addText(const char* text, float, float, const float (&)[3], float) override { texts.push_back(text); }
+    void play() override { state.menuRequested = false; }
+    void stop() override { ++stops; }
+
+    LevelState& state;
+    unsigned int background = 0;
+    std::vector<std::string> texts;
+    int stops = 0;
+};
+
+// The level's screen with the real keys; it records its calls, the win screen goes to the menu.
+class RecordingLevelScreen : public Screen, public vex::game::FunctionKeyOutput {
+public:
+    RecordingLevelScreen(LevelState& state, Menu& menu) : keys(state, *this), menu(menu) {}
+
+    void enter() override { calls.push_back("enter"); }
+    void update(float) override { calls.push_back("update"); }
+    void draw() override { calls.push_back("draw"); }
+    void handleInput(int code, int action, int device) override {
+        calls.push_back("input " + std::to_string(code));
+        if (device == vex::keys::Keyboard && action == vex::keys::Press)
+            keys.press(code, vex::settings::SettingsManager::instance().keys);
+    }
+    void back() override { calls.push_back("back"); }
+
+    void addMessage(const std::string&, float, const float (&)[3], float) override {}
+    void setSampling(unsigned char) override {}
+    void setBlending(bool) override {}
+    void showWin() override { menu.showWin(); }
+    void leaveLevel() override { calls.push_back("leave"); }
+
+    std::vector<std::string> calls;
+
+private:
+    vex::game::FunctionKeys keys;
+    Menu& menu;
+};
+
+constexpr unsigned int kMenuTex = 11, kWinTex = 15;
+
+class ScreenSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        menu.menuBackground = kMenuTex;
+        menu.winBackground = kWinTex;
+        menu.showMenu();
+    }
+
+    // One loop pass as the game manager runs it: the screen of the pass, its update and its frame.
+    Screen& pass() {
+        Screen& screen = screens.select();
+        screen.update(1.0f / 60.0f);
+        screen.draw();
+        return screen;
+    }
+    // Input during the pass, as GLFW delivers it in the swap.
+    void press(int key) {
+        screens.current().handleInput(key, keys::Press, keys::Keyboard);
+        screens.current().handleInput(key, keys::Release, keys::Keyboard);
+    }
+
+    LevelState state;
+    GameLikeMenuOutput menuOutput{state};
+    double now = 100.0;
+    // Cursor at the top of the window, above every hover band: only keys select.
+    Menu menu{menuOutput, 1000, 1000, [](int& x, int& y) { x = y = 0; }, [this] { return now; }};
+    int menuFrames = 0;
+    vex::game::MenuScreen menuScreen{menu, [this] { ++menuFrames; }};
+    RecordingLevelScreen level{state, menu};
+    vex::game::ScreenSwitch screens{menuScreen, level, state};
+};
+
+TEST_F(ScreenSwitchTest, MenuLevelMenuLevelWinScreen) {
+    // The game starts in the menu, which is shown (not entered) from the first pass on.
+    EXPECT_EQ(&screens.current(), &menuScreen);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(&pass(), &menuScreen);
+    EXPECT_EQ(&pass(), &menuScreen);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[INFO]      Menu ready\n") << "said once";
+    EXPECT_EQ(menuFrames, 2);
+    EXPECT_NE(std::find(menuOutput.texts.begin(), menuOutput.texts.end(), "Play"), menuOutput.texts.end());
+
+    // Play: the rest of the pass's input still goes to the menu; the next pass enters the level.
+    press(keys::Enter);
+    EXPECT_FALSE(state.menuRequested);
+    EXPECT_EQ(&screens.current(), &menuScreen);
+    screens.current().handleInput(0, 3, keys::MouseWheel); // the menu ignores the wheel
+    EXPECT_TRUE(level.calls.empty());
+    EXPECT_EQ(&pass(), &level);
+    EXPECT_EQ(&pass(), &level);
+    EXPECT_EQ(level.calls, (std::vector<std::string>{"enter", "update", "draw", "update", "draw"}));
+    EXPECT_EQ(menuFrames, 2) << "the menu draws nothing while the level runs";
+
+    // Esc in the level: back to the main menu, Play still selected.
+    level.calls.clear();
+    screens.current().handleInput(0, 3, keys::MouseWheel);
+    press(keys::Esc);
+    EXPECT_EQ(level.calls, (std::vector<std::string>{"input 0", "input 257", "leave", "input 257"}));
+    EXPECT_EQ(&pass(), &menuScreen);
+    EXPECT_EQ(menu.state, Menu::kPlay);
+    EXPECT_EQ(menuOutput.background, kMenuTex);
+
+    // Play again: the level is entered again (it resumes where it was).
+    level.calls.clear();
+    press(keys::Enter);
+    EXPECT_EQ(&pass(), &level);
+    EXPECT_EQ(level.calls.front(), "enter");
+
+    // F7: the win screen, on which a key ends the game once it has been up long enough.
+    press(keys::F7);
+    EXPECT_TRUE(state.menuRequested);
+    EXPECT_EQ(&pass(), &menuScreen);
+    EXPECT_EQ(menu.state, Menu::kWin);
+    EXPECT_EQ(menuOutput.background, kWinTex);
+    EXPECT_EQ(menuOutput.stops, 0);
+    now += Menu::kWinKeyDelay;
+    press('X');
+    EXPECT_EQ(menuOutput.stops, 1);
+}
+
+TEST_F(ScreenSwitchTest, BackAndKeyCaptureGoToTheScreenShown) {
+    // The menu's back on the main menu does nothing; key capture takes every key.
+    screens.current().back();
+    EXPECT_EQ(menu.state, Menu::kPlay);
+    EXPECT_FALSE(screens.current().capturesKeys());
+    press(keys::Down);
+    press(keys::Down);
+    press(keys::Enter); // Settings
+    EXPECT_TRUE(screens.current().capturesKeys());
+    screens.current().back();
+    EXPECT_FALSE(screens.current().capturesKeys()) << "back leaves key capture";
+
+    // In the level the screen's own back is asked, and it never captures keys.
+    press(keys::Up);
+    press(keys::Up);
+    press(keys::Enter); // Play
+    pass();
+    screens.current().back();
+    EXPECT_EQ(level.calls.back(), "back");
+    EXPECT_FALSE(screens.current().capturesKeys());
+}
+
+// A pass that finds the screen it already shows enters nothing, however often the state is read.
+TEST_F(ScreenSwitchTest, OnlyAChangeEnters) {
+    state.menuRequested = false;
+    for (int i = 0; i < 3; ++i) screens.select();
+    state.menuRequested = true;
+    screens.select();
+    state.menuRequested = false;
+    screens.select();
+    EXPECT_EQ(level.calls, (std::vector<std::string>{"enter", "enter"}));
+}
+
+} // namespace
