@@ -22,6 +22,7 @@
 #include "scenegraph/Screenshot.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
+#include "scenegraph/WindowIcon.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -171,6 +172,7 @@ void GameManager::openWindow() {
         fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
     }
     if (opened != width || openedHeight != height) glfwSetWindowSize(window, width, height);
+    scenegraph::WindowIcon::apply(window, iconFolder);
     glfwShowWindow(window);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowCloseCallback(window, onWindowClose);

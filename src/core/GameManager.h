@@ -8,6 +8,7 @@
 #include "platform/BindingCache.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 namespace boost { class thread; }
@@ -36,6 +37,8 @@ public:
     // The level director; set before the game starts.
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
+    // The folder of the desktop icons (NxN/apps/grumbit.png) that the window shows; set before start.
+    void setIconFolder(std::filesystem::path folder) { iconFolder = std::move(folder); }
 
     // Binding caches: make the GL call only when the value differs from the cached one (the one
     // BindingCache, which keeps the other bindings as well).
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<LevelScreen> levelScreen;
     std::unique_ptr<ScreenSwitch> screens;
     GLFWwindow* window = nullptr;
+    std::filesystem::path iconFolder = "icons/hicolor";
     // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
     double wheelPosition = 0.0;
 };

@@ -12,6 +12,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -351,6 +353,68 @@ TEST_F(SettingsManagerTest, SaveOntoAFullDiskFailsAndLeavesThePreviousArchive) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << "save reported success";
     EXPECT_EQ(readFile(archive), before);
     EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
+}
+
+// Two copies of the game running at once: this one loads the archive, the other saves its own changes
+// into it before this one ends. Neither copy's changes may be lost.
+struct TwoCopiesCase {
+    const char* name;
+    const char* atStart;       // the archive when this copy loads it; nullptr: none yet (a first run)
+    std::string otherSaves;    // what the other copy writes there meanwhile
+    int forwardKey;            // this copy's forward key at the end (it starts as W)
+    int width;                 // this copy's width at the end (it starts as the archive's)
+    std::vector<int> keys;     // the archive's keys after this copy ends
+    std::map<std::string, int> ints; // and its ints
+    bool mergeLogged;
+};
+
+std::string archiveWith(const std::vector<int>& codes, const std::vector<std::pair<std::string, int>>& ints) {
+    std::string text = std::string(kHeader) + keysElement(codes) + "<count>0</count>\n<count>" +
+                       std::to_string(ints.size()) + "</count>\n";
+    for (const auto& [name, value] : ints) text += pair(name, std::to_string(value));
+    return text + kFooter;
+}
+
+TEST_F(SettingsManagerTest, TwoCopiesRunningAtOnceKeepEachOthersChanges) {
+    const std::string start = archiveWith(kNineKeys, {{"height", 768}, {"width", 1024}});
+    const std::vector<int> otherKeys{87, 83, 'J', 68, 32, 289, 293, 69, 81}; // left moved to J
+    const TwoCopiesCase rows[] = {
+        {"different settings: both kept", start.c_str(),
+         archiveWith(otherKeys, {{"height", 600}, {"music volume", 40}, {"width", 1024}}), 'I', 1280,
+         {'I', 83, 'J', 68, 32, 289, 293, 69, 81}, {{"height", 600}, {"music volume", 40}, {"width", 1280}}, true},
+        {"the same setting: this copy's, which saved last", start.c_str(),
+         archiveWith({'K', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 800}}), 'I', 1280,
+         {'I', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 1280}}, false},
+        {"this copy changed nothing: the other's stay", start.c_str(),
+         archiveWith(otherKeys, {{"height", 768}, {"width", 800}}), 'W', 1024, otherKeys,
+         {{"height", 768}, {"width", 800}}, true},
+        {"first run of both", nullptr, archiveWith(otherKeys, {{"height", 768}, {"width", 1024}}), 'I', 1024,
+         {'I', 83, 'J', 68, 32, 289, 293, 69, 81},
+         {{"fullscreen", 0}, {"height", 768}, {"invert mouse", 0}, {"show mouse", 1}, {"width", 1024}}, true},
+        {"the other left a broken file: this copy's settings", start.c_str(), "<keys>broken", 'I', 1280,
+         {'I', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 1280}}, false},
+    };
+    for (const TwoCopiesCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(archive);
+        if (row.atStart) scratch.write("settings.xml", row.atStart);
+        SettingsManager& copy = SettingsManager::instance();
+        copy.load(archive);
+        copy.keys[SettingsManager::Forward] = row.forwardKey;
+        copy.setInt("width", row.width);
+        scratch.write("settings.xml", row.otherSaves);
+        ::testing::internal::CaptureStderr();
+        SettingsManager::cleanup();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("were changed by another copy of the game") != std::string::npos, row.mergeLogged) << log;
+
+        SettingsManager& next = SettingsManager::instance();
+        ASSERT_TRUE(next.load(archive));
+        EXPECT_EQ(std::vector<int>(next.keys, next.keys + SettingsManager::KeyCount), row.keys);
+        EXPECT_EQ(next.ints, row.ints);
+        next.fileName.clear();
+        SettingsManager::cleanup();
+    }
 }
 
 TEST(SettingsManagerLifecycle, CleanupWithoutAManagerDoesNothingAndWithoutAFileWritesNothing) {
