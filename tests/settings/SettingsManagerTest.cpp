@@ -390,7 +390,9 @@ TEST_F(SettingsManagerTest, TwoCopiesRunningAtOnceKeepEachOthersChanges) {
          {{"height", 768}, {"width", 800}}, true},
         {"first run of both", nullptr, archiveWith(otherKeys, {{"height", 768}, {"width", 1024}}), 'I', 1024,
          {'I', 83, 'J', 68, 32, 289, 293, 69, 81},
-         {{"fullscreen", 0}, {"height", 768}, {"invert mouse", 0}, {"show mouse", 1}, {"width", 1024}}, true},
+         {{"effects volume", 100}, {"fullscreen", 0}, {"height", 768}, {"invert mouse", 0},
+          {"mouse sensitivity", 100}, {"music volume", 100}, {"show mouse", 1}, {"width", 1024}},
+         true},
         {"the other left a broken file: this copy's settings", start.c_str(), "<keys>broken", 'I', 1280,
          {'I', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 1280}}, false},
     };
