@@ -65,6 +65,7 @@ void DefaultGameDirector::init() {
     camera->init();
     SGActor::instance().init();
     SGSkybox::instance().init();
+    hud.init(camera, width, height);
     mouseSign = settings.getInt("invert mouse") != 0 ? 1 : -1;
     cursorHidden = settings.getInt("show mouse") == 0;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -117,6 +118,7 @@ void DefaultGameDirector::update(float seconds) {
     camera->update(seconds);
     actor.update(seconds);
     followCreatureWithSky();
+    hud.update(seconds);
 }
 
 void DefaultGameDirector::followCreatureWithSky() {
@@ -141,6 +143,7 @@ void DefaultGameDirector::drawColorPass() {
     if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
     renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
                      20.0f);
+    hud.draw(state);
 }
 
 void DefaultGameDirector::drawShadowPass() {

@@ -7,6 +7,7 @@
 #include "core/LevelScreen.h"
 #include "core/MenuGameDirector.h"
 #include "core/MenuScreen.h"
+#include "core/Screen.h"
 #include "core/ScreenSwitch.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
@@ -97,8 +98,6 @@ void GameManager::frameUpdate() {
 }
 
 void GameManager::drawFrame() { screens->current().draw(); }
-
-Screen& GameManager::currentScreen() const { return screens->current(); }
 
 void GameManager::initGame() {
     logInfo("Initializing game...\n");
@@ -245,15 +244,8 @@ void GameManager::pollGamepad() {
     const platform::GamepadControls controls{bound[SettingsManager::Forward], bound[SettingsManager::Backward],
                                              bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
                                              bound[SettingsManager::Jump]};
-    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
-        Screen& screen = currentScreen();
-        if (event.code == platform::GamepadMapping::kBack) {
-            if (event.action == keys::Press) screen.back();
-        } else if (!screen.capturesKeys() || event.code == keys::Esc) {
-            // Key capture takes keyboard keys; of the gamepad only Start (Esc) leaves it.
-            screen.handleInput(event.code, event.action, keys::Keyboard);
-        }
-    }
+    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls))
+        screens->gamepadKey(event.code, event.action);
 }
 
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
@@ -261,24 +253,23 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     int code = keys::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
-    Screen& screen = instance().currentScreen();
-    // F12 saves the frame on every screen but key capture, where it may become a control key.
-    if (code == keys::F12 && !screen.capturesKeys()) {
+    const ScreenSwitch& screens = *instance().screens;
+    if (screens.savesFrame(code)) {
         if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
         return;
     }
-    screen.handleInput(code, action, keys::Keyboard);
+    screens.current().handleInput(code, action, keys::Keyboard);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
-    instance().currentScreen().handleInput(button, action, keys::MouseButton);
+    instance().screens->current().handleInput(button, action, keys::MouseButton);
 }
 
 // The menu screen ignores the wheel.
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
     GameManager& manager = instance();
     manager.wheelPosition += yOffset;
-    manager.currentScreen().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
+    manager.screens->current().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
 }
 
 } // namespace vex::game

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/BindingCache.h"
 #include "platform/Input.h"
+#include "scenegraph/HudPainter.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/Screenshot.h"
@@ -284,6 +285,8 @@ void SGFBO::presentFrame() {
     if (opaque.blend) glEnable(GL_BLEND);
     stageDone(PresentStage::ToonQuad);
 
+    // The HUD's pointer, meter and pops, under the texts that label them.
+    HudPainter::instance().draw();
     drawTexts();
     stageDone(PresentStage::Texts);
 
@@ -367,6 +370,7 @@ void SGFBO::release() {
         deleteFramebuffers(1, &frameBuffer);
     }
     texts.release();
+    HudPainter::instance().release();
 }
 
 void SGFBO::update(float dt) { texts.update(dt); }

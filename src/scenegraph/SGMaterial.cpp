@@ -48,6 +48,7 @@ void SGMaterial::setShader(unsigned newProgram) {
     shadowMapLocation = locate("shadowMap");
     modelLocation = locate("model");
     normalMatrixLocation = locate("normalMatrix");
+    edibleLocation = locate("edible");
     shadowMatrixLocation = locate("MTS");
     cartoonMapLocation = locate("CartoonMap");
     if (cartoonMapLocation != -1) cartoonMap = loader::TextureLoader::instance().loadTexture1D("cartoon", "png");

@@ -2,6 +2,7 @@
 
 #include "base/GameState.h"
 #include "base/Log.h"
+#include "hud/MealCue.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
@@ -134,6 +135,7 @@ void SGSubModel::draw(int pass) {
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(*geometry.modelMatrix)));
             bindings.uniformMatrix3fv(material->program, material->normalMatrixLocation, glm::value_ptr(normalMatrix));
         }
+        bindings.uniform1f(material->program, material->edibleLocation, hud::MealCue::instance().drawn());
     }
     if (pass == 0) {
         if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(GameState::outlineProgram, "model");
