@@ -9,6 +9,7 @@
 #include "physics/MouseLook.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
+#include "platform/BindingCache.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
@@ -190,10 +191,7 @@ void DefaultGameDirector::addMessage(const std::string& text, float lifetime, co
 
 void DefaultGameDirector::setSampling(unsigned char sampling) { TextureLoader::instance().setSampling(sampling); }
 
-void DefaultGameDirector::setBlending(bool on) {
-    if (on) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
-}
+void DefaultGameDirector::setBlending(bool on) { platform::BindingCache::instance().setEnabled(GL_BLEND, on); }
 
 void DefaultGameDirector::showWin() { MenuGameDirector::instance().showWin(); }
 

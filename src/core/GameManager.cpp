@@ -13,6 +13,7 @@
 #include "loader/ModelLoader.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
+#include "platform/BindingCache.h"
 #include "platform/ContextWindow.h"
 #include "platform/DisplayErrors.h"
 #include "platform/Gamepad.h"
@@ -81,6 +82,8 @@ void GameManager::run() {
     while (running) {
         frameUpdate();
         drawFrame();
+        // The frame is shown: now the keys, the mouse and the window's events of this pass reach the game.
+        platform::pollEvents();
     }
     logInfo("Wait for cleanup...\n");
     logInfo("Do cleanup...\n");
@@ -192,13 +195,14 @@ void GameManager::openWindow() {
     else
         fatal(kExitFatal, LogLevel::Emergency, "Now we have an opengl problem!\n");
 
-    glEnable(GL_DEPTH_TEST);
+    platform::BindingCache& state = platform::BindingCache::instance();
+    state.enable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
+    state.enable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glEnable(GL_BLEND);
+    state.enable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     SGFBO::instance().loadEntryPoints();

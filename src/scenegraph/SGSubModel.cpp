@@ -82,7 +82,7 @@ void SGSubModel::upload() {
 
 // With buffers bound the pointers are offsets into the block layout; without, the lists in memory.
 void SGSubModel::pointAttributes() {
-    const bool fromBuffer = SGFBO::instance().options.useVBO;
+    const bool fromBuffer = SGFBO::instance().options().useVBO;
     const size_t vertexBytes = 12 * geometry.vertices.size(), normalBytes = 12 * geometry.normals.size();
     auto source = [fromBuffer](size_t offset, const void* memory) { return fromBuffer ? bufferOffset(offset) : memory; };
     if (vertexAttribute >= 0) {
@@ -109,7 +109,7 @@ void SGSubModel::disableAttributes() {
 
 void SGSubModel::draw(int pass) {
     platform::BindingCache& bindings = platform::BindingCache::instance();
-    const bool useVBO = SGFBO::instance().options.useVBO;
+    const bool useVBO = SGFBO::instance().options().useVBO;
     if (useVBO) {
         if (arrayBuffer != 0) {
             bindings.bindArrayBuffer(arrayBuffer);

@@ -9,6 +9,7 @@
 #include "core/MenuGameDirector.h"
 #include "physics/MouseLook.h"
 #include "physics/SGActor.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGSkybox.h"
@@ -37,7 +38,7 @@ class DefaultGameDirectorGLTest : public vex::testing::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glEnable(GL_BLEND); // as the window opens
+        vex::platform::BindingCache::instance().enable(GL_BLEND); // as the window opens
         SettingsManager::instance();
         SGFBO::instance().clearTexts();
         director.setCursorPlacer([](int, int) {}); // the display's pointer is shared with other tests
