@@ -53,14 +53,22 @@ struct ShoveTrack {
     }
 };
 
-// Horizontal distance from a point to the crate's footprint (0 inside it).
+// How far the body's capsule axis (upright through the point) stays from the crate's box (0 where it
+// goes into it): the capsule is clear of the crate while this is at least its radius.
 float outsideCrate(const NxMat34& crate, const NxVec3& point) {
-    NxVec3 d = point - crate.t;
-    // Into the crate's frame: the transposed rotation.
-    float lx = crate.M.m[0][0] * d.x + crate.M.m[1][0] * d.y + crate.M.m[2][0] * d.z;
-    float ly = crate.M.m[0][1] * d.x + crate.M.m[1][1] * d.y + crate.M.m[2][1] * d.z;
-    float ox = std::max(std::fabs(lx) - kCrateHalf, 0.0f), oy = std::max(std::fabs(ly) - kCrateHalf, 0.0f);
-    return std::hypot(ox, oy);
+    const float halfAxis = kCreatureCapsules[0][1] / 2;
+    float nearest = 1e9f;
+    for (int i = 0; i <= 20; ++i) {
+        NxVec3 d = point + NxVec3(0, 0, halfAxis * (i / 10.0f - 1)) - crate.t;
+        float outside[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            // Into the crate's frame: the transposed rotation.
+            float local = crate.M.m[0][axis] * d.x + crate.M.m[1][axis] * d.y + crate.M.m[2][axis] * d.z;
+            outside[axis] = std::max(std::fabs(local) - kCrateHalf, 0.0f);
+        }
+        nearest = std::min(nearest, std::hypot(outside[0], outside[1], outside[2]));
+    }
+    return nearest;
 }
 
 struct ShoveCase {
@@ -150,6 +158,24 @@ const ShoveCase kCases[] = {
          EXPECT_LT(std::fabs(dx), 0.2f * dy) << "mostly along its face's normal";
          EXPECT_GT(t.body().x, t.crate().x + kCrateHalf + kBodyRadius) << "slid past it";
          EXPECT_LE(t.crateOutran(), 2e-4f) << "faster than the creature";
+     }},
+    {"CrateShovedUpARampStaysOnIt",
+     [](NxWorld& w) {
+         // Rising along +y at 20 degrees from y = 0.3.
+         MeshData slope;
+         const float rise = 2 * std::tan(20 * 3.14159265f / 180);
+         slope.quad({-5, 0.3f, 0}, {5, 0.3f, 0}, {5, 2.3f, rise}, {-5, 2.3f, rise});
+         static_cast<Shove&>(w).addMesh(slope);
+     },
+     {0, 0.2f}, 0, 3,
+     [](const ShoveTrack& t) {
+         const float slope = std::tan(20 * 3.14159265f / 180);
+         for (const Frame& f : t.frames) {
+             // Its lowest edge, on the downhill side, stands on the ramp's surface or above it.
+             const float ground = std::max(0.0f, (f.crate.t.y - kCrateHalf - 0.3f) * slope);
+             EXPECT_GT(f.crate.t.z - kCrateHalf, ground - 0.005f) << "sank into the ramp";
+         }
+         EXPECT_GT(t.crate().y - t.crateStart.y, 0.8f) << "shoved up the ramp";
      }},
     {"WalkingPastACrateLeavesItAndTheWalkAlone", nullptr, {0.3f, 0.2f}, 0, 2,
      [](const ShoveTrack& t) {
