@@ -22,12 +22,12 @@ void SGCollisionModel::init() {
     makeBody();
 }
 
-void SGCollisionModel::draw(int pass) {
+void SGCollisionModel::draw(const DrawContext& context) {
     if (isDisabled()) return;
     // Only meals say whether they can be eaten; everything else keeps the cue of the group around it.
     std::optional<hud::MealCue::Scope> cue;
     if (getKind() == kEatableBody) cue.emplace(edibleNow());
-    SGMesh::draw(pass);
+    SGMesh::draw(context);
 }
 
 bool SGCollisionModel::edibleNow() const {
@@ -36,8 +36,8 @@ bool SGCollisionModel::edibleNow() const {
     return SGActor::instance().canEatBody(getSize());
 }
 
-void SGCollisionModel::drawGeometry() {
-    if (!isDisabled()) SGMesh::drawGeometry();
+void SGCollisionModel::drawGeometry(const DrawContext& context) {
+    if (!isDisabled()) SGMesh::drawGeometry(context);
 }
 
 void SGCollisionModel::printType() { logDebug("SG_CollisionModel\n"); }

@@ -19,8 +19,8 @@ public:
 
     // Uploads the model and makes the physics object of the kind (once); failures end the game (13).
     void init() override;
-    void draw(int pass) override;
-    void drawGeometry() override;
+    void draw(const DrawContext& context) override;
+    void drawGeometry(const DrawContext& context) override;
     void printType() override;
 
     // An eatable body that touching eats now: the creature is bigger; the goal once every meal is eaten.
