@@ -80,6 +80,20 @@ FAULTS = [
     Fault("binding cache forgets the bound program",
           [("src/platform/BindingCache.cpp", "    program = newProgram;\n", "")],
           tests=["test_platform_gl"]),
+    # The cache keeps what glEnable and glDisable set, so the renderer knows blending without asking GL.
+    Fault("enable cache forgets a switched capability",
+          [("src/platform/BindingCache.cpp", "    if (slot >= 0) capabilities[slot] = on;\n", "")],
+          tests=["test_platform_gl"]),
+    # In the level's shadow pass the casters gather in the pass, which draws them only where they show.
+    Fault("shadow casters drawn at once instead of gathered",
+          [("src/scenegraph/SGModel.cpp", "if (context.shadowCasters) context.shadowCasters->add(*subModel);\n"
+            "        else subModel->drawGeometry(context);", "subModel->drawGeometry(context);")],
+          tests=["test_scenegraph_gl"]),
+    # The glyph cells hold their rows bottom first, as GL takes a texture.
+    Fault("glyph cells upside down",
+          [("src/scenegraph/GlyphRasteriser.cpp", "const int row = baseline + top - 1 - i;",
+            "const int row = cell - (baseline + top - 1 - i) - 1;")],
+          tests=["test_scenegraph_nodes"]),
     # The scene graph's nodes need no physics: a call from a node up to the creature's rules.
     Fault("a node calls up to the creature",
           [("src/scenegraph/SGObject.cpp", '#include "base/Log.h"\n',
