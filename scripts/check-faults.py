@@ -134,9 +134,7 @@ class Copy:
     def sync(self):
         """Brings the copy to the tree's files as they are now (committed or not); a file already equal
         keeps its time stamp, so the copy's build redoes only what changed."""
-        listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                                cwd=ROOT, capture_output=True, check=True).stdout.decode().split("\0")
-        wanted = {name for name in listed if name and (ROOT / name).is_file()}
+        wanted = {name for name in tree_files() if (ROOT / name).is_file()}
         for name in wanted:
             source, target = ROOT / name, self.tree / name
             data = source.read_bytes()
@@ -184,6 +182,17 @@ class Copy:
         code, _ = run([str(self.build / "tests" / program)], cwd=self.build / "tests", env=self.env, log=log,
                       timeout=600)
         return code
+
+
+def tree_files():
+    """The tree's files relative to it: what git tracks or would add, or without git every file outside
+    the build folders."""
+    listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"], cwd=ROOT,
+                            capture_output=True)
+    if listed.returncode == 0:
+        return [name for name in listed.stdout.decode().split("\0") if name]
+    return [str(path.relative_to(ROOT)) for path in ROOT.rglob("*")
+            if path.is_file() and not path.relative_to(ROOT).parts[0].startswith(("build", ".git"))]
 
 
 class Edits:
