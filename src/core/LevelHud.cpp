@@ -31,7 +31,7 @@ constexpr glm::vec4 kGoalColour{1.0f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kMeterEmpty{0.25f, 0.22f, 0.3f, 0.75f};
 constexpr glm::vec4 kMeterFull{0.55f, 1.0f, 0.3f, 1.0f};
 // How far above a meal's middle the pointer over it starts: about the top of the largest meals.
-constexpr float kMealTop = 0.09f;
+constexpr float kMealTop = 0.03f;
 
 void text(const std::string& line, float x, float y, glm::vec3 colour, float divisor) {
     SGFBO::instance().addText(line, x, y, 0.0f, colour.r, colour.g, colour.b, divisor);
@@ -101,7 +101,8 @@ void LevelHud::drawMeter() {
 
 void LevelHud::drawPointer(bool countReached) {
     const std::optional<hud::MealCompass::Target> target =
-        hud::MealCompass::choose(creaturePlace(), survey.meals(), survey.goal(), countReached);
+        hud::MealCompass::choose(creaturePlace(), glm::vec2(scenegraph::Creature::stepVector(SGActor::instance().heading, 1.0f)),
+                                 survey.meals(), survey.goal(), countReached);
     if (!target) return;
     HudCanvas& canvas = scenegraph::HudPainter::instance().canvas();
     const glm::vec4 colour = target->goal ? kGoalColour : kMealColour;
@@ -110,7 +111,7 @@ void LevelHud::drawPointer(bool countReached) {
         // Over the meal, clear of its top, bobbing gently and pointing down at it.
         const hud::EdgePointer::Placement top = project(target->place + glm::vec3(0.0f, 0.0f, kMealTop), canvas.aspect());
         const float bob = 4.0f * std::sin(clock * 5.0f);
-        canvas.arrow(top.place + canvas.pixels({0.0f, 26.0f + bob}), at.angle, 13.0f, 2.5f, colour);
+        canvas.arrow(top.place + canvas.pixels({0.0f, 22.0f + bob}), at.angle, 15.0f, 2.5f, colour);
     } else {
         canvas.arrow(at.place, at.angle, 18.0f, 3.0f, colour);
     }
