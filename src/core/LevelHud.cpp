@@ -127,14 +127,15 @@ void LevelHud::drawPops() {
     const MealFeedback& feedback = MealFeedback::instance();
     if (feedback.growthLeft() > 0.0f) {
         // The growth moment: green rays spread round the creature.
+        // The body sits at the bottom edge of the view, often just below it: the edge's place then.
         const hud::EdgePointer::Placement at = project(creaturePlace(), canvas.aspect());
         const float share = feedback.growthShare();
-        if (at.inView)
-            canvas.burst(at.place, 30.0f + 90.0f * share, 26.0f, 16, {kMeterFull.r, kMeterFull.g, kMeterFull.b, 1.0f - share});
+        canvas.burst(at.place, 30.0f + 90.0f * share, 26.0f, 16, {kMeterFull.r, kMeterFull.g, kMeterFull.b, 1.0f - share});
     }
     for (const MealFeedback::Pop& pop : feedback.pops()) {
+        // A meal is eaten at the creature's head, at the bottom of the view or just below it: there the pop
+        // shows at the window's edge nearest to it.
         const hud::EdgePointer::Placement at = project(pop.place, canvas.aspect());
-        if (!at.inView) continue;
         const float share = pop.share();
         const bool group = pop.kind == MealFeedback::PopKind::Group;
         // Fast out, then slowing: a pop rather than a spreading ring.
