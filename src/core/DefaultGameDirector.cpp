@@ -8,6 +8,7 @@
 #include "loader/SceneLoader.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
+#include "platform/BindingCache.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
@@ -121,15 +122,23 @@ void DefaultGameDirector::followCreatureWithSky() {
     sky.updateTransformation();
 }
 
+scenegraph::DrawContext DefaultGameDirector::drawContext(scenegraph::RenderPass pass) const {
+    const GameManager& game = GameManager::instance();
+    return {.pass = pass, .outlineProgram = game.outlineProgram, .shadowmapProgram = game.shadowmapProgram,
+            .options = state.draw};
+}
+
 void DefaultGameDirector::drawDepthPass() {
-    camera->draw(0);
-    SGActor::instance().draw(0);
+    const scenegraph::DrawContext context = drawContext(scenegraph::RenderPass::Depth);
+    camera->draw(context);
+    SGActor::instance().draw(context);
 }
 
 void DefaultGameDirector::drawColorPass() {
-    camera->draw(1);
-    SGActor::instance().draw(1);
-    SGSkybox::instance().draw(1);
+    const scenegraph::DrawContext context = drawContext(scenegraph::RenderPass::Color);
+    camera->draw(context);
+    SGActor::instance().draw(context);
+    SGSkybox::instance().draw(context);
     SGFBO& renderer = SGFBO::instance();
     if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
     renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
@@ -143,10 +152,13 @@ void DefaultGameDirector::drawShadowPass() {
     if (game.shadowmapProgram != 0) scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
     // The shadow pass asks what the camera sees this frame, before the depth pass would update the view.
     camera->updateMatrices();
+    // drawGeometry is the shadow pass whatever the context's pass; the casters gather in shadowPass.
+    scenegraph::DrawContext context = drawContext(scenegraph::RenderPass::Depth);
+    context.shadowCasters = &shadowPass;
     shadowPass.collect();
-    camera->drawGeometry();
-    SGActor::instance().drawGeometry();
-    shadowPass.draw();
+    camera->drawGeometry(context);
+    SGActor::instance().drawGeometry(context);
+    shadowPass.draw(context);
 }
 
 void DefaultGameDirector::cleanup() {
@@ -181,10 +193,7 @@ void DefaultGameDirector::addMessage(const std::string& text, float lifetime, co
 
 void DefaultGameDirector::setSampling(unsigned char sampling) { TextureLoader::instance().setSampling(sampling); }
 
-void DefaultGameDirector::setBlending(bool on) {
-    if (on) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
-}
+void DefaultGameDirector::setBlending(bool on) { platform::BindingCache::instance().setEnabled(GL_BLEND, on); }
 
 void DefaultGameDirector::showWin() { MenuGameDirector::instance().showWin(); }
 

@@ -49,6 +49,9 @@ public:
     LevelHud hud;
 
 private:
+    // What the passes hand down the tree: the pass, the game's outline and shadow programs and the state's
+    // draw options.
+    scenegraph::DrawContext drawContext(scenegraph::RenderPass pass) const;
     void followCreatureWithSky();
 
     // What the function keys ask of the game: the renderer's messages, the texture loader, GL and the menu.

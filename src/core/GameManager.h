@@ -19,7 +19,6 @@ namespace vex::game {
 class GameDirector;
 class LevelScreen;
 class MenuScreen;
-class Screen;
 class ScreenSwitch;
 
 class GameManager : public GameState, public Singleton<GameManager> {
@@ -76,8 +75,6 @@ private:
 
     void run();
     void openWindow();
-    // Where input goes: the screen of the current pass.
-    Screen& currentScreen() const;
     void pollGamepad();
 
     static void onGlfwError(int code, const char* description);

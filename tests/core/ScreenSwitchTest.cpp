@@ -9,12 +9,15 @@
 #include "core/MenuScreen.h"
 #include "core/Screen.h"
 #include "core/ScreenSwitch.h"
+#include "platform/GamepadMapping.h"
 #include "settings/SettingsManager.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using vex::LevelState;
@@ -169,6 +172,104 @@ TEST_F(ScreenSwitchTest, BackAndKeyCaptureGoToTheScreenShown) {
     screens.current().back();
     EXPECT_EQ(level.calls.back(), "back");
     EXPECT_FALSE(screens.current().capturesKeys());
+}
+
+// Two screens that record the input they get; either may be in key capture.
+class RecordingScreen : public Screen {
+public:
+    void update(float) override {}
+    void draw() override {}
+    void handleInput(int code, int action, int device) override {
+        calls.push_back("input " + std::to_string(code) + " " + std::to_string(action) + " " + std::to_string(device));
+    }
+    void back() override { calls.push_back("back"); }
+    bool capturesKeys() const override { return capturing; }
+
+    bool capturing = false;
+    std::vector<std::string> calls;
+};
+
+// The gamepad's keys and the screenshot key, on a screen that captures keys and on one that does not,
+// and always on the screen shown.
+TEST(ScreenRouting, GamepadAndScreenshotKeysGoByTheScreenShown) {
+    constexpr int kBack = vex::platform::GamepadMapping::kBack;
+    struct Row {
+        const char* name;
+        bool capturing;
+        int code, action;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Row> rows = {
+        {"B press is back", false, kBack, keys::Press, {"back"}},
+        {"B release does nothing", false, kBack, keys::Release, {}},
+        {"B leaves key capture", true, kBack, keys::Press, {"back"}},
+        {"a stick key as a keyboard key", false, 'W', keys::Press, {"input 87 1 1"}},
+        {"its release too", false, 'W', keys::Release, {"input 87 0 1"}},
+        {"A as the jump key", false, keys::Space, keys::Press, {"input 32 1 1"}},
+        {"key capture takes no gamepad key", true, 'W', keys::Press, {}},
+        {"but Start", true, keys::Esc, keys::Press, {"input 257 1 1"}},
+        {"Start outside key capture", false, keys::Esc, keys::Press, {"input 257 1 1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (bool inLevel : {false, true}) {
+            LevelState state;
+            state.menuRequested = !inLevel;
+            RecordingScreen menu, level;
+            vex::game::ScreenSwitch screens{menu, level, state};
+            screens.select();
+            RecordingScreen& shown = inLevel ? level : menu;
+            shown.capturing = row.capturing;
+            screens.gamepadKey(row.code, row.action);
+            EXPECT_EQ(shown.calls, row.calls);
+            EXPECT_TRUE((inLevel ? menu : level).calls.empty()) << "the screen not shown hears nothing";
+        }
+    }
+
+    LevelState state;
+    RecordingScreen menu, level;
+    vex::game::ScreenSwitch screens{menu, level, state};
+    EXPECT_TRUE(screens.savesFrame(keys::F12));
+    EXPECT_FALSE(screens.savesFrame(keys::F11));
+    menu.capturing = true;
+    EXPECT_FALSE(screens.savesFrame(keys::F12)) << "in key capture F12 may become a control key";
+}
+
+// The window's keys as GLFW 3 reports them reach the screen shown in GLFW 2 codes, each press once
+// however long the key is held (the X server repeats it); F12 saves the frame but in key capture.
+TEST(ScreenRouting, WindowKeysReachTheScreenShownInGlfw2CodesWithoutRepeats) {
+    struct Row {
+        const char* name;
+        bool capturing;
+        std::vector<std::pair<int, int>> events; // GLFW 3 key, action
+        std::vector<std::string> calls;
+        int screenshots;
+    };
+    const std::vector<Row> rows = {
+        {"a held key counts once", false,
+         {{GLFW_KEY_W, GLFW_PRESS}, {GLFW_KEY_W, GLFW_REPEAT}, {GLFW_KEY_W, GLFW_REPEAT}, {GLFW_KEY_W, GLFW_RELEASE}},
+         {"input 87 1 1", "input 87 0 1"}, 0},
+        {"special keys get their GLFW 2 codes", false,
+         {{GLFW_KEY_ESCAPE, GLFW_PRESS}, {GLFW_KEY_F5, GLFW_PRESS}, {GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE}},
+         {"input 257 1 1", "input 262 1 1", "input 289 0 1"}, 0},
+        {"a key GLFW 2 had no code for goes nowhere", false, {{GLFW_KEY_UNKNOWN, GLFW_PRESS}}, {}, 0},
+        {"F12 saves the frame once a press", false,
+         {{GLFW_KEY_F12, GLFW_PRESS}, {GLFW_KEY_F12, GLFW_REPEAT}, {GLFW_KEY_F12, GLFW_RELEASE}}, {}, 1},
+        {"in key capture F12 is a key", true, {{GLFW_KEY_F12, GLFW_PRESS}, {GLFW_KEY_F12, GLFW_RELEASE}},
+         {"input 269 1 1", "input 269 0 1"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LevelState state;
+        RecordingScreen menu, level;
+        menu.capturing = row.capturing;
+        vex::game::ScreenSwitch screens{menu, level, state};
+        int screenshots = 0;
+        for (auto [key, action] : row.events) screenshots += screens.windowKey(key, action);
+        EXPECT_EQ(menu.calls, row.calls);
+        EXPECT_EQ(screenshots, row.screenshots);
+        EXPECT_TRUE(level.calls.empty()) << "the screen not shown hears nothing";
+    }
 }
 
 // A pass that finds the screen it already shows enters nothing, however often the state is read.

@@ -6,9 +6,11 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace vex::testing {
 
@@ -24,10 +26,18 @@ void keepGlfwError(int code, const char* description) {
 }
 } // namespace
 
+bool initGlfw() {
+    glfwSetErrorCallback(keepGlfwError);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (glfwInit()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 GLFWwindow* glTestWindow(int width, int height) {
     if (window) return window;
-    glfwSetErrorCallback(keepGlfwError);
-    if (!glfwInit()) return nullptr;
+    if (!initGlfw()) return nullptr;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -46,10 +56,12 @@ GLFWwindow* glTestWindow(int width, int height) {
 }
 
 void closeGLTestWindow() {
-    if (!window) return;
-    glfwMakeContextCurrent(nullptr);
-    glfwDestroyWindow(window);
-    window = nullptr;
+    if (window) {
+        glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(window);
+        window = nullptr;
+    }
+    initGlfw();
 }
 
 void GLTest::SetUp() {
@@ -62,7 +74,7 @@ void GLTest::SetUp() {
         std::_Exit(1);
     }
     // The case before may have left things bound; a new binding cache believes nothing is, as in a new
-    // context. The renderer that holds the frame-buffer entry points is new as well.
+    // context.
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -74,7 +86,9 @@ void GLTest::SetUp() {
     glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    vex::scenegraph::SGFBO::instance().loadEntryPoints();
+    // The same for the capabilities the cache keeps: off, as in a new context.
+    for (GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL})
+        glDisable(capability);
 }
 
 void GLTest::TearDown() { EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR)); }
