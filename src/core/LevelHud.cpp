@@ -100,16 +100,17 @@ void LevelHud::drawMeter() {
 }
 
 void LevelHud::drawPointer(bool countReached) {
+    const glm::vec2 facing(scenegraph::Creature::stepVector(SGActor::instance().heading, 1.0f));
     const std::optional<hud::MealCompass::Target> target =
-        hud::MealCompass::choose(creaturePlace(), glm::vec2(scenegraph::Creature::stepVector(SGActor::instance().heading, 1.0f)),
-                                 survey.meals(), survey.goal(), countReached);
+        hud::MealCompass::choose(creaturePlace(), facing, survey.meals(), survey.goal(), countReached);
     if (!target) return;
     HudCanvas& canvas = scenegraph::HudPainter::instance().canvas();
     const glm::vec4 colour = target->goal ? kGoalColour : kMealColour;
     const hud::EdgePointer::Placement at = project(target->place, canvas.aspect());
     if (at.inView) {
         // Over the meal, clear of its top, bobbing gently and pointing down at it.
-        const hud::EdgePointer::Placement top = project(target->place + glm::vec3(0.0f, 0.0f, kMealTop), canvas.aspect());
+        const hud::EdgePointer::Placement top =
+            project(target->place + glm::vec3(0.0f, 0.0f, kMealTop), canvas.aspect());
         const float bob = 4.0f * std::sin(clock * 5.0f);
         canvas.arrow(top.place + canvas.pixels({0.0f, 22.0f + bob}), at.angle, 15.0f, 2.5f, colour);
     } else {
@@ -130,7 +131,8 @@ void LevelHud::drawPops() {
         // The body sits at the bottom edge of the view, often just below it: the edge's place then.
         const hud::EdgePointer::Placement at = project(creaturePlace(), canvas.aspect());
         const float share = feedback.growthShare();
-        canvas.burst(at.place, 30.0f + 90.0f * share, 26.0f, 16, {kMeterFull.r, kMeterFull.g, kMeterFull.b, 1.0f - share});
+        canvas.burst(at.place, 30.0f + 90.0f * share, 26.0f, 16,
+                     {kMeterFull.r, kMeterFull.g, kMeterFull.b, 1.0f - share});
     }
     for (const MealFeedback::Pop& pop : feedback.pops()) {
         // A meal is eaten at the creature's head, at the bottom of the view or just below it: there the pop

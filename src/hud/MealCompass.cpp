@@ -17,13 +17,13 @@ std::optional<MealCompass::Target> MealCompass::choose(glm::vec3 creature, glm::
                                                        std::optional<glm::vec3> goal, bool countReached) {
     if (countReached && goal) return Target{*goal, true};
     std::optional<Target> nearest;
-    float nearestDistance = 0.0f;
+    float nearestReach = 0.0f;
     for (const Meal& meal : meals) {
         if (!meal.edibleNow) continue;
-        const float distance = reach(glm::vec2(meal.place) - glm::vec2(creature), facing);
-        if (!nearest || distance < nearestDistance) {
+        const float counted = reach(glm::vec2(meal.place) - glm::vec2(creature), facing);
+        if (!nearest || counted < nearestReach) {
             nearest = Target{meal.place, false};
-            nearestDistance = distance;
+            nearestReach = counted;
         }
     }
     return nearest;
