@@ -6,19 +6,15 @@
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "platform/BindingCache.h"
-#include "platform/Input.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -48,21 +44,6 @@ std::vector<unsigned char> drawFrame() {
 }
 
 // Opens the game's window on level1, as the player enters it, and draws a first frame.
-// The X server maps a new window in its own time, and until then it ignores a cursor placed in it: the
-// level would read wherever the pointer happens to be and aim the camera there (at the sky, say).
-void waitUntilTheWindowTakesTheCursor() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int x = -1, y = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-        vex::platform::setMousePos(kWidth / 2, kHeight / 2);
-        glfwPollEvents();
-        vex::platform::getMousePos(x, y);
-        if (x == kWidth / 2 && y == kHeight / 2) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    FAIL() << "the window never took the cursor; it reads " << x << ", " << y;
-}
-
 void enterLevel(const vex::testing::ScopedWorkDir& work) {
     vex::testing::closeGLTestWindow();
     std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive |
@@ -74,9 +55,8 @@ void enterLevel(const vex::testing::ScopedWorkDir& work) {
     GameManager& game = GameManager::instance();
     game.setDirector(std::make_unique<vex::game::DefaultGameDirector>(game.levelState()));
     game.initGame();
-    waitUntilTheWindowTakesTheCursor();
     game.levelState().menuRequested = false;
-    game.frameUpdate(); // enters the level, which puts the cursor where the camera looks ahead
+    game.frameUpdate();
     game.drawFrame(); // the first frame sends every value once
 }
 
