@@ -50,22 +50,27 @@ constexpr float kCaptureTableX = 0.7f, kCaptureTableY = 1.42f, kCaptureTablePitc
 constexpr float kSmallDivisor = 30.0f;
 constexpr float kOptionDivisor = 14.0f;
 
-// The rows of the second settings page, where the main menu's first four items are; the value rows show
-// their setting in percent.
+// The rows of the second settings page, each at the height and hover band of the main menu's item in its
+// place; the value rows show their setting in percent.
 struct OptionItem {
     const char* label;
     const char* setting; // null: the row that goes back
     int lowest, highest, step;
-    float y, hoverTop, hoverBottom;
 };
 
 constexpr OptionItem kOptions[] = {
-    {"Mouse", settings::SettingsManager::kMouseSensitivity, 10, 300, 10, 0.45f, 0.47f, 0.6f},
-    {"Music", settings::SettingsManager::kMusicVolume, 0, 100, 10, 0.675f, 0.695f, 0.825f},
-    {"Effects", settings::SettingsManager::kEffectsVolume, 0, 100, 10, 0.9f, 0.92f, 1.05f},
-    {"Back", nullptr, 0, 0, 0, 1.13f, 1.15f, 1.28f},
+    {"Mouse", settings::SettingsManager::kMouseSensitivity, 10, 300, 10},
+    {"Music", settings::SettingsManager::kMusicVolume, 0, 100, 10},
+    {"Effects", settings::SettingsManager::kEffectsVolume, 0, 100, 10},
+    {"Back", nullptr, 0, 0, 0},
 };
 static_assert(sizeof(kOptions) / sizeof(kOptions[0]) == Menu::OptionRowCount);
+
+struct Hint {
+    const char* text;
+    float y;
+};
+constexpr Hint kOptionHints[] = {{"Left / right or click: change", 1.42f}, {"Esc or back: main menu", 1.52f}};
 
 // Where a text of that many characters starts so that it is centred, at the divisor given.
 float centred(std::size_t characters, float divisor) {
@@ -199,9 +204,8 @@ void Menu::back() {
         showMenu();
     else if (!itemsVisible)
         captureKey(keys::Esc);
-    else if (state == kWin) {
-        if (!winKeysIgnored()) output.stop();
-    }
+    else if (state == kWin && !winKeysIgnored())
+        output.stop();
     else if (state & kPageShown)
         activate();
 }
@@ -267,7 +271,7 @@ void Menu::clickOption() {
 
 void Menu::hoverOption() {
     for (int row = 0; row < OptionRowCount; ++row)
-        if (mouseY >= kOptions[row].hoverTop && mouseY <= kOptions[row].hoverBottom) optionRow = row;
+        if (mouseY >= kItems[row].hoverTop && mouseY <= kItems[row].hoverBottom) optionRow = row;
 }
 
 void Menu::changeOption(int steps) {
@@ -287,16 +291,16 @@ void Menu::drawOptions() {
         std::string text = item.label;
         if (item.setting) text += " " + std::to_string(settings.getInt(item.setting)) + "%";
         const float(&colour)[3] = row == optionRow ? kSelected : kNotSelected;
-        output.addText(text.c_str(), centred(text.size(), kOptionDivisor), item.y, colour, kOptionDivisor);
+        const float y = kItems[row].y;
+        output.addText(text.c_str(), centred(text.size(), kOptionDivisor), y, colour, kOptionDivisor);
         if (row == optionRow && item.setting) {
-            output.addText("<", 0.1f, item.y, colour, kOptionDivisor);
-            output.addText(">", 1.76f, item.y, colour, kOptionDivisor);
+            output.addText("<", 0.1f, y, colour, kOptionDivisor);
+            output.addText(">", 1.76f, y, colour, kOptionDivisor);
         }
     }
-    for (const char* hint : {"Left / right or click: change", "Esc or back: main menu"}) {
-        const float y = hint[0] == 'L' ? 1.42f : 1.52f;
-        output.addText(hint, centred(std::strlen(hint), kSmallDivisor), y, kNotSelected, kSmallDivisor);
-    }
+    for (const Hint& hint : kOptionHints)
+        output.addText(hint.text, centred(std::strlen(hint.text), kSmallDivisor), hint.y, kNotSelected,
+                       kSmallDivisor);
 }
 
 void Menu::activate() {
