@@ -30,7 +30,8 @@ struct Material {
     const char* program;
 };
 
-// Saturated cartoon colours; every level material draws with the toon program except the sky.
+// Saturated cartoon colours; every level material draws with the toon program except the sky and the
+// far hills (the toon vertex stage with the distant fragment stage).
 const Material kMaterials[] = {
     {"lv_grass", {0.30f, 0.72f, 0.20f}, "toon"},
     {"lv_grass_light", {0.55f, 0.88f, 0.28f}, "toon"},
@@ -51,7 +52,7 @@ const Material kMaterials[] = {
     {"lv_cap_red", {0.90f, 0.14f, 0.12f}, "toon"},
     {"lv_stalk", {0.96f, 0.92f, 0.80f}, "toon"},
     {"lv_fence", {0.82f, 0.60f, 0.36f}, "toon"},
-    {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon"},
+    {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon, distant"}, // no shadow lookup: see distant.fragment
     {"lv_sky", {1.0f, 1.0f, 1.0f}, "sky"},
 };
 
