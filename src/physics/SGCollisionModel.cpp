@@ -28,6 +28,17 @@ constexpr float kSmallestBox = 0.025f;
 
 [[noreturn]] void fail(const char* message) { fatal(kExitLevelObject, LogLevel::Error, "%s", message); }
 
+// The same after a line that names the model file the object was to be made of.
+[[noreturn]] void failFor(const SGModel& model, const char* what, const char* message) {
+    logError("%s %s cannot be made: %s\n", what, model.source.c_str(),
+             model.triangleCount() == 0 ? "it has no faces" : "its file was not read whole");
+    fail(message);
+}
+
+// A collision mesh cut short (a damaged file, a syntax error halfway) would let the creature fall out of
+// the world; a body without faces has no shape at all.
+bool usable(const SGModel& model) { return model.triangleCount() > 0 && model.readWhole; }
+
 glm::mat4 poseMatrix(const NxActor& actor) {
     float columns[16];
     actor.getGlobalPose().getColumnMajor44(columns);
@@ -98,7 +109,7 @@ void SGCollisionModel::makeStaticMesh() {
     meshDesc.points = cookedPointArray();
     meshDesc.triangles = cookedTriangles.get();
     meshDesc.flags = 0;
-    if (!meshDesc.isValid()) fail("Physics mesh not valid!\n");
+    if (!usable(*getModel()) || !meshDesc.isValid()) failFor(*getModel(), "Collision mesh", "Physics mesh not valid!\n");
 
     game::MemoryWriteBuffer cooked;
     if (!NxCookTriangleMesh(meshDesc, cooked)) fail("Problem with cooking!\n");
@@ -151,7 +162,7 @@ void SGCollisionModel::collectHulls(SGObject* node, std::vector<NxConvexMeshDesc
 void SGCollisionModel::makeDynamicBody(const std::array<float, 6>& box) {
     game::PhysicsManager& physics = game::PhysicsManager::instance();
     NxConvexMeshDesc hullDesc = hullDescription();
-    if (!hullDesc.isValid()) fail("Physics mesh not valid!\n");
+    if (!hullDesc.isValid()) failFor(*getModel(), "Collision body", "Physics mesh not valid!\n");
 
     game::MemoryWriteBuffer cooked;
     NxActorDesc actorDesc;
@@ -216,7 +227,8 @@ void SGCollisionModel::makeController(const std::array<float, 6>& box) {
     desc.radius = radius;
     desc.height = height;
     desc.climbingMode = CLIMB_EASY;
-    if (!desc.isValid()) fail("Problem with character controller\n");
+    if (!usable(*getModel()) || !desc.isValid())
+        failFor(*getModel(), "Character controller of", "Problem with character controller\n");
     controller = physics.controllerManager->createController(physics.scene, desc);
     if (controller == nullptr) fail("Problem with dynamic actor!\n");
     controller->setCollision(true);
