@@ -109,7 +109,8 @@ void SGCollisionModel::makeStaticMesh() {
     meshDesc.points = cookedPointArray();
     meshDesc.triangles = cookedTriangles.get();
     meshDesc.flags = 0;
-    if (!usable(*getModel()) || !meshDesc.isValid()) failFor(*getModel(), "Collision mesh", "Physics mesh not valid!\n");
+    if (!usable(*getModel()) || !meshDesc.isValid())
+        failFor(*getModel(), "Collision mesh", "Physics mesh not valid!\n");
 
     game::MemoryWriteBuffer cooked;
     if (!NxCookTriangleMesh(meshDesc, cooked)) fail("Problem with cooking!\n");

@@ -3,6 +3,7 @@
 #include "scenegraph/ScreenshotName.h"
 
 #include "platform/BindingCache.h"
+#include "base/DataFile.h"
 #include "base/Log.h"
 
 #include <GL/glew.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -54,16 +56,8 @@ bool savePng(FIBITMAP* picture, const fs::path& path, std::string& reason) {
                file < 0) {
         reason = std::strerror(errno);
     } else {
-        size_t done = 0;
-        errno = 0;
-        while (done < size) {
-            const ssize_t written = ::write(file, bytes + done, size - done);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) break;
-            done += static_cast<size_t>(written);
-        }
-        saved = done == size && ::fsync(file) == 0;
-        if (!saved) reason = done < size && errno == 0 ? "the disk is full" : std::strerror(errno);
+        saved = DataFile::writeWhole(file, std::string_view(reinterpret_cast<const char*>(bytes), size));
+        if (!saved) reason = std::strerror(errno);
         if (::close(file) != 0 && saved) {
             saved = false;
             reason = std::strerror(errno);

@@ -10,7 +10,6 @@
 #include <boost/serialization/string.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,17 +80,6 @@ void readClosingTag(std::istream& stream) {
     if (start == std::string::npos || rest.compare(start, 21, "</boost_serialization") != 0)
         throw std::runtime_error("entries after the last count");
     stream.setstate(std::ios::failbit);
-}
-
-// Writes all of text to the descriptor and forces it to the disk before the rename makes it the archive.
-bool writeWhole(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return ::fsync(descriptor) == 0;
 }
 
 // An archive that holds an int setting in its string map has its two maps the wrong way round: read as
@@ -222,7 +210,7 @@ bool SettingsManager::save(const std::string& file) const {
     // a fixed name, is written through, and the rename below replaces the archive in one step.
     std::string temporary = file + ".XXXXXX";
     const int descriptor = saved ? ::mkostemp(temporary.data(), O_CLOEXEC) : -1;
-    saved = descriptor >= 0 && writeWhole(descriptor, text.view());
+    saved = descriptor >= 0 && DataFile::writeWhole(descriptor, text.view());
     if (descriptor >= 0 && ::close(descriptor) != 0) saved = false;
     if (saved && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
     if (descriptor >= 0) ::unlink(temporary.c_str());

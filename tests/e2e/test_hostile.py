@@ -40,55 +40,48 @@ def crlf(text):
 
 # --- what a case does to the game copy before the start ---------------------------------------
 
-def link_to_zero(relative):
+def replace_with(relative, make):
+    """Replaces a file of the game copy by what make(path) leaves there, after removing it."""
     def prepare(game_dir):
         path = os.path.join(game_dir, relative)
         os.remove(path)
-        os.symlink("/dev/zero", path)
+        make(path)
     return prepare
 
 
-def sparse(relative, size):
+def change_bytes(relative, change):
+    """Rewrites a file of the game copy through change(its bytes)."""
     def prepare(game_dir):
-        with open(os.path.join(game_dir, relative), "r+b") as stream:
-            stream.truncate(size)
+        path = os.path.join(game_dir, relative)
+        with open(path, "rb") as stream:
+            content = stream.read()
+        with open(path, "wb") as stream:
+            stream.write(change(content))
     return prepare
+
+
+def link_to_zero(relative):
+    return replace_with(relative, lambda path: os.symlink("/dev/zero", path))
 
 
 def fifo(relative):
+    return replace_with(relative, os.mkfifo)
+
+
+def sparse(relative, size):
+    """A file of size bytes that takes no disk: a hole after its first bytes."""
     def prepare(game_dir):
-        path = os.path.join(game_dir, relative)
-        os.remove(path)
-        os.mkfifo(path)
+        os.truncate(os.path.join(game_dir, relative), size)
     return prepare
 
 
 def cut_to_half(relative):
-    def prepare(game_dir):
-        path = os.path.join(game_dir, relative)
-        with open(path, "rb") as stream:
-            whole = stream.read()
-        with open(path, "wb") as stream:
-            stream.write(whole[:len(whole) // 2])
-    return prepare
+    return change_bytes(relative, lambda content: content[:len(content) // 2])
 
 
 def rewrite(relative, change):
-    """Rewrites a text file of the game copy through change(text)."""
-    def prepare(game_dir):
-        path = os.path.join(game_dir, relative)
-        with open(path, encoding="utf-8", newline="") as stream:
-            text = stream.read()
-        with open(path, "w", encoding="utf-8", newline="") as stream:
-            stream.write(change(text))
-    return prepare
-
-
-def replace_bytes(relative, content):
-    def prepare(game_dir):
-        with open(os.path.join(game_dir, relative), "wb") as stream:
-            stream.write(content)
-    return prepare
+    """Rewrites a text file of the game copy through change(text), line ends as they are."""
+    return change_bytes(relative, lambda content: change(content.decode("utf-8")).encode("utf-8"))
 
 
 def address_space(limit):
@@ -169,7 +162,7 @@ CASES = [
     ("level with a character no token takes", rewrite("scenes/level1.scene", unmatched_in_level), None, "exit", 1,
      [re.compile(r"^\[ERROR\]     \./scenes/level1\.scene:\d+: unmatched character '\$'$"),
       "ERROR  unmatched '$'."]),
-    ("picture that is no picture", replace_bytes("images/cartoon.png", b"not a picture\n"), None, "exit",
+    ("picture that is no picture", change_bytes("images/cartoon.png", lambda content: b"not a picture\n"), None, "exit",
      14, ["[ERROR]     Image './images/cartoon.png' cannot be decoded: the file is damaged or not a picture of its "
           "format", "[EMERGENCY] Couldn't find image './images/cartoon.png'."]),
 ]
@@ -263,7 +256,7 @@ class HostileInput(unittest.TestCase):
                     os.close(end)
 
     def test_screenshot_onto_a_full_disk_is_reported_and_leaves_no_partial_file(self):
-        limit = 64 << 10  # the log and the archive stay below it, a menu picture does not
+        limit = 128 << 10  # the log and the archive stay below it, a menu picture (about 180 KB) does not
 
         def small_disk():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond the limit fails as on a full disk
