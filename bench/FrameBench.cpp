@@ -173,16 +173,16 @@ void frame(Case& run, bool fenced) {
     timedRun = fenced ? &run : nullptr;
     stageStart = start;
     stageCpuStart = processCpuMs();
-    renderer.presentStageDone = [](SGFBO::PresentStage stage) {
+    renderer.setPresentStageListener([](SGFBO::PresentStage stage) {
         if (!timedRun) return;
         glFinish();
         timedRun->stageMs[static_cast<int>(stage)].push_back(msSince(stageStart));
         const double cpu = processCpuMs();
         timedRun->stageCpuMs[static_cast<int>(stage)].push_back(cpu - stageCpuStart);
         stageCpuStart = cpu;
-    };
+    });
     renderer.presentFrame();
-    renderer.presentStageDone = nullptr;
+    renderer.setPresentStageListener(nullptr);
     fence(Present);
     const double total = msSince(frameStart);
     (fenced ? run.ms[Frame] : run.unfencedMs).push_back(total);

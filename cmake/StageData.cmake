@@ -1,4 +1,5 @@
-# cmake -P script: copies data/ into the game directory, keeping an existing settings archive.
+# cmake -P script: copies data/ into the game directory, keeping an existing settings archive, and the
+# font with its licence.
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(file ${files})
   set(target ${DEST}/${file})
@@ -9,6 +10,10 @@ foreach(file ${files})
 endforeach()
 if(EXISTS ${FONT})
   configure_file(${FONT} ${DEST}/fonts/FreeUniversal-Bold.ttf COPYONLY)
+  # The font keeps its own licence, which travels with the copy.
+  if(EXISTS ${FONT_COPYRIGHT})
+    configure_file(${FONT_COPYRIGHT} ${DEST}/fonts/FreeUniversal-Bold.copyright COPYONLY)
+  endif()
 else()
   message(FATAL_ERROR "Font ${FONT} is missing: install fonts-freefont-ttf")
 endif()

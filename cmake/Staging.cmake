@@ -5,11 +5,13 @@
 file(GLOB_RECURSE GRUMBIT_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
 set(GRUMBIT_FONT_SOURCE /usr/share/fonts/truetype/freefont/FreeSansBold.ttf CACHE FILEPATH
     "Bold sans TrueType font staged as fonts/FreeUniversal-Bold.ttf")
+set(GRUMBIT_FONT_COPYRIGHT /usr/share/doc/fonts-freefont-ttf/copyright CACHE FILEPATH
+    "The font's licence, staged beside it as fonts/FreeUniversal-Bold.copyright")
 
 add_custom_command(
   OUTPUT ${GRUMBIT_GAME_DIR}/.data-staged
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/data -DDEST=${GRUMBIT_GAME_DIR}
-          -DFONT=${GRUMBIT_FONT_SOURCE} -P ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
+          -DFONT=${GRUMBIT_FONT_SOURCE} -DFONT_COPYRIGHT=${GRUMBIT_FONT_COPYRIGHT} -P ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${GRUMBIT_GAME_DIR}/.data-staged
   DEPENDS ${GRUMBIT_DATA_FILES} ${PROJECT_SOURCE_DIR}/cmake/StageData.cmake
   COMMENT "Staging game data in ${GRUMBIT_GAME_DIR}")
@@ -45,3 +47,11 @@ foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
     COMMENT "Generating data with ${tool_name}")
   add_custom_target(run_${tool_name} ALL DEPENDS ${GRUMBIT_GAME_DIR}/.${tool_name}-done)
 endforeach()
+
+# What playing needs: the staged program and every generated file, without the tests and benchmarks.
+set(GRUMBIT_GAME_TARGETS stage_binary)
+foreach(tool_source ${GRUMBIT_TOOL_SOURCES})
+  get_filename_component(tool_name ${tool_source} NAME_WE)
+  list(APPEND GRUMBIT_GAME_TARGETS run_${tool_name})
+endforeach()
+add_custom_target(game DEPENDS ${GRUMBIT_GAME_TARGETS})

@@ -5,7 +5,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-deps.sh" test
 # The folders of src/ include each other in one direction only (scripts/check-includes.py).
 python3 "$ROOT/scripts/check-includes.py"
 
@@ -35,7 +35,8 @@ export ALSOFT_DRIVERS=null
 # would oversubscribe the machine many times over.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
-cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBIT_TESTS=ON \
+      -DGRUMBIT_BENCH=ON >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS"
 # A failed test runs once more before it fails the run: on a busy machine Xvfb and Mesa now and then
 # refuse a test its window or context. The failed attempt stays in the output above the passing one.

@@ -512,9 +512,12 @@ Canvas creditsScreen(TextPainter& text) {
         text.draw(canvas, who, kWidth / 2.0f + 12, y, bodyStyle(23));
         y += 38;
     }
-    text.draw(canvas, "Font: FreeSans Bold from GNU FreeFont", kWidth / 2.0f, y + 20, bodyStyle(20, {0.85f, 0.85f, 0.95f}), 0.5f);
+    text.draw(canvas, "Font: FreeSans Bold from GNU FreeFont (GPL 3 or later, with the font exception)",
+              kWidth / 2.0f, y + 20, bodyStyle(20, {0.85f, 0.85f, 0.95f}), 0.5f);
     text.draw(canvas, "Built with OpenGL, GLFW, GLEW, GLM, FreeType, FreeImage, Bullet, OpenAL and Boost",
               kWidth / 2.0f, y + 50, bodyStyle(18, {0.85f, 0.85f, 0.95f}), 0.5f);
+    text.draw(canvas, "Grumbit 3D is free software under the MIT licence", kWidth / 2.0f, y + 80,
+              bodyStyle(18, {0.85f, 0.85f, 0.95f}), 0.5f);
     drawCreature(canvas, 800, 735, 0.35f, false);
     text.draw(canvas, "Click or press Enter to go back", kWidth / 2.0f, kHeight - 20, bodyStyle(22, {1.0f, 0.9f, 0.35f}), 0.5f);
     return canvas;

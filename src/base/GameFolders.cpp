@@ -39,6 +39,7 @@ GameFolders GameFolders::find(const fs::path& program, const Environment& enviro
     folders.dataDir = data;
     folders.configDir = xdgDir(environment, "XDG_CONFIG_HOME", ".config") / "grumbit";
     folders.defaultConfigFile = data / "cfg" / "grumbit.cfg";
+    folders.iconDir = (data / ".." / ".." / "icons" / "hicolor").lexically_normal();
     folders.screenshotDir = xdgDir(environment, "XDG_DATA_HOME", ".local/share") / "grumbit" / "screenshots";
     return folders;
 }

@@ -30,6 +30,9 @@ public:
     // "screenshots" in the working directory, or $XDG_DATA_HOME/grumbit/screenshots
     // (~/.local/share/grumbit/screenshots when unset).
     std::filesystem::path screenshotDir = "screenshots";
+    // The desktop icons the window shows: "icons/hicolor" in the working directory, or the installed
+    // PREFIX/share/icons/hicolor.
+    std::filesystem::path iconDir = "icons/hicolor";
 };
 
 } // namespace vex

@@ -8,6 +8,7 @@
 #include "loader/SceneLoader.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
+#include "platform/BindingCache.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "scenegraph/SGCamera.h"
@@ -64,6 +65,7 @@ void DefaultGameDirector::init() {
     camera->init();
     SGActor::instance().init();
     SGSkybox::instance().init();
+    hud.init(camera, width, height);
     mouseSign = settings.getInt("invert mouse") != 0 ? 1 : -1;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     camera->setViewVolume(kHalfViewAngle, kNear, kFar, aspect);
@@ -108,6 +110,7 @@ void DefaultGameDirector::update(float seconds) {
     camera->update(seconds);
     actor.update(seconds);
     followCreatureWithSky();
+    hud.update(seconds);
 }
 
 void DefaultGameDirector::followCreatureWithSky() {
@@ -132,6 +135,7 @@ void DefaultGameDirector::drawColorPass() {
     if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
     renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
                      20.0f);
+    hud.draw(state);
 }
 
 void DefaultGameDirector::drawShadowPass() {
@@ -178,10 +182,7 @@ void DefaultGameDirector::addMessage(const std::string& text, float lifetime, co
 
 void DefaultGameDirector::setSampling(unsigned char sampling) { TextureLoader::instance().setSampling(sampling); }
 
-void DefaultGameDirector::setBlending(bool on) {
-    if (on) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
-}
+void DefaultGameDirector::setBlending(bool on) { platform::BindingCache::instance().setEnabled(GL_BLEND, on); }
 
 void DefaultGameDirector::showWin() { MenuGameDirector::instance().showWin(); }
 

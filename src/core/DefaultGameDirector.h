@@ -5,6 +5,7 @@
 #include "core/FunctionKeyOutput.h"
 #include "core/FunctionKeys.h"
 #include "core/GameDirector.h"
+#include "core/LevelHud.h"
 #include "scenegraph/ShadowPass.h"
 
 #include <functional>
@@ -44,6 +45,8 @@ public:
     int fps = 0; // of the last frame while the state's showFPS is on
     // The shadow pass's casters and what of them the last frame drew.
     scenegraph::ShadowPass shadowPass;
+    // The pointer, the meter and the meal feedback over the level.
+    LevelHud hud;
 
 private:
     void followCreatureWithSky();

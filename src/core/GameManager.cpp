@@ -7,11 +7,13 @@
 #include "core/LevelScreen.h"
 #include "core/MenuGameDirector.h"
 #include "core/MenuScreen.h"
+#include "core/Screen.h"
 #include "core/ScreenSwitch.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/PhysicsManager.h"
+#include "platform/BindingCache.h"
 #include "platform/ContextWindow.h"
 #include "platform/DisplayErrors.h"
 #include "platform/Gamepad.h"
@@ -22,6 +24,7 @@
 #include "scenegraph/Screenshot.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/TextureLoader.h"
+#include "scenegraph/WindowIcon.h"
 #include "settings/SettingsManager.h"
 #include "sound/SoundManager.h"
 
@@ -88,6 +91,8 @@ void GameManager::run() {
     while (running) {
         frameUpdate();
         drawFrame();
+        // The frame is shown: now the keys, the mouse and the window's events of this pass reach the game.
+        platform::pollEvents();
     }
     logInfo("Wait for cleanup...\n");
     logInfo("Do cleanup...\n");
@@ -105,8 +110,6 @@ void GameManager::frameUpdate() {
 }
 
 void GameManager::drawFrame() { screens->current().draw(); }
-
-Screen& GameManager::currentScreen() const { return screens->current(); }
 
 void GameManager::initGame() {
     logInfo("Initializing game...\n");
@@ -180,6 +183,7 @@ void GameManager::openWindow() {
         fatal(kExitFatal, LogLevel::Emergency, "Couldn't open window\n");
     }
     if (opened != width || openedHeight != height) glfwSetWindowSize(window, width, height);
+    scenegraph::WindowIcon::apply(window, iconFolder);
     glfwShowWindow(window);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowCloseCallback(window, onWindowClose);
@@ -200,13 +204,14 @@ void GameManager::openWindow() {
     else
         fatal(kExitFatal, LogLevel::Emergency, "Now we have an opengl problem!\n");
 
-    glEnable(GL_DEPTH_TEST);
+    platform::BindingCache& state = platform::BindingCache::instance();
+    state.enable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
+    state.enable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glEnable(GL_BLEND);
+    state.enable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     SGFBO::instance().loadEntryPoints();
@@ -252,15 +257,8 @@ void GameManager::pollGamepad() {
     const platform::GamepadControls controls{bound[SettingsManager::Forward], bound[SettingsManager::Backward],
                                              bound[SettingsManager::TurnLeft], bound[SettingsManager::TurnRight],
                                              bound[SettingsManager::Jump]};
-    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls)) {
-        Screen& screen = currentScreen();
-        if (event.code == platform::GamepadMapping::kBack) {
-            if (event.action == keys::Press) screen.back();
-        } else if (!screen.capturesKeys() || event.code == keys::Esc) {
-            // Key capture takes keyboard keys; of the gamepad only Start (Esc) leaves it.
-            screen.handleInput(event.code, event.action, keys::Keyboard);
-        }
-    }
+    for (const platform::Gamepad::KeyEvent& event : platform::Gamepad::instance().poll(controls))
+        screens->gamepadKey(event.code, event.action);
 }
 
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
@@ -268,24 +266,23 @@ void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     int code = keys::KeyTranslation::toGlfw2(key);
     if (code == keys::Unknown) return;
-    Screen& screen = instance().currentScreen();
-    // F12 saves the frame on every screen but key capture, where it may become a control key.
-    if (code == keys::F12 && !screen.capturesKeys()) {
+    const ScreenSwitch& screens = *instance().screens;
+    if (screens.savesFrame(code)) {
         if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
         return;
     }
-    screen.handleInput(code, action, keys::Keyboard);
+    screens.current().handleInput(code, action, keys::Keyboard);
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {
-    instance().currentScreen().handleInput(button, action, keys::MouseButton);
+    instance().screens->current().handleInput(button, action, keys::MouseButton);
 }
 
 // The menu screen ignores the wheel.
 void GameManager::onScroll(GLFWwindow*, double, double yOffset) {
     GameManager& manager = instance();
     manager.wheelPosition += yOffset;
-    manager.currentScreen().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
+    manager.screens->current().handleInput(0, static_cast<int>(manager.wheelPosition), keys::MouseWheel);
 }
 
 } // namespace vex::game

@@ -8,6 +8,7 @@
 #include "platform/BindingCache.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 namespace boost { class thread; }
@@ -18,7 +19,6 @@ namespace vex::game {
 class GameDirector;
 class LevelScreen;
 class MenuScreen;
-class Screen;
 class ScreenSwitch;
 
 class GameManager : public GameState, public Singleton<GameManager> {
@@ -36,6 +36,8 @@ public:
     // The level director; set before the game starts.
     void setDirector(std::unique_ptr<GameDirector> newDirector);
     GameDirector* getDirector() const { return director.get(); }
+    // The folder of the desktop icons (NxN/apps/grumbit.png) that the window shows; set before start.
+    void setIconFolder(std::filesystem::path folder) { iconFolder = std::move(folder); }
 
     // Binding caches: make the GL call only when the value differs from the cached one (the one
     // BindingCache, which keeps the other bindings as well).
@@ -73,8 +75,6 @@ private:
 
     void run();
     void openWindow();
-    // Where input goes: the screen of the current pass.
-    Screen& currentScreen() const;
     void pollGamepad();
 
     static void onGlfwError(int code, const char* description);
@@ -91,6 +91,7 @@ private:
     std::unique_ptr<LevelScreen> levelScreen;
     std::unique_ptr<ScreenSwitch> screens;
     GLFWwindow* window = nullptr;
+    std::filesystem::path iconFolder = "icons/hicolor";
     // GLFW 2's wheel position: the running sum of the vertical scroll offsets.
     double wheelPosition = 0.0;
 };

@@ -60,8 +60,10 @@ void enterInstalledGame(StartupOptions& options, const GameFolders& folders) {
     } else {
         const fs::path archive = folders.configDir / "settings.xml";
         if (!fs::exists(archive, error)) {
+            // The cause named is the first step that failed: a folder that cannot be made is reported as
+            // such, not as the copy's missing target.
             fs::create_directories(folders.configDir, error);
-            if (fs::copy_file(folders.dataDir / "cfg" / "settings.xml", archive, error))
+            if (!error && fs::copy_file(folders.dataDir / "cfg" / "settings.xml", archive, error))
                 logInfo("Created %s from the defaults\n", archive.c_str());
             else // the built-in defaults stand in, and the end of the game still tries to save them there
                 logError("Couldn't create %s: %s\n", archive.c_str(), error.message().c_str());
@@ -82,6 +84,7 @@ int GameSession::run(StartupOptions& options, const GameFolders& folders) {
     installStopHandler();
     if (folders.installed()) enterInstalledGame(options, folders);
     scenegraph::Screenshot::instance().setFolder(folders.screenshotDir);
+    game.setIconFolder(folders.iconDir);
     if (options.settingsFile) SettingsManager::instance().load(*options.settingsFile);
     options.applyTo(SettingsManager::instance());
     game.setDirector(std::make_unique<DefaultGameDirector>(game.levelState()));

@@ -11,7 +11,11 @@ int Launcher::run(int argc, const char* const argv[], std::ostream& helpOut, con
     StandardStreams::ignoreBrokenPipes();
     const GameFolders folders = GameFolders::forThisProcess();
     StartupOptions options(folders.defaultConfigFile.string());
-    if (options.parse(argc, argv, helpOut) == StartupOptions::Outcome::HelpShown) return kExitHelp;
+    switch (options.parse(argc, argv, helpOut)) {
+    case StartupOptions::Outcome::HelpShown: return kExitHelp;
+    case StartupOptions::Outcome::VersionShown: return kExitNormal;
+    case StartupOptions::Outcome::Run: break;
+    }
     return game(options, folders);
 }
 

@@ -15,8 +15,9 @@ public:
     using Game = std::function<int(StartupOptions& options, const GameFolders& folders)>;
 
     // First opens /dev/null onto closed standard descriptors and ignores broken pipes (StandardStreams).
-    // Returns the process exit code: the game's, or 1 after writing the help text to helpOut, before
-    // any file is read and without running the game. Fatal start-up errors end the process with code 14.
+    // Returns the process exit code: the game's, 0 after writing the version to helpOut (--version), or
+    // 1 after writing the help text there; both before any file is read and without running the game.
+    // Fatal start-up errors end the process with code 14.
     static int run(int argc, const char* const argv[], std::ostream& helpOut, const Game& game);
 };
 

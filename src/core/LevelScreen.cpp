@@ -31,7 +31,7 @@ void LevelScreen::update(float seconds) {
 
 void LevelScreen::draw() {
     SGFBO& renderer = SGFBO::instance();
-    renderer.options = state.draw; // the toggles the keys set since the last frame
+    renderer.setOptions(state.draw); // the toggles the keys set since the last frame
     shadowStage();
     sceneStage();
     renderer.presentFrame();

@@ -15,7 +15,7 @@ using scenegraph::SGFBO;
 // The menu's pictures and texts go to the toon renderer; leaving and ending go to the game manager.
 class GameMenuOutput final : public MenuOutput {
 public:
-    void showBackground(unsigned int texture) override { SGFBO::instance().menuTexture = texture; }
+    void showBackground(unsigned int texture) override { SGFBO::instance().setMenuBackground(texture); }
     void addText(const char* text, float x, float y, const float (&colour)[3], float divisor) override {
         SGFBO::instance().addText(text, x, y, 0.0f, colour[0], colour[1], colour[2], divisor);
     }
@@ -41,7 +41,7 @@ MenuGameDirector::MenuGameDirector()
 void MenuGameDirector::loadImages() {
     SGFBO& renderer = SGFBO::instance();
     loadBackground = loadBackgroundImage("loadBG");
-    renderer.menuTexture = loadBackground;
+    renderer.setMenuBackground(loadBackground);
     renderer.presentMenu();
     menuBackground = loadBackgroundImage("menuBG");
     helpBackground = loadBackgroundImage("helpBG");

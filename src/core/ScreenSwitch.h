@@ -1,6 +1,7 @@
-// Which screen runs the loop pass: the menu while the level state asks for it, the level otherwise. The
-// choice is made once at the top of a pass, so input that arrives during the pass (GLFW calls back
-// during the swap) still goes to the screen that drew it.
+// Which screen runs the loop pass: the menu while the level state asks for it, the level otherwise; and
+// how the keyboard's and the gamepad's keys reach it. The choice is made once at the top of a pass, so
+// input that arrives during the pass (GLFW calls back during the swap) still goes to the screen that
+// drew it.
 #pragma once
 
 namespace vex { class LevelState; }
@@ -18,6 +19,13 @@ public:
     Screen& select();
     // The screen of the current pass (the menu before the first): where input goes.
     Screen& current() const { return *shown; }
+
+    // Whether a keyboard key saves the frame instead of reaching the screen: F12, on every screen but key
+    // capture, where it may become a control key.
+    bool savesFrame(int code) const;
+    // A gamepad key (GamepadMapping's codes and kBack) for the current screen: B is the screen's back, on
+    // a press; key capture takes keyboard keys, and of the gamepad only Start (Esc) leaves it.
+    void gamepadKey(int code, int action);
 
 private:
     Screen& menu;

@@ -35,6 +35,7 @@ void validate(boost::any& result, const std::vector<std::string>& tokens, Window
     result = WindowSize{static_cast<unsigned>(size)};
 }
 
+// The options the help text lists, in the order it lists them.
 po::options_description describeOptions(const std::string& defaultConfigFile) {
     po::options_description description("Allowed Parameters");
     description.add_options()
@@ -45,6 +46,14 @@ po::options_description describeOptions(const std::string& defaultConfigFile) {
         ("height", po::value<WindowSize>(), "Window height.")
         ("fullscreen", po::value<bool>(), "Fullscreen.");
     return description;
+}
+
+// What the command line takes besides: --version, which the help text leaves out so that it stays the
+// list of what the game and its configuration file share.
+po::options_description describeCommandLine(const po::options_description& shared) {
+    po::options_description commandLine;
+    commandLine.add(shared).add_options()("version", "Print the version.");
+    return commandLine;
 }
 
 template <class T>
@@ -58,7 +67,6 @@ std::optional<unsigned> sizeOf(const po::variables_map& values, const char* name
     return values[name].as<WindowSize>().value;
 }
 
-// Values already in the map (from the command line) keep precedence over the file's.
 // The options library keeps a carriage return in the value and takes a byte-order mark for part of the
 // first name: a file saved on Windows reads as the same file with plain line ends.
 std::string withPlainLineEnds(std::istream& text) {
@@ -71,12 +79,16 @@ std::string withPlainLineEnds(std::istream& text) {
     return plain;
 }
 
-bool storeConfig(std::istream& text, const po::options_description& description, po::variables_map& values) {
+// Values already in the map (from the command line) keep precedence over the file's. A refusal names
+// what was refused (the option and its value) on an ERROR line of its own, as source: message.
+bool storeConfig(std::istream& text, const std::string& source, const po::options_description& description,
+                 po::variables_map& values) {
     try {
         std::istringstream plain(withPlainLineEnds(text));
         po::store(po::parse_config_file(plain, description), values);
         po::notify(values);
-    } catch (const po::error&) {
+    } catch (const po::error& refusal) {
+        logError("%s: %s\n", source.c_str(), refusal.what());
         return false;
     }
     return true;
@@ -96,13 +108,18 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
     po::variables_map values;
     // Every error of the options library, not only a bad value, stops the start in the same way.
     try {
-        po::store(po::parse_command_line(argc, argv, description), values);
-    } catch (const po::error&) {
+        po::store(po::parse_command_line(argc, argv, describeCommandLine(description)), values);
+    } catch (const po::error& refusal) {
+        logError("Command line: %s\n", refusal.what());
         fatal(kExitFatal, LogLevel::Emergency, "Error reading arguments\n");
     }
     if (values.count("help")) {
         helpOut << description << "\n";
         return Outcome::HelpShown;
+    }
+    if (values.count("version")) {
+        helpOut << "Grumbit 3D " << GRUMBIT_VERSION << "\n";
+        return Outcome::VersionShown;
     }
     configFile = values["configfile"].as<std::string>();
     // A directory opens like an empty file and a pipe would block: the player meant a file and must hear
@@ -110,7 +127,8 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
     std::ifstream file;
     if (DataFile::check(configFile, FileKind::Config) == DataFile::Verdict::Readable) file.open(configFile);
     if (!file.is_open()) fatal(kExitFatal, LogLevel::Emergency, "Error opening config file %s\n", configFile.c_str());
-    if (!storeConfig(file, description, values)) fatal(kExitFatal, LogLevel::Emergency, "Error reading config file\n");
+    if (!storeConfig(file, configFile, description, values))
+        fatal(kExitFatal, LogLevel::Emergency, "Error reading config file\n");
     takeValues(values, *this);
     return Outcome::Run;
 }
@@ -118,7 +136,7 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
 bool StartupOptions::readConfig(std::istream& text) {
     const po::options_description description = describeOptions(defaultConfigFile);
     po::variables_map values;
-    if (!storeConfig(text, description, values)) return false;
+    if (!storeConfig(text, "Config file", description, values)) return false;
     takeValues(values, *this);
     return true;
 }

@@ -13,7 +13,7 @@ namespace vex::game {
 
 class StartupOptions {
 public:
-    enum class Outcome { Run, HelpShown };
+    enum class Outcome { Run, HelpShown, VersionShown };
 
     // defaultConfigFile: read when --configfile names none ("cfg/grumbit.cfg" in the working directory
     // for the staged game, the installed one for the installed game).
@@ -22,7 +22,9 @@ public:
 
     // Reads the command line, then the configuration file (the default one unless --configfile names
     // another); values on the command line win. With --help writes the help text to helpOut and reads no
-    // file. Every parse error and a configuration file that cannot be opened are fatal (code 14).
+    // file; so does --version (which the help text leaves out) with the line "Grumbit 3D VERSION". Every
+    // parse error and a configuration file that cannot be opened are fatal (code 14), a refused option
+    // or value first named on an ERROR line.
     Outcome parse(int argc, const char* const argv[], std::ostream& helpOut);
 
     // Takes the values of configuration-file text (name=value lines, # comments) as parse does for the

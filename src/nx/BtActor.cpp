@@ -3,6 +3,7 @@
 #include "nx/BtMath.h"
 #include "nx/BtScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vex::nx {
@@ -13,6 +14,47 @@ constexpr btScalar kSleepAngularSpeed = 0.14f; // rad/s
 // Lever arm (m) of the resistance against rolling and spinning: without it round bodies roll down
 // the gentlest slope for ever and never rest.
 constexpr btScalar kRollingResistance = 0.01f;
+// A new body may start this deep in static geometry (m) before it is lifted out of it.
+constexpr btScalar kPlacedDepthTolerance = 1e-4f;
+// A lifted body ends this far above what it rests on (m).
+constexpr btScalar kLiftClearance = 1e-3f;
+// The sweep that lifts a body starts this much higher than its height above where it was put (m), so
+// it starts clear of what the body sank into.
+constexpr btScalar kLiftHeadroom = 0.02f;
+
+// Whether a static object's shape meets the body's in the simulation.
+bool meetsStatic(const BtActor& actor, const btCollisionObject* object) {
+    const auto* shape = static_cast<const BtShape*>(object->getUserPointer());
+    return object->isStaticObject() && shape != nullptr && !shape->owner.releasePending &&
+           actor.scene.groupsCollide(shape->group, actor.shapes[0]->group);
+}
+
+// The deepest penetration of a body into static geometry.
+struct StaticDepthCallback : btCollisionWorld::ContactResultCallback {
+    explicit StaticDepthCallback(const BtActor& body) : actor(body) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) &&
+               meetsStatic(actor, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        depth = std::max(depth, -point.getDistance());
+        return 0;
+    }
+    const BtActor& actor;
+    btScalar depth = 0;
+};
+
+// The first static geometry a body meets on its way down.
+struct StaticSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    StaticSweepCallback(const BtActor& body, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), actor(body) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestConvexResultCallback::needsCollision(proxy) &&
+               meetsStatic(actor, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    const BtActor& actor;
+};
 } // namespace
 
 BtActor::BtActor(BtScene& owner, const NxActorDesc& desc)
@@ -115,6 +157,31 @@ void BtActor::keepFromPassingThrough() {
     if (shapes.size() != 1 || !(shapes[0]->innerRadius > 0)) return;
     body->setCcdMotionThreshold(shapes[0]->innerRadius);
     body->setCcdSweptSphereRadius(shapes[0]->innerRadius);
+}
+
+void BtActor::liftOutOfStaticGeometry() {
+    const btVector3 gravity = scene.world.getGravity();
+    if (!isDynamic() || gravity.fuzzyZero() || !body->getCollisionShape()->isConvex()) return;
+    StaticDepthCallback contacts(*this);
+    scene.world.contactTest(body.get(), contacts);
+    if (contacts.depth <= kPlacedDepthTolerance) return;
+    // Swept down from where it would be clear of what it sinks in, it stops on top of it.
+    const btVector3 up = -gravity.normalized();
+    btVector3 low, high;
+    body->getAabb(low, high);
+    const btVector3 size = high - low;
+    const btScalar height = std::fabs(up.x()) * size.x() + std::fabs(up.y()) * size.y() + std::fabs(up.z()) * size.z();
+    const btTransform placed = body->getWorldTransform();
+    btTransform above = placed;
+    above.setOrigin(placed.getOrigin() + up * (height + contacts.depth + kLiftHeadroom));
+    StaticSweepCallback sweep(*this, above.getOrigin(), placed.getOrigin());
+    scene.world.convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), above, placed, sweep);
+    // Nothing below, or already inside something up there: it stays where it was put.
+    if (!sweep.hasHit() || sweep.m_closestHitFraction <= 0) return;
+    btTransform lifted = placed;
+    lifted.setOrigin(above.getOrigin().lerp(placed.getOrigin(), sweep.m_closestHitFraction) + up * kLiftClearance);
+    setPose(lifted * massFrame.inverse());
+    scene.world.updateSingleAabb(body.get());
 }
 
 void BtActor::removeFromWorld() {

@@ -49,6 +49,10 @@ public:
     // Called when a shape's group changes: pairs are decided again.
     void groupsChanged();
     void applyMaterial(NxMaterialIndex index, btScalar friction, btScalar restitution);
+    // A dynamic body placed partly inside static geometry is moved up (against gravity) onto it: the
+    // contacts of a body deeper than half inside a one-sided surface push it on through, and it falls
+    // for ever.
+    void liftOutOfStaticGeometry();
     bool usesCompound() const { return compound != nullptr; }
 
     BtScene& scene;

@@ -18,12 +18,11 @@ constexpr btScalar kEdgeTolerance = 1e-3f;
 // A contact whose normal leans further than this (cosine) from the face's is on an edge or corner.
 constexpr btScalar kFaceContact = 0.999f;
 constexpr int kRecoveryIterations = 8;
-// A push never gives a body more speed than this (m/s), so it cannot be shot through walls.
-constexpr btScalar kMaxPushSpeed = 1.5f;
-// A body closer than this to an obstacle ahead is blocked and not pushed.
-constexpr btScalar kPushClearance = 0.02f;
-// A wall ahead of a pushed body faces it within about 60 degrees.
-constexpr btScalar kPushBlockingFacing = 0.5f;
+// A shoved body stops this far short of the wall ahead of it.
+constexpr btScalar kShoveClearance = 2e-3f;
+// Ahead of a shoved body, a face whose normal points up more than this (cosine, 45 degrees) is
+// ground it slides over, not a wall.
+constexpr btScalar kShoveGround = 0.7071f;
 // Another controller this close (or overlapping) is touched where a move starts.
 constexpr btScalar kTouching = 2e-3f;
 // A sweep against another controller ends this close to it.
@@ -86,7 +85,10 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         bool selfFirst = wrap0->getCollisionObject() == &self;
         const btCollisionObjectWrapper* other = selfFirst ? wrap1 : wrap0;
         const BtActor& owner = shapeOfObject(other->getCollisionObject())->owner;
-        if (controller.skipsShape(owner.shapeOf(other->getCollisionObject(), other->m_index))) return 0;
+        const BtShape* shape = owner.shapeOf(other->getCollisionObject(), other->m_index);
+        // A body the controller shoves is kept out by the controller's actor in the simulation: it
+        // never pushes the controller away.
+        if (controller.skipsShape(shape) || controller.shoves(shape)) return 0;
         // Other controllers only block sweeps: one pressing against this capsule must not shove it away.
         if (owner.controller != nullptr) return 0;
         depth = penetration;
@@ -100,29 +102,33 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btVector3 outward{0, 0, 0};
 };
 
-// Finds obstacles ahead of a pushed body: anything but the body itself and the controllers.
-struct PushBlockCallback : btCollisionWorld::ClosestConvexResultCallback {
-    PushBlockCallback(const btCollisionObject& pushed, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), body(pushed), direction((to - from).normalized()) {}
+// Finds walls ahead of a shoved body: anything but the body itself and the controller that shoves
+// it (other controllers' actors stop it too).
+struct ShoveBlockCallback : btCollisionWorld::ClosestConvexResultCallback {
+    ShoveBlockCallback(const btCollisionObject& shoved, const BtCapsuleController& shover, const btVector3& from,
+                       const btVector3& to, const btVector3& upAxis)
+        : ClosestConvexResultCallback(from, to), body(shoved), controller(shover), direction((to - from).normalized()),
+          up(upAxis) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == &body || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
         const BtShape* shape = shapeOfObject(object);
-        return shape != nullptr && shape->owner.controller == nullptr && !shape->owner.releasePending;
+        return shape != nullptr && shape->owner.controller != &controller && !shape->owner.releasePending;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                     result.m_hitNormalLocal;
-        // The floor it slides on does not block it.
-        if (normal.dot(direction) > -kPushBlockingFacing) return m_closestHitFraction;
+        // What it touches behind or beside it, and the ground it slides over, do not block it.
+        if (normal.dot(direction) > -kGrazing || normal.dot(up) > kShoveGround) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
     const btCollisionObject& body;
-    btVector3 direction;
+    const BtCapsuleController& controller;
+    btVector3 direction, up;
 };
 
 // The closest points of the segments p1-q1 and p2-q2.
@@ -217,7 +223,13 @@ bool BtCapsuleController::skipsShape(const BtShape* shape) const {
         if (shape->owner.controller == this || shape->owner.controller->leader == this) return true;
         return interaction == NXIF_INTERACTION_EXCLUDE || shape->owner.controller->interaction == NXIF_INTERACTION_EXCLUDE;
     }
-    return (activeGroups & (1u << (shape->group & 31))) == 0;
+    return (activeGroups & (1u << (shape->group & 31))) == 0 && !shoves(shape);
+}
+
+bool BtCapsuleController::shoves(const BtShape* shape) const {
+    return shape->owner.isDynamic() && shape->owner.controller == nullptr &&
+           (activeGroups & (1u << (shape->group & 31))) == 0 &&
+           scene.groupsCollide(actor->shapes[0]->group, shape->group);
 }
 
 bool BtCapsuleController::skips(const btCollisionObject* object) const {
@@ -310,7 +322,7 @@ void BtCapsuleController::recover() {
     }
 }
 
-bool BtCapsuleController::report(const Hit& hit, const btVector3& motion) {
+BtCapsuleController::Answer BtCapsuleController::report(const Hit& hit, const btVector3& motion) {
     BtActor& owner = hit.shape->owner;
     if (owner.controller != nullptr) {
         if (std::find(reportedControllers.begin(), reportedControllers.end(), owner.controller) == reportedControllers.end()) {
@@ -322,44 +334,69 @@ bool BtCapsuleController::report(const Hit& hit, const btVector3& motion) {
                 callback->onControllerHit(record);
             }
         }
-        return owner.releasePending;
+        return owner.releasePending ? Answer::Released : Answer::Block;
     }
-    if (std::find(reported.begin(), reported.end(), hit.shape) != reported.end()) return false;
-    reported.push_back(hit.shape);
-    if (callback == nullptr) return false;
-    NxControllerShapeHit record;
-    record.controller = this;
-    record.shape = hit.shape;
-    record.worldPos = NxExtendedVec3(hit.point.x(), hit.point.y(), hit.point.z());
-    record.worldNormal = toNx(hit.normal);
-    record.dir = toNx(motion.normalized());
-    record.length = motion.length();
-    NxControllerAction action = callback->onShapeHit(record);
-    if (owner.releasePending) return true;
-    if (action == NX_ACTION_PUSH) push(owner, motion);
-    return false;
+    // Outside the active groups: no obstacle to report, only something in the way.
+    if (shoves(hit.shape)) return Answer::Push;
+    auto earlier = std::find_if(reported.begin(), reported.end(), [&](const auto& each) { return each.first == hit.shape; });
+    if (earlier != reported.end()) return earlier->second;
+    Answer answer = Answer::Block;
+    if (callback) {
+        NxControllerShapeHit record;
+        record.controller = this;
+        record.shape = hit.shape;
+        record.worldPos = NxExtendedVec3(hit.point.x(), hit.point.y(), hit.point.z());
+        record.worldNormal = toNx(hit.normal);
+        record.dir = toNx(motion.normalized());
+        record.length = motion.length();
+        if (callback->onShapeHit(record) == NX_ACTION_PUSH) answer = Answer::Push;
+    }
+    if (owner.releasePending) answer = Answer::Released;
+    reported.emplace_back(hit.shape, answer);
+    return answer;
 }
 
-void BtCapsuleController::push(BtActor& target, const btVector3& motion) {
-    if (!target.isDynamic() || std::find(pushed.begin(), pushed.end(), &target) != pushed.end()) return;
+bool BtCapsuleController::shove(const Hit& hit, const btVector3& rest) {
+    BtActor& target = hit.shape->owner;
+    if (!target.isDynamic() || std::find(pushed.begin(), pushed.end(), &target) != pushed.end()) return false;
     pushed.push_back(&target);
-    btVector3 direction = motion - up * motion.dot(up);
-    btScalar length = direction.length();
-    if (length < shortest) return;
-    direction /= length;
-    btScalar speed = std::min(length / scene.stepTime(), kMaxPushSpeed);
-    btScalar reach = speed * scene.stepTime() + kPushClearance;
+    // Along the contact normal, level: a body shoved at an angle moves off the way and the controller
+    // slides along it.
+    btVector3 direction = -(hit.normal - up * hit.normal.dot(up));
+    if (direction.length() < kGrazing) return false;
+    direction.normalize();
+    const btScalar wanted = rest.dot(direction);
+    if (wanted <= shortest) return false;
+    const btScalar distance = std::min(wanted, roomAhead(target, direction, wanted + kShoveClearance) - kShoveClearance);
+    if (distance <= shortest) return false;
+    btTransform moved = target.pose();
+    moved.setOrigin(moved.getOrigin() + direction * distance);
+    target.setPose(moved);
+    // The sweeps of this move meet it where it is now.
+    scene.world.updateSingleAabb(target.body.get());
+    return true;
+}
 
-    // Not at all when something stands in the way, and never faster than the room ahead allows
-    // within one step: a push must never drive the body into a wall.
-    btRigidBody& body = *target.body;
+void BtCapsuleController::shoveAhead(const btVector3& side) {
+    const btScalar length = side.length();
+    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+        Hit hit = sweep(position, position + side);
+        if (!hit.hit || !hit.shape->owner.isDynamic() || hit.shape->owner.controller != nullptr) return;
+        Answer answer = report(hit, side);
+        if (answer == Answer::Released) continue;
+        if (answer != Answer::Push || !shove(hit, side * (1 - backedOff(hit.fraction, length)))) return;
+    }
+}
+
+btScalar BtCapsuleController::roomAhead(const BtActor& target, const btVector3& direction, btScalar reach) const {
+    const btRigidBody& body = *target.body;
     btScalar room = reach;
-    auto measure = [&](const btCollisionShape* shape, const btTransform& transform) {
+    auto measure = [&](const btCollisionShape* shape, const btTransform& from) {
         if (!shape->isConvex()) return;
-        btTransform end = transform;
-        end.setOrigin(transform.getOrigin() + direction * reach);
-        PushBlockCallback ahead(body, transform.getOrigin(), end.getOrigin());
-        scene.world.convexSweepTest(static_cast<const btConvexShape*>(shape), transform, end, ahead);
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + direction * reach);
+        ShoveBlockCallback ahead(body, *this, from.getOrigin(), to.getOrigin(), up);
+        scene.world.convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, ahead);
         if (ahead.hasHit()) room = std::min(room, ahead.m_closestHitFraction * reach);
     };
     if (target.compound) {
@@ -368,13 +405,7 @@ void BtCapsuleController::push(BtActor& target, const btVector3& motion) {
     } else {
         measure(body.getCollisionShape(), body.getWorldTransform());
     }
-    if (room <= kPushClearance) return;
-    speed = std::min(speed, (room - kPushClearance) / scene.stepTime());
-    // The pushed body moves at the push's speed along the push.
-    btVector3 velocity = body.getLinearVelocity();
-    velocity += direction * (speed - velocity.dot(direction));
-    body.setLinearVelocity(velocity);
-    body.activate(true);
+    return room;
 }
 
 btScalar BtCapsuleController::moveVertical(btScalar distance, NxU32& flags, btScalar highestFoothold,
@@ -393,7 +424,7 @@ btScalar BtCapsuleController::moveVertical(btScalar distance, NxU32& flags, btSc
         position += travelled;
         moved += travelled.dot(up);
         btVector3 rest = motion - travelled;
-        if (report(hit, motion)) {
+        if (report(hit, motion) == Answer::Released) {
             motion = rest;
             continue;
         }
@@ -433,7 +464,8 @@ void BtCapsuleController::slideSideways(const btVector3& wanted, btScalar feetBe
         btVector3 travelled = motion * backedOff(hit.fraction, motion.length());
         position += travelled;
         btVector3 rest = motion - travelled;
-        if (report(hit, motion)) {
+        Answer answer = report(hit, motion);
+        if (answer == Answer::Released || (answer == Answer::Push && shove(hit, rest))) {
             motion = rest;
             continue;
         }
@@ -501,6 +533,7 @@ void BtCapsuleController::move(const NxVec3& displacement, NxU32 groups, NxF32 m
         btVector3 side = motion - up * upPart;
         btScalar lift = (side.length() > shortest && grounded) ? stepOffset : 0;
         btVector3 start = position;
+        if (side.length() > shortest) shoveAhead(side);
         bool landedUnwalkable = false;
         collisionFlags = moveOnce(side, upPart, lift, landedUnwalkable);
         if (landedUnwalkable) {

@@ -1,5 +1,5 @@
 // Collide-and-slide capsule controller on Bullet's sweep and contact queries: penetration recovery,
-// an up pass (step offset), a sliding side pass, a down pass, hit reports and pushes.
+// an up pass (step offset), a sliding side pass, a down pass, hit reports and shoves.
 #pragma once
 
 #include "nx/NxController.h"
@@ -9,6 +9,7 @@
 #include <LinearMath/btVector3.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vex::nx {
@@ -45,9 +46,12 @@ public:
     NxCapsuleClimbingMode getClimbingMode() const override { return climbingMode; }
 
     // Whether a query of this controller skips the object (its own actor, released actors, shapes
-    // outside the active groups, controllers that do not interact).
+    // outside the active groups except the bodies it shoves, controllers that do not interact).
     bool skips(const btCollisionObject* object) const;
     bool skipsShape(const BtShape* shape) const;
+    // Whether the shape is a dynamic body outside the active groups that the controller's actor
+    // meets in the simulation: no obstacle to report, yet shoved aside as the actor would shove it.
+    bool shoves(const BtShape* shape) const;
 
     struct Hit {
         bool hit = false;
@@ -69,9 +73,19 @@ private:
     btScalar moveVertical(btScalar distance, NxU32& flags, btScalar highestFoothold, bool& landedUnwalkable);
     void slideSideways(const btVector3& motion, btScalar feetBeforeLift, NxU32& flags);
     btScalar backedOff(btScalar fraction, btScalar length) const;
-    // Reports the hit once per shape per move; true when the obstacle left the scene in the report.
-    bool report(const Hit& hit, const btVector3& motion);
-    void push(BtActor& body, const btVector3& motion);
+    enum class Answer { Block, Push, Released };
+    // Reports the hit once per shape per move and gives the answer (the first one again for a shape
+    // already reported); Released when the obstacle left the scene in the report.
+    Answer report(const Hit& hit, const btVector3& motion);
+    // Moves the touched body out of the way of the rest of the motion, along the contact normal, as
+    // far as the motion goes into it and the room ahead of it allows; once per body per move. False
+    // when it did not move: then it stops the controller like a wall.
+    bool shove(const Hit& hit, const btVector3& rest);
+    // Shoves the bodies the level motion meets first, before any step is tried: how far they go must
+    // not depend on how high a step lifts the controller.
+    void shoveAhead(const btVector3& side);
+    // How far the body can move along the direction, up to reach, before it meets a wall.
+    btScalar roomAhead(const BtActor& body, const btVector3& direction, btScalar reach) const;
     static bool onEdge(const Hit& hit);
     bool walkable(const btVector3& normal) const { return slopeLimit <= 0 || normal.dot(up) >= slopeLimit; }
     btScalar feet() const;
@@ -95,7 +109,7 @@ private:
     bool grounded = false; // the last move ended on walkable ground: steps may be climbed
     NxU32 activeGroups = 0xFFFFFFFF;
     btScalar shortest = 1e-6f; // remaining motion below this ends a pass
-    std::vector<const BtShape*> reported;
+    std::vector<std::pair<const BtShape*, Answer>> reported;
     std::vector<const BtCapsuleController*> reportedControllers;
     std::vector<const BtActor*> pushed;
 };

@@ -93,6 +93,7 @@ BtScene::BtScene(BtPhysicsSDK& owner, const NxSceneDesc& desc)
 BtScene::~BtScene() {
     actorList.clear();
     pendingRelease.clear();
+    newlyPlaced.clear();
     actors.clear();
 }
 
@@ -127,6 +128,8 @@ void BtScene::setTiming(NxReal newMaxTimestep, NxU32 newMaxIter, NxTimeStepMetho
 
 NxU32 BtScene::simulate(NxReal elapsedTime) {
     if (!(elapsedTime > 0)) return 0;
+    for (BtActor* actor : newlyPlaced) actor->liftOutOfStaticGeometry();
+    newlyPlaced.clear();
     NxU32 steps;
     if (timeStepMethod == NX_TIMESTEP_FIXED) {
         // Bullet answers the steps the time asked for; it takes at most maxIterations of them.
@@ -153,6 +156,7 @@ NxActor* BtScene::createActor(const NxActorDesc& desc) {
     auto actor = std::make_unique<BtActor>(*this, desc);
     if (!actor->build(desc)) return nullptr;
     actorList.push_back(actor.get());
+    if (actor->isDynamic()) newlyPlaced.push_back(actor.get());
     actors.push_back(std::move(actor));
     return actorList.back();
 }
@@ -164,6 +168,7 @@ void BtScene::releaseActor(NxActor& released) {
     actor->releasePending = true;
     actor->removeFromWorld();
     actorList.erase(std::remove(actorList.begin(), actorList.end(), actor), actorList.end());
+    newlyPlaced.erase(std::remove(newlyPlaced.begin(), newlyPlaced.end(), actor), newlyPlaced.end());
     if (movesRunning > 0)
         pendingRelease.push_back(actor);
     else

@@ -93,6 +93,9 @@ private:
     std::vector<std::unique_ptr<BtActor>> actors;
     std::vector<NxActor*> actorList;
     std::vector<BtActor*> pendingRelease;
+    // Dynamic bodies made since the last step: it first lifts them out of the static geometry they
+    // were placed in, whatever order the geometry and the bodies were made in.
+    std::vector<BtActor*> newlyPlaced;
     int movesRunning = 0;
     NxU32 groupPairs[32];
     NxReal maxTimestep;

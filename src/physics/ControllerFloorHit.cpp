@@ -2,6 +2,7 @@
 
 #include "base/LevelState.h"
 #include "base/Log.h"
+#include "hud/MealFeedback.h"
 #include "nx/NxActor.h"
 #include "nx/NxShape.h"
 #include "physics/SGActor.h"
@@ -30,7 +31,8 @@ NxControllerAction ControllerFloorHit::onShapeHit(const NxControllerShapeHit& hi
         }
         return NX_ACTION_NONE;
     }
-    if (creature.size > meal->getSize()) {
+    if (creature.canEatBody(meal->getSize())) {
+        hud::MealFeedback::instance().bodyEaten(meal->centre());
         meal->eat();
         // A meal by contact sounds like one by coming close.
         sound::SoundManager::instance().play("eating", false);

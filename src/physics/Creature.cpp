@@ -31,11 +31,21 @@ int Creature::addGrowth(float amount) {
 }
 
 bool Creature::reaches(float value, glm::vec3 meal, glm::vec3 body) const {
-    if (value > size) return false;
+    if (!canEatGroup(value)) return false;
     // Only the horizontal distance counts: a creature below or above a hanging meal still reaches it.
     float distance = std::hypot(meal.x - body.x, meal.y - body.y);
     return (size + value) * 0.6f >= distance;
 }
+
+int Creature::mealsToGrow() const {
+    // Counted by eating on a copy, so the float sums come out exactly as they will when the meals come.
+    Creature ahead = *this;
+    int meals = 1;
+    while (ahead.addGrowth(kBodyMeal) == 0) ++meals;
+    return meals;
+}
+
+float Creature::growthShare() const { return growthPoints * 0.5f; }
 
 float Creature::growthFactor(int steps) { return static_cast<float>(steps) * 0.15f + 1.0f; }
 

@@ -21,6 +21,17 @@ public:
     // Whether a meal of the given value at `meal` is eaten by the creature with its body at `body`: the
     // creature is at least as big and close enough in the horizontal plane (height does not count).
     bool reaches(float value, glm::vec3 meal, glm::vec3 body) const;
+    // Whether touching a body of the given size eats it: the creature must be strictly bigger.
+    bool canEatBody(float mealSize) const { return size > mealSize; }
+    // Whether a group of the given value is eaten on coming close: the creature must be at least as big.
+    bool canEatGroup(float value) const { return value <= size; }
+    // How many more bodies (each a meal of kBodyMeal) make the next growth step, from the points so far.
+    int mealsToGrow() const;
+    // How far the points so far are towards the next growth step, 0..1.
+    float growthShare() const;
+
+    // The growth amount of an eaten body.
+    static constexpr float kBodyMeal = 1.1f;
 
     // The size factor of that many growth steps taken at once: 15 % each.
     static float growthFactor(int steps);

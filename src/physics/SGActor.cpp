@@ -1,6 +1,7 @@
 #include "physics/SGActor.h"
 
 #include "base/Log.h"
+#include "hud/MealFeedback.h"
 #include "nx/NxActor.h"
 #include "nx/NxController.h"
 #include "physics/SGCollisionModel.h"
@@ -59,6 +60,7 @@ void SGActor::grow(float amount) {
     int steps = addGrowth(amount);
     if (steps < 1) return;
     sound::SoundManager::instance().play("growing", false);
+    hud::MealFeedback::instance().grew();
     logInfo("Grow by %d\n", steps);
     scaleBy(growthFactor(steps));
 }

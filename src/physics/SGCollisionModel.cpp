@@ -1,6 +1,8 @@
 #include "physics/SGCollisionModel.h"
 
+#include "base/LevelState.h"
 #include "base/Log.h"
+#include "hud/MealCue.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/MemoryReadBuffer.h"
 #include "physics/MemoryWriteBuffer.h"
@@ -8,9 +10,12 @@
 #include "physics/SGActor.h"
 #include "scenegraph/SGGroup.h"
 #include "scenegraph/SGModel.h"
+#include "scenegraph/SubModelGeometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -272,7 +277,32 @@ void SGCollisionModel::syncWithPose() {
 }
 
 void SGCollisionModel::draw(int pass) {
-    if (!disabled) SGMesh::draw(pass);
+    if (disabled) return;
+    // Only meals say whether they can be eaten; everything else keeps the cue of the group around it.
+    std::optional<hud::MealCue::Scope> cue;
+    if (kind == kEatableBody) cue.emplace(edibleNow());
+    SGMesh::draw(pass);
+}
+
+bool SGCollisionModel::edibleNow() const {
+    if (kind != kEatableBody || disabled) return false;
+    if (size == ControllerFloorHit::kGoalSize) {
+        const LevelState* level = ControllerFloorHit::level;
+        return level != nullptr && level->eatablesLeft <= 0;
+    }
+    return SGActor::instance().canEatBody(size);
+}
+
+glm::vec3 SGCollisionModel::centre() const {
+    // The model's own box (its parts' boxes in model space), placed by this node's matrix: the model is
+    // shared, so its parts' matrices may be another node's.
+    glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const SubModelGeometry* part : getModel()->geometry.subModels()) {
+        low = glm::min(low, part->boxMin);
+        high = glm::max(high, part->boxMax);
+    }
+    if (low.x > high.x) return glm::vec3(world[3]);
+    return glm::vec3(world * glm::vec4((low + high) * 0.5f, 1.0f));
 }
 
 void SGCollisionModel::drawGeometry() {
@@ -286,7 +316,7 @@ void SGCollisionModel::eat() {
     disabled = true;
     if (physicsActor != nullptr) game::PhysicsManager::instance().scene->releaseActor(*physicsActor);
     physicsActor = nullptr;
-    SGActor::instance().grow(1.1f);
+    SGActor::instance().grow(Creature::kBodyMeal);
 }
 
 } // namespace vex::scenegraph

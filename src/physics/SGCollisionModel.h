@@ -44,6 +44,10 @@ public:
 
     // The contact rule's meal: disabled, out of the physics scene, and the creature grows.
     void eat();
+    // An eatable body that touching eats now: the creature is bigger; the goal once every meal is eaten.
+    bool edibleNow() const;
+    // The middle of the drawn model's box, where it stands now.
+    glm::vec3 centre() const;
 
     void setSize(float newSize) { size = newSize; }
     float getSize() const { return size; }

@@ -1,6 +1,8 @@
 #include "physics/SGEatable.h"
 
 #include "base/Log.h"
+#include "hud/MealCue.h"
+#include "hud/MealFeedback.h"
 #include "physics/SGActor.h"
 #include "sound/SoundManager.h"
 
@@ -15,18 +17,27 @@ void SGEatable::update(float seconds) {
     SGGroup::update(seconds);
     SGActor& actor = SGActor::instance();
     if (actor.getChildren().empty()) return;
-    // Its own placement counts too, so that a transform written directly around the eatable moves it.
-    glm::vec3 here(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec3 here = place();
     glm::vec3 body(*actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     if (!actor.reaches(value, here, body)) return;
     sound::SoundManager::instance().play("eating", false);
     logInfo("Collision\n");
     eaten = true;
+    hud::MealFeedback::instance().groupEaten(here);
     actor.grow(value);
 }
 
+bool SGEatable::edibleNow() const { return !eaten && SGActor::instance().canEatGroup(value); }
+
+glm::vec3 SGEatable::place() const {
+    // Its own placement counts too, so that a transform written directly around the eatable moves it.
+    return glm::vec3(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
 void SGEatable::draw(int pass) {
-    if (!eaten) SGGroup::draw(pass);
+    if (eaten) return;
+    hud::MealCue::Scope cue(edibleNow());
+    SGGroup::draw(pass);
 }
 
 void SGEatable::drawGeometry() {

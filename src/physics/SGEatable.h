@@ -4,6 +4,8 @@
 
 #include "scenegraph/SGGroup.h"
 
+#include <glm/vec3.hpp>
+
 namespace vex::scenegraph {
 
 class SGEatable : public SGGroup {
@@ -17,7 +19,12 @@ public:
     void printType() override;
 
     void setValue(float newValue) { value = newValue; }
+    float getValue() const { return value; }
     bool isEaten() const { return eaten; }
+    // Whether coming close eats it now: not eaten yet, and the creature is at least as big as its value.
+    bool edibleNow() const;
+    // Where it stands: its placement's origin, which the proximity rule measures from.
+    glm::vec3 place() const;
 
 private:
     float value = 1.0f;

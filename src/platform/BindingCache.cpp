@@ -30,6 +30,17 @@ long textureBoundAt(unsigned unit, unsigned target) {
     return texture;
 }
 
+constexpr unsigned kKeptCapabilities[] = {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST,
+                                         GL_POLYGON_OFFSET_FILL};
+static_assert(std::size(kKeptCapabilities) == BindingCache::kCapabilityCount);
+
+// The index of a kept capability, -1 for another.
+int capabilitySlot(unsigned capability) {
+    for (int slot = 0; slot < BindingCache::kCapabilityCount; ++slot)
+        if (kKeptCapabilities[slot] == capability) return slot;
+    return -1;
+}
+
 } // namespace
 
 std::uint64_t BindingCache::Counts::total(const std::uint64_t (&perKind)[KindCount]) const {
@@ -91,18 +102,10 @@ void BindingCache::bindTexture(unsigned unit, unsigned target, unsigned texture)
     cached = texture;
 }
 
-void BindingCache::setFramebufferEntryPoints(BindFn bindFramebuffer, BindFn bindRenderbuffer) {
-    framebufferEntry = bindFramebuffer;
-    renderbufferEntry = bindRenderbuffer;
-}
-
 void BindingCache::bindFramebuffer(unsigned newFramebuffer) {
     if (!needsCall(Framebuffer, framebuffer, newFramebuffer, verifying ? boundValue(GL_FRAMEBUFFER_BINDING) : -1))
         return;
-    if (framebufferEntry)
-        framebufferEntry(GL_FRAMEBUFFER, newFramebuffer);
-    else
-        glBindFramebuffer(GL_FRAMEBUFFER, newFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, newFramebuffer);
     framebuffer = newFramebuffer;
 }
 
@@ -116,11 +119,28 @@ void BindingCache::bindRenderbuffer(unsigned newRenderbuffer) {
     if (!needsCall(Renderbuffer, renderbuffer, newRenderbuffer,
                    verifying ? boundValue(GL_RENDERBUFFER_BINDING) : -1))
         return;
-    if (renderbufferEntry)
-        renderbufferEntry(GL_RENDERBUFFER, newRenderbuffer);
-    else
-        glBindRenderbuffer(GL_RENDERBUFFER, newRenderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, newRenderbuffer);
     renderbuffer = newRenderbuffer;
+}
+
+void BindingCache::setEnabled(unsigned capability, bool on) {
+    const int slot = capabilitySlot(capability);
+    if (slot < 0) {
+        ++tally.requests[Capability];
+        ++tally.calls[Capability];
+    } else if (!needsCall(Capability, capabilities[slot], on, verifying ? glIsEnabled(capability) : -1)) {
+        return;
+    }
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+    if (slot >= 0) capabilities[slot] = on;
+}
+
+bool BindingCache::isEnabled(unsigned capability) const {
+    const int slot = capabilitySlot(capability);
+    return slot < 0 ? glIsEnabled(capability) == GL_TRUE : capabilities[slot];
 }
 
 bool BindingCache::sendUniform(unsigned owner, int location, const void* value, int words, bool integer) {
@@ -203,6 +223,7 @@ void BindingCache::resync() {
     }
     framebuffer = static_cast<unsigned>(boundValue(GL_FRAMEBUFFER_BINDING));
     renderbuffer = static_cast<unsigned>(boundValue(GL_RENDERBUFFER_BINDING));
+    for (int slot = 0; slot < kCapabilityCount; ++slot) capabilities[slot] = glIsEnabled(kKeptCapabilities[slot]) == GL_TRUE;
     uniforms.clear();
 }
 

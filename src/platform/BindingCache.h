@@ -1,6 +1,7 @@
 // The one cache of OpenGL bindings: the current program, the array and element buffers, the textures of
-// each unit, the frame and render buffers, and the uniform values each program was last sent. Every bind
-// of the game goes through it, so that a request for what is already current costs no GL call.
+// each unit, the frame and render buffers, the uniform values each program was last sent, and which of
+// the capabilities the game switches (blending, depth test, ...) are on. Every bind and every glEnable of
+// the game goes through it, so that a request for what is already current costs no GL call.
 #pragma once
 
 #include "base/Singleton.h"
@@ -13,9 +14,11 @@ namespace vex::platform {
 class BindingCache : public Singleton<BindingCache> {
 public:
     enum Kind { Program, ArrayBuffer, ElementBuffer, ActiveTexture, Texture, Framebuffer, Renderbuffer, Uniform,
-                KindCount };
+                Capability, KindCount };
     // Texture units whose bindings are kept (the game uses 0 to 4 and 9); higher units are passed through.
     static constexpr unsigned kUnits = 16;
+    // Capabilities whose state is kept (see enable).
+    static constexpr int kCapabilityCount = 5;
 
     // Per kind: what was asked for, the GL calls made, and (while verifying) the calls that changed
     // nothing in GL and the requests that found GL bound otherwise than the cache believed.
@@ -44,9 +47,6 @@ public:
     void bindTexture(unsigned unit, unsigned target, unsigned texture);
     void bindFramebuffer(unsigned framebuffer);
     void bindRenderbuffer(unsigned renderbuffer);
-    // The renderer loads the frame-buffer entry points by name and hands them over here.
-    using BindFn = void (*)(unsigned target, unsigned id);
-    void setFramebufferEntryPoints(BindFn bindFramebuffer, BindFn bindRenderbuffer);
     // Copies the depth of source's width x height pixels into the bound frame buffer; both stay bound as
     // they were (source only for reading, and only during the copy).
     void copyDepthFrom(unsigned source, int width, int height);
@@ -60,12 +60,21 @@ public:
     void uniformMatrix3fv(unsigned program, int location, const float* value);
     void uniformMatrix4fv(unsigned program, int location, const float* value);
 
+    // glEnable and glDisable. The state of GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST and
+    // GL_POLYGON_OFFSET_FILL is kept; other capabilities (the texture targets, whose state is per unit)
+    // reach GL every time.
+    void enable(unsigned capability) { setEnabled(capability, true); }
+    void disable(unsigned capability) { setEnabled(capability, false); }
+    void setEnabled(unsigned capability, bool on);
+    // Whether a kept capability is on, as the game last set it; GL is asked for the others.
+    bool isEnabled(unsigned capability) const;
+
     // GL unbinds what is deleted; these keep the cache truthful when the caller deletes.
     void deleteTextures(int count, const unsigned* textures);
     void deleteBuffers(int count, const unsigned* buffers);
     void deleteProgram(unsigned program);
-    // For code that cannot help binding behind the cache's back (tests): reads every binding from GL and
-    // forgets the uniform values.
+    // For code that cannot help binding behind the cache's back (tests): reads every binding and kept
+    // capability from GL and forgets the uniform values.
     void resync();
 
     const Counts& counts() const { return tally; }
@@ -79,6 +88,7 @@ public:
     unsigned renderbuffer = 0;
 
 private:
+
     friend class Singleton<BindingCache>;
     BindingCache() = default;
 
@@ -90,7 +100,8 @@ private:
         std::uint32_t words[16];
     };
     std::unordered_map<std::uint64_t, UniformValue> uniforms;
-    BindFn framebufferEntry = nullptr, renderbufferEntry = nullptr;
+    // As a new context has them: all off.
+    bool capabilities[kCapabilityCount] = {};
     Counts tally;
 };
 

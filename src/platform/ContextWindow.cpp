@@ -24,6 +24,9 @@ void contextHints(int major, int minor, bool visible) {
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    // The window's class, as the desktop entry names it (StartupWMClass), ties the window to its launcher.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, ContextWindow::kWindowClass);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, ContextWindow::kWindowClass);
 }
 
 } // namespace

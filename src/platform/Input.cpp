@@ -31,8 +31,9 @@ void setMousePos(int x, int y) {
 
 void swapBuffers() {
     if (GLFWwindow* window = glfwGetCurrentContext()) glfwSwapBuffers(window);
-    glfwPollEvents();
 }
+
+void pollEvents() { glfwPollEvents(); }
 
 double time() { return glfwGetTime(); }
 

@@ -11,8 +11,10 @@ bool isKeyDown(int glfw2Key);
 void getMousePos(int& x, int& y);
 // Moves the cursor to window pixels from the top left; nothing without a window.
 void setMousePos(int x, int y);
-// Shows the frame and then handles pending window events, so the input callbacks run here.
+// Shows the frame drawn into the back buffer.
 void swapBuffers();
+// The frame step after a frame is shown: handles pending window events, so the input callbacks run here.
+void pollEvents();
 // Seconds since the window system was initialised.
 double time();
 

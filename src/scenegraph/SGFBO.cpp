@@ -2,21 +2,12 @@
 
 #include "base/Log.h"
 #include "platform/BindingCache.h"
-#include "platform/Input.h"
-#include "scenegraph/OverlayCover.h"
+#include "scenegraph/HudPainter.h"
 #include "scenegraph/SGCamera.h"
-#include "scenegraph/Screenshot.h"
 #include "scenegraph/ShaderLoader.h"
-#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <utility>
-#include <vector>
 
 namespace vex::scenegraph {
 
@@ -26,19 +17,6 @@ using platform::BindingCache;
 
 BindingCache& bindings() { return BindingCache::instance(); }
 
-// For the programs' "blending" uniform: F9 switches GL blending off and on.
-bool blendingOn() { return glIsEnabled(GL_BLEND) == GL_TRUE; }
-
-// Overlay corners: two floats each.
-constexpr int kCornerStride = 2 * sizeof(float);
-
-void setClampedLinear(int minification) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-}
-
 unsigned int loadProgram(const char* name) { return loader::ShaderLoader::instance().getProgram(name, name, ""); }
 
 } // namespace
@@ -47,133 +25,51 @@ SGFBO::SGFBO() { logInfo("FBO renderer created\n"); }
 
 SGFBO::~SGFBO() { logInfo("FBO renderer destroyed\n"); }
 
+// GLEW loads every entry point the context has; the renderer's come with OpenGL 3.0, which the window
+// insists on, so a missing one means a driver that claims more than it has.
 void SGFBO::loadEntryPoints() {
-    generateMipmap = reinterpret_cast<GenerateMipmapFn>(glfwGetProcAddress("glGenerateMipmap"));
-    genFramebuffers = reinterpret_cast<GenFn>(glfwGetProcAddress("glGenFramebuffers"));
-    bindFramebuffer = reinterpret_cast<BindFn>(glfwGetProcAddress("glBindFramebuffer"));
-    genRenderbuffers = reinterpret_cast<GenFn>(glfwGetProcAddress("glGenRenderbuffers"));
-    bindRenderbuffer = reinterpret_cast<BindFn>(glfwGetProcAddress("glBindRenderbuffer"));
-    renderbufferStorage = reinterpret_cast<RenderbufferStorageFn>(glfwGetProcAddress("glRenderbufferStorage"));
-    framebufferTexture2D = reinterpret_cast<FramebufferTexture2DFn>(glfwGetProcAddress("glFramebufferTexture2D"));
-    framebufferRenderbuffer =
-        reinterpret_cast<FramebufferRenderbufferFn>(glfwGetProcAddress("glFramebufferRenderbuffer"));
-    deleteRenderbuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteRenderbuffers"));
-    deleteFramebuffers = reinterpret_cast<DeleteFn>(glfwGetProcAddress("glDeleteFramebuffers"));
-    bindings().setFramebufferEntryPoints(bindFramebuffer, bindRenderbuffer);
+    const struct {
+        const char* name;
+        const void* entry;
+    } entries[] = {{"glGenerateMipmap", reinterpret_cast<const void*>(glGenerateMipmap)},
+                   {"glGenFramebuffers", reinterpret_cast<const void*>(glGenFramebuffers)},
+                   {"glBindFramebuffer", reinterpret_cast<const void*>(glBindFramebuffer)},
+                   {"glGenRenderbuffers", reinterpret_cast<const void*>(glGenRenderbuffers)},
+                   {"glBindRenderbuffer", reinterpret_cast<const void*>(glBindRenderbuffer)},
+                   {"glRenderbufferStorage", reinterpret_cast<const void*>(glRenderbufferStorage)},
+                   {"glFramebufferTexture2D", reinterpret_cast<const void*>(glFramebufferTexture2D)},
+                   {"glFramebufferRenderbuffer", reinterpret_cast<const void*>(glFramebufferRenderbuffer)},
+                   {"glDeleteRenderbuffers", reinterpret_cast<const void*>(glDeleteRenderbuffers)},
+                   {"glDeleteFramebuffers", reinterpret_cast<const void*>(glDeleteFramebuffers)},
+                   {"glBlitFramebuffer", reinterpret_cast<const void*>(glBlitFramebuffer)}};
+    for (const auto& entry : entries)
+        if (!entry.entry) fatal(kExitFatal, LogLevel::Emergency, "OpenGL entry point %s missing\n", entry.name);
 }
 
 void SGFBO::initFrameBuffer() {
     auto& settings = settings::SettingsManager::instance();
-    height = settings.getInt("height");
-    width = settings.getInt("width");
-    texts.setScreenSize(width, height);
-
-    glEnable(GL_TEXTURE_2D);
-    glGenTextures(1, &colorTexture);
-    bindings().bindTexture(0, GL_TEXTURE_2D, colorTexture);
-    setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
-    // Set after the empty upload: before it, the driver builds a mipmap chain of nothing, which costs
-    // more than the rest of the start-up's GL work. presentFrame rebuilds the chain every frame anyway.
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
-    // The toon pass reads the glow from this level and none below it: the smaller levels would cost a
-    // render pass each to rebuild every frame and never be seen.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlowLevel);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-
-    genFramebuffers(1, &frameBuffer);
-    bindings().bindFramebuffer(frameBuffer);
-    genRenderbuffers(1, &depthRenderBuffer);
-    bindings().bindRenderbuffer(depthRenderBuffer);
-    renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
-    bindings().bindRenderbuffer(0);
-    framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderBuffer);
-    bindings().bindFramebuffer(0);
+    screenHeight = settings.getInt("height");
+    screenWidth = settings.getInt("width");
+    texts.setScreenSize(screenWidth, screenHeight);
+    renderTargets.initColorTarget(screenWidth, screenHeight);
 
     toonProgram = loadProgram("fboToonShader");
     fboTexLocation = glGetUniformLocation(toonProgram, "fboTex");
     fboDepthTexLocation = glGetUniformLocation(toonProgram, "fboDepthTex");
     zNearLocation = glGetUniformLocation(toonProgram, "zNear");
     zFarLocation = glGetUniformLocation(toonProgram, "zFar");
-
-    quad.init();
-
-    overlayTexture = loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
-    overlayProgram = loadProgram("textureTransparent");
-    textureLocation = glGetUniformLocation(overlayProgram, "Texture");
-    overlayBlendingLocation = glGetUniformLocation(overlayProgram, "blending");
-    overlayVertex = glGetAttribLocation(overlayProgram, "vertex");
-    overlayTextureVertex = glGetAttribLocation(overlayProgram, "textureVertex");
-    initOverlayCover();
-
     toonVertex = glGetAttribLocation(toonProgram, "vertex");
     toonTextureVertex = glGetAttribLocation(toonProgram, "textureVertex");
+
+    quad.init();
+    overlayPass.init();
 }
 
-void SGFBO::initOverlayCover() {
-    bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
-    int pictureWidth = 0, pictureHeight = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pictureWidth);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pictureHeight);
-    std::vector<unsigned char> alpha(static_cast<std::size_t>(pictureWidth) * pictureHeight);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+void SGFBO::initShadowMap() { renderTargets.initShadowMap(); }
 
-    const std::vector<TexelRect> rects = OverlayCover::visibleRects(alpha, pictureWidth, pictureHeight);
-    const std::vector<float> corners = OverlayCover::triangles(rects, pictureWidth, pictureHeight);
-    overlayCorners = static_cast<int>(rects.size() * 6);
-    glGenBuffers(1, &overlayBuffer);
-    bindings().bindArrayBuffer(overlayBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
-                 GL_STATIC_DRAW);
-    quad.bind();
-}
+void SGFBO::initDepthBuffer() { renderTargets.initDepthTarget(screenWidth, screenHeight); }
 
-void SGFBO::initShadowMap() {
-    glGenTextures(1, &shadowTexture);
-    bindings().bindTexture(0, GL_TEXTURE_2D, shadowTexture);
-    setClampedLinear(GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-
-    makeDepthOnlyTarget(shadowFrameBuffer, shadowTexture);
-    shadowDrawn = kWholeShadowMap; // a new texture holds nothing defined
-}
-
-void SGFBO::initDepthBuffer() {
-    glGenTextures(1, &depthTexture);
-    bindings().bindTexture(0, GL_TEXTURE_2D, depthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    setClampedLinear(GL_LINEAR);
-    // The toon pass gathers 2 x 2 texels at the window border too: clamped to the edge, the gathers read
-    // the edge texels there instead of the border colour, as the texel fetches around them clamp.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-
-    makeDepthOnlyTarget(depthFrameBuffer, depthTexture);
-}
-
-void SGFBO::makeDepthOnlyTarget(unsigned int& target, unsigned int texture) {
-    genFramebuffers(1, &target);
-    bindings().bindFramebuffer(target);
-    framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    bindings().bindFramebuffer(0);
-}
-
-void SGFBO::initText() { texts.init(width); }
+void SGFBO::initText() { texts.init(screenWidth); }
 
 void SGFBO::initMenu() {
     menuProgram = loadProgram("menuShader");
@@ -183,54 +79,39 @@ void SGFBO::initMenu() {
 }
 
 void SGFBO::beginShadowPass() {
-    bindings().bindFramebuffer(shadowFrameBuffer);
+    renderTargets.bindShadowMap();
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    clearDrawnShadow();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
+    bindings().enable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 4.0f);
 }
 
-void SGFBO::shadowPassDrawsWithin(const ShadowRegion& region) { shadowDrawn = region; }
-
-// Clearing costs the software rasteriser in proportion to the texels cleared: 10 ms of CPU for the whole
-// map. The rest of the map still holds the clear value from an earlier frame.
-void SGFBO::clearDrawnShadow() {
-    const ShadowRegion drawn = std::exchange(shadowDrawn, kWholeShadowMap);
-    if (drawn.width <= 0 || drawn.height <= 0) return;
-    const bool part = !(drawn == kWholeShadowMap);
-    if (part) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
-    }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (part) glDisable(GL_SCISSOR_TEST);
-}
+void SGFBO::shadowPassDrawsWithin(const ShadowRegion& region) { renderTargets.shadowDrawnWithin(region); }
 
 void SGFBO::endShadowPass() {
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    bindings().disable(GL_POLYGON_OFFSET_FILL);
     bindings().bindFramebuffer(0);
 }
 
 void SGFBO::beginDepthPass() {
-    bindings().bindFramebuffer(depthFrameBuffer);
-    glViewport(0, 0, width, height);
+    bindings().bindFramebuffer(renderTargets.depthFrameBuffer());
+    glViewport(0, 0, screenWidth, screenHeight);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_BACK);
-    if (options.wireframe) glPolygonMode(GL_FRONT, GL_LINE);
+    if (switches.wireframe) glPolygonMode(GL_FRONT, GL_LINE);
 }
 
 void SGFBO::endDepthPass() { bindings().bindFramebuffer(0); }
 
 void SGFBO::beginColorPass() {
-    bindings().bindFramebuffer(frameBuffer);
-    bindings().bindRenderbuffer(depthRenderBuffer);
-    glViewport(0, 0, width, height);
+    bindings().bindFramebuffer(renderTargets.colorFrameBuffer());
+    bindings().bindRenderbuffer(renderTargets.depthRenderBuffer());
+    glViewport(0, 0, screenWidth, screenHeight);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glCullFace(GL_BACK);
-    if (options.wireframe) {
+    if (switches.wireframe) {
         glLineWidth(1.0f);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
@@ -238,12 +119,12 @@ void SGFBO::beginColorPass() {
     // and left unwritten, only the nearest surface of each pixel passes the depth test, so the materials'
     // programs shade every pixel once instead of once per layer of overdraw. The wireframe draws lines of
     // both faces, which the depth pass has not drawn: they keep a depth of their own.
-    if (options.wireframe || !reuseDepthPass) {
+    if (switches.wireframe || !reuseDepthPass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
     glClear(GL_COLOR_BUFFER_BIT);
-    bindings().copyDepthFrom(depthFrameBuffer, width, height);
+    bindings().copyDepthFrom(renderTargets.depthFrameBuffer(), screenWidth, screenHeight);
     glDepthMask(GL_FALSE);
 }
 
@@ -257,7 +138,7 @@ void SGFBO::endColorPass() {
 
 void SGFBO::presentFrame() {
     glCullFace(GL_BACK);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, screenWidth, screenHeight);
     const OpaqueQuadState opaque = beginOpaqueQuad();
 
     ScreenQuad::selectProgram(toonProgram);
@@ -265,13 +146,13 @@ void SGFBO::presentFrame() {
     // The active unit is the last one bound here; the texture on it is unbound after the quad.
     unsigned activeUnit = 0;
     if (fboTexLocation >= 0) {
-        bindings().bindTexture(0, GL_TEXTURE_2D, colorTexture);
+        bindings().bindTexture(0, GL_TEXTURE_2D, renderTargets.colorTexture());
         bindings().uniform1i(toonProgram, fboTexLocation, 0);
-        generateMipmap(GL_TEXTURE_2D);
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
-    stageDone(PresentStage::Mipmaps);
+    presenter.stageDone(PresentStage::Mipmaps);
     if (fboDepthTexLocation >= 0) {
-        bindings().bindTexture(1, GL_TEXTURE_2D, depthTexture);
+        bindings().bindTexture(1, GL_TEXTURE_2D, renderTargets.depthTexture());
         bindings().uniform1i(toonProgram, fboDepthTexLocation, 1);
         activeUnit = 1;
     }
@@ -281,36 +162,25 @@ void SGFBO::presentFrame() {
     }
     quad.draw(toonVertex, toonTextureVertex);
     bindings().bindTexture(activeUnit, GL_TEXTURE_2D, 0);
-    if (opaque.blend) glEnable(GL_BLEND);
-    stageDone(PresentStage::ToonQuad);
+    if (opaque.blend) bindings().enable(GL_BLEND);
+    presenter.stageDone(PresentStage::ToonQuad);
 
+    // The HUD's pointer, meter and pops, under the texts that label them.
+    HudPainter::instance().draw();
     drawTexts();
-    stageDone(PresentStage::Texts);
+    presenter.stageDone(PresentStage::Texts);
 
-    // Only where the overlay shows: its clear middle would be read and discarded pixel by pixel.
-    bindings().bindArrayBuffer(overlayBuffer);
-    ScreenQuad::selectProgram(overlayProgram);
-    bindings().uniform1i(overlayProgram, overlayBlendingLocation, blendingOn() ? 1 : 0);
-    bindings().bindTexture(0, GL_TEXTURE_2D, overlayTexture);
-    bindings().uniform1i(overlayProgram, textureLocation, 0);
-    ScreenQuad::enableAttributes(overlayVertex, overlayTextureVertex, overlayCorners * kCornerStride);
-    glDrawArrays(GL_TRIANGLES, 0, overlayCorners);
-    ScreenQuad::disableAttributes(overlayVertex, overlayTextureVertex);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-    if (opaque.depthTest) glEnable(GL_DEPTH_TEST);
-    stageDone(PresentStage::Overlay);
+    overlayPass.draw(opaque.blend);
+    if (opaque.depthTest) bindings().enable(GL_DEPTH_TEST);
+    presenter.stageDone(PresentStage::Overlay);
 
-    showFrame();
-    stageDone(PresentStage::Swap);
-}
-
-void SGFBO::stageDone(PresentStage stage) {
-    if (presentStageDone) presentStageDone(stage);
+    presenter.show();
+    presenter.stageDone(PresentStage::Swap);
 }
 
 void SGFBO::presentMenu() {
     glCullFace(GL_BACK);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, screenWidth, screenHeight);
     const OpaqueQuadState opaque = beginOpaqueQuad();
 
     ScreenQuad::selectProgram(menuProgram);
@@ -321,52 +191,29 @@ void SGFBO::presentMenu() {
     }
     quad.draw(menuVertex, menuTextureVertex);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-    if (opaque.blend) glEnable(GL_BLEND);
+    if (opaque.blend) bindings().enable(GL_BLEND);
 
     drawTexts();
-    if (opaque.depthTest) glEnable(GL_DEPTH_TEST);
-    showFrame();
+    if (opaque.depthTest) bindings().enable(GL_DEPTH_TEST);
+    presenter.show();
 }
 
 // The toon and menu quads cover every pixel of the window with opaque colour, and the texts and the
 // overlay over them lie in the same plane: clearing the window first, testing and writing its depth and
 // blending the quad with what it covers would be work per pixel that changes no pixel.
 SGFBO::OpaqueQuadState SGFBO::beginOpaqueQuad() {
-    const OpaqueQuadState state{glIsEnabled(GL_BLEND) == GL_TRUE, glIsEnabled(GL_DEPTH_TEST) == GL_TRUE};
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
+    const OpaqueQuadState state{bindings().isEnabled(GL_BLEND), bindings().isEnabled(GL_DEPTH_TEST)};
+    bindings().disable(GL_BLEND);
+    bindings().disable(GL_DEPTH_TEST);
     return state;
 }
 
-// F12 saves the finished frame before the swap leaves the back buffer undefined.
-void SGFBO::showFrame() {
-    Screenshot::instance().captureIfRequested();
-    platform::swapBuffers();
-}
-
 void SGFBO::release() {
-    if (depthFrameBuffer) {
-        bindings().deleteTextures(1, &depthTexture);
-        bindings().bindFramebuffer(0);
-        deleteFramebuffers(1, &depthFrameBuffer);
-    }
-    if (shadowFrameBuffer) {
-        bindings().bindFramebuffer(0);
-        bindings().deleteTextures(1, &shadowTexture);
-        deleteFramebuffers(1, &shadowFrameBuffer);
-    }
-    if (quad.vertexBuffer() && quad.indexBuffer()) {
-        quad.release();
-        bindings().deleteBuffers(1, &overlayBuffer);
-    }
-    if (frameBuffer) {
-        bindings().deleteTextures(1, &colorTexture);
-        bindings().bindFramebuffer(0);
-        bindings().bindRenderbuffer(0);
-        deleteRenderbuffers(1, &depthRenderBuffer);
-        deleteFramebuffers(1, &frameBuffer);
-    }
+    renderTargets.release();
+    quad.release();
+    overlayPass.release();
     texts.release();
+    HudPainter::instance().release();
 }
 
 void SGFBO::update(float dt) { texts.update(dt); }
@@ -382,6 +229,6 @@ void SGFBO::addMessage(const std::string& text, float lifetime, float r, float g
 
 void SGFBO::clearTexts() { texts.clear(); }
 
-void SGFBO::drawTexts() { texts.draw(quad, blendingOn()); }
+void SGFBO::drawTexts() { texts.draw(quad, bindings().isEnabled(GL_BLEND)); }
 
 } // namespace vex::scenegraph

@@ -48,6 +48,7 @@ void SGMaterial::setShader(unsigned newProgram) {
     shadowMapLocation = locate("shadowMap");
     modelLocation = locate("model");
     normalMatrixLocation = locate("normalMatrix");
+    edibleLocation = locate("edible");
     shadowMatrixLocation = locate("MTS");
     cartoonMapLocation = locate("CartoonMap");
     if (cartoonMapLocation != -1) cartoonMap = loader::TextureLoader::instance().loadTexture1D("cartoon", "png");
@@ -71,7 +72,7 @@ void SGMaterial::bind() {
     if (cartoonMapLocation >= 0 && cartoonMap != 0)
         bindTexture(program, 4, GL_TEXTURE_1D, cartoonMap, cartoonMapLocation);
     if (shadowMapLocation != -1)
-        bindTexture(program, 9, GL_TEXTURE_2D, SGFBO::instance().shadowTexture, shadowMapLocation);
+        bindTexture(program, 9, GL_TEXTURE_2D, SGFBO::instance().targets().shadowTexture(), shadowMapLocation);
     bindings.uniformMatrix4fv(program, shadowMatrixLocation, glm::value_ptr(kShadowBias));
     const struct {
         int location;

@@ -43,6 +43,8 @@ public:
     float ns = 0.0f, ni = 0.0f, sharpness = 0.0f;
     int modelLocation = -1;
     int normalMatrixLocation = -1;
+    // "edible": the strength of the cue on a meal the creature can eat now (hud::MealCue), 0 elsewhere.
+    int edibleLocation = -1;
 };
 
 } // namespace vex::scenegraph

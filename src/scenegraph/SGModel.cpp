@@ -44,7 +44,7 @@ void SGModel::upload() {
 void SGModel::setModelMatrix(const glm::mat4* matrix) { geometry.setModelMatrix(matrix); }
 
 void SGModel::draw(int pass) {
-    const bool culling = SGFBO::instance().options.frustumCulling;
+    const bool culling = SGFBO::instance().options().frustumCulling;
     for (SGSubModel* subModel : parts) {
         if (culling && !subModel->inView(*subModel->geometry.modelMatrix)) continue;
         subModel->draw(pass);

@@ -2,6 +2,7 @@
 
 #include "base/GameState.h"
 #include "base/Log.h"
+#include "hud/MealCue.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
@@ -81,7 +82,7 @@ void SGSubModel::upload() {
 
 // With buffers bound the pointers are offsets into the block layout; without, the lists in memory.
 void SGSubModel::pointAttributes() {
-    const bool fromBuffer = SGFBO::instance().options.useVBO;
+    const bool fromBuffer = SGFBO::instance().options().useVBO;
     const size_t vertexBytes = 12 * geometry.vertices.size(), normalBytes = 12 * geometry.normals.size();
     auto source = [fromBuffer](size_t offset, const void* memory) { return fromBuffer ? bufferOffset(offset) : memory; };
     if (vertexAttribute >= 0) {
@@ -108,7 +109,7 @@ void SGSubModel::disableAttributes() {
 
 void SGSubModel::draw(int pass) {
     platform::BindingCache& bindings = platform::BindingCache::instance();
-    const bool useVBO = SGFBO::instance().options.useVBO;
+    const bool useVBO = SGFBO::instance().options().useVBO;
     if (useVBO) {
         if (arrayBuffer != 0) {
             bindings.bindArrayBuffer(arrayBuffer);
@@ -134,6 +135,7 @@ void SGSubModel::draw(int pass) {
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(*geometry.modelMatrix)));
             bindings.uniformMatrix3fv(material->program, material->normalMatrixLocation, glm::value_ptr(normalMatrix));
         }
+        bindings.uniform1f(material->program, material->edibleLocation, hud::MealCue::instance().drawn());
     }
     if (pass == 0) {
         if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(GameState::outlineProgram, "model");

@@ -1,5 +1,6 @@
 #include "scenegraph/ShadowPass.h"
 
+#include "platform/BindingCache.h"
 #include "scenegraph/Hexahedron.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
@@ -125,7 +126,7 @@ void ShadowPass::draw() {
     drawnCount = 0;
     lastRegion = Region{0, 0, kMapSize, kMapSize};
     // Lines stray up to a pixel beyond their triangles, where no box bounds what they look up.
-    SGDirectionalLight* light = restricted && !SGFBO::instance().options.wireframe ? onlyDirectionalLight() : nullptr;
+    SGDirectionalLight* light = restricted && !SGFBO::instance().options().wireframe ? onlyDirectionalLight() : nullptr;
     if (!light) {
         for (const Part& part : parts) drawPart(part);
         return;
@@ -140,7 +141,7 @@ void ShadowPass::draw() {
     for (const Part& part : parts) {
         const SGSubModel& receiver = *part.subModel;
         if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
-        if (SGFBO::instance().options.frustumCulling && !receiver.inView(*part.model)) continue;
+        if (SGFBO::instance().options().frustumCulling && !receiver.inView(*part.model)) continue;
         // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
         if (!receiver.geometry.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
         const Area area = visibleFootprint(preciseLight, view, *part.model, receiver);
@@ -163,16 +164,16 @@ void ShadowPass::draw() {
     lastRegion.width = static_cast<int>(std::ceil(texel(receivers.high.x))) - lastRegion.x;
     lastRegion.height = static_cast<int>(std::ceil(texel(receivers.high.y))) - lastRegion.y;
     SGFBO::instance().shadowPassDrawsWithin(lastRegion);
-    glEnable(GL_SCISSOR_TEST);
+    platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
     glScissor(lastRegion.x, lastRegion.y, lastRegion.width, lastRegion.height);
     const glm::vec3 eye = light->getWorldPosition();
     for (const Part& part : parts) {
         if (!footprint(lightTransformation * *part.model, *part.subModel).meets(receivers)) continue;
-        if (SGFBO::instance().options.frustumCulling && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver))
+        if (SGFBO::instance().options().frustumCulling && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver))
             continue;
         drawPart(part);
     }
-    glDisable(GL_SCISSOR_TEST);
+    platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
 }
 
 void ShadowPass::drawPart(const Part& part) {

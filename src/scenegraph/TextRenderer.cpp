@@ -48,7 +48,7 @@ void uploadGlyph(const std::vector<unsigned char>& glyph, int size) {
 void TextRenderer::init(int width) {
     cell = TextLayout::cellSize(width);
     const GlyphAtlas atlas = GlyphRasteriser(kFontFile, cell).atlas();
-    glEnable(GL_TEXTURE_2D);
+    bindings().enable(GL_TEXTURE_2D);
     glGenTextures(TextLayout::kGlyphCount, glyphTextures);
     for (int index = 0; index < TextLayout::kGlyphCount; ++index) {
         bindings().bindTexture(0, GL_TEXTURE_2D, glyphTextures[index]);

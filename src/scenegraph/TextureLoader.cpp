@@ -91,7 +91,7 @@ int channelsOf(PixelLayout layout) {
 // Leaves a new texture bound to target, ready for its levels.
 GLuint beginTexture(GLenum target) {
     GLuint texture = 0;
-    glEnable(target);
+    platform::BindingCache::instance().enable(target);
     glGenTextures(1, &texture);
     platform::BindingCache::instance().bindTexture(0, target, texture);
     return texture;

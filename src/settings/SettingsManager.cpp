@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace vex::settings {
@@ -90,6 +91,24 @@ bool holdsIntSetting(const std::map<std::string, std::string>& strings, const st
     });
 }
 
+// Holds an exclusive lock on a folder while it lives (none when the folder cannot be opened): copies of
+// the game that save into one folder at the same time read, merge and write one after the other.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : descriptor(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor >= 0) ::flock(descriptor, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (descriptor >= 0) ::close(descriptor); // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int descriptor;
+};
+
 } // namespace
 
 SettingsManager::SettingsManager() {
@@ -143,6 +162,7 @@ bool SettingsManager::load(const std::string& file) {
     case DataFile::Verdict::Missing:
         logInfo("No settings in %s yet, starting from the defaults\n", file.c_str());
         storeDefaults();
+        loaded = current();
         return false;
     case DataFile::Verdict::Readable: break;
     default: fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
@@ -150,14 +170,32 @@ bool SettingsManager::load(const std::string& file) {
     std::ifstream stream(file);
     if (!stream) fatal(kExitFatal, LogLevel::Emergency, "Error opening settings file %s\n", file.c_str());
     if (!read(stream)) fatal(kExitFatal, LogLevel::Emergency, "Error reading settings file %s\n", file.c_str());
+    loaded = current();
     return true;
 }
 
 bool SettingsManager::read(std::istream& stream) {
+    Values values = current();
+    if (!parse(stream, values)) return false;
+    std::copy(values.keys.begin(), values.keys.end(), keys);
+    strings = std::move(values.strings);
+    ints = std::move(values.ints);
+    return true;
+}
+
+SettingsManager::Values SettingsManager::current() const {
+    Values values;
+    std::copy(std::begin(keys), std::end(keys), values.keys.begin());
+    values.strings = strings;
+    values.ints = ints;
+    return values;
+}
+
+bool SettingsManager::parse(std::istream& stream, Values& values) {
     // Read aside and taken over only once the whole archive is good. A "keys" count below 9 reads only
     // that many codes, so the others keep their current values.
     int readKeys[KeyCount];
-    std::copy(std::begin(keys), std::end(keys), readKeys);
+    std::copy(values.keys.begin(), values.keys.end(), readKeys);
     std::map<std::string, std::string> readStrings;
     std::map<std::string, int> readInts;
     std::istringstream archiveText;
@@ -175,19 +213,23 @@ bool SettingsManager::read(std::istream& stream) {
         return false;
     }
     if (holdsIntSetting(readStrings, intSettingNames())) return false;
-    std::copy(std::begin(readKeys), std::end(readKeys), keys);
-    for (auto& [key, value] : readStrings) strings[key] = std::move(value);
-    for (const auto& [key, value] : readInts) ints[key] = value;
+    std::copy(std::begin(readKeys), std::end(readKeys), values.keys.begin());
+    for (auto& [key, value] : readStrings) values.strings[key] = std::move(value);
+    for (const auto& [key, value] : readInts) values.ints[key] = value;
     return true;
 }
 
-bool SettingsManager::write(std::ostream& stream) const {
+bool SettingsManager::write(std::ostream& stream) const { return write(stream, current()); }
+
+bool SettingsManager::write(std::ostream& stream, const Values& values) {
     try {
         {
             boost::archive::xml_oarchive archive(stream);
-            archive << boost::serialization::make_nvp("keys", keys);
-            saveMap(archive, strings);
-            saveMap(archive, ints);
+            int written[KeyCount];
+            std::copy(values.keys.begin(), values.keys.end(), written);
+            archive << boost::serialization::make_nvp("keys", written);
+            saveMap(archive, values.strings);
+            saveMap(archive, values.ints);
         } // the archive's destructor writes the closing tag
         stream.flush();
         return stream.good();
@@ -196,16 +238,51 @@ bool SettingsManager::write(std::ostream& stream) const {
     }
 }
 
+SettingsManager::Values SettingsManager::mergedWithFile() const {
+    Values merged = current();
+    // Only a regular file within the limit is read back: a pipe planted there since would block the save.
+    if (DataFile::inspect(fileName, FileKind::Settings) != DataFile::Verdict::Readable) return merged;
+    std::ifstream stream(fileName);
+    Values saved = *loaded;
+    if (!stream || !parse(stream, saved)) return merged;
+    bool tookTheirs = false;
+    for (size_t i = 0; i < merged.keys.size(); ++i)
+        if (merged.keys[i] == loaded->keys[i] && saved.keys[i] != merged.keys[i]) {
+            merged.keys[i] = saved.keys[i];
+            tookTheirs = true;
+        }
+    // A name this copy left as it found it (or never had) takes the file's value.
+    const auto takeUnchanged = [&tookTheirs](auto& ours, const auto& found, const auto& theirs) {
+        for (const auto& [name, value] : theirs) {
+            const auto was = found.find(name);
+            const auto now = ours.find(name);
+            const bool changedHere = now != ours.end() && (was == found.end() || was->second != now->second);
+            if (!changedHere && (now == ours.end() || now->second != value)) {
+                ours[name] = value;
+                tookTheirs = true;
+            }
+        }
+    };
+    takeUnchanged(merged.strings, loaded->strings, saved.strings);
+    takeUnchanged(merged.ints, loaded->ints, saved.ints);
+    if (tookTheirs)
+        logInfo("Settings in %s were changed by another copy of the game: keeping those changes and this one's\n",
+                fileName.c_str());
+    return merged;
+}
+
 bool SettingsManager::save(const std::string& file) const {
     logDebug("Saving settings to %s\n", file.c_str());
     namespace fs = std::filesystem;
-    std::ostringstream text;
-    bool saved = write(text);
     // The folder may have been removed while the game ran; the settings of this run still go there.
     std::error_code error;
     const fs::path folder = fs::path(file).parent_path();
-    if (saved && !folder.empty() && !fs::is_directory(folder, error) && fs::create_directories(folder, error))
+    if (!folder.empty() && !fs::is_directory(folder, error) && fs::create_directories(folder, error))
         logInfo("Created the folder %s again for the settings\n", folder.c_str());
+    const FolderLock turn(folder);
+    const Values values = loaded && file == fileName ? mergedWithFile() : current();
+    std::ostringstream text;
+    bool saved = write(text, values);
     // A name of its own beside the archive, created new: never an existing file, nor a link planted under
     // a fixed name, is written through, and the rename below replaces the archive in one step.
     std::string temporary = file + ".XXXXXX";

@@ -5,8 +5,10 @@
 #include "base/KeyCodes.h"
 #include "base/Singleton.h"
 
+#include <array>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,12 @@ public:
     bool read(std::istream& stream);
     // Writes the archive to the stream; false when the stream fails.
     bool write(std::ostream& stream) const;
-    // Writes the archive through a new temporary file of its own in the same directory (recreated when it
-    // was removed) that replaces the old one only once it is complete; on failure logs an ERROR saying
-    // whether the old archive is kept or the settings are lost, and returns false.
+    // Writes the archive through a new temporary file of its own in the same directory (made again when
+    // it was removed) that replaces the old one only once it is complete; on failure logs an ERROR saying
+    // whether the old archive is kept or the settings are lost, and returns false. Saving back to the
+    // archive that load read keeps what another copy of the game saved there since (a setting this copy
+    // changed is written as this copy has it; every other one as the file has it now), and logs INFO when
+    // it does; copies saving at the same time take turns.
     bool save(const std::string& file) const;
 
     // The value stored under name, or its default (defaultInt) when the archive had none.
@@ -61,7 +66,25 @@ private:
     friend class Singleton<SettingsManager>;
     SettingsManager();
 
+    // Everything the archive holds.
+    struct Values {
+        std::array<int, KeyCount> keys{};
+        std::map<std::string, std::string> strings;
+        std::map<std::string, int> ints;
+    };
+    Values current() const;
+    // Reads an archive into values (which keep what it lacks); false, with values unchanged, as for read.
+    static bool parse(std::istream& stream, Values& values);
+    static bool write(std::ostream& stream, const Values& values);
+    // What is to be saved to fileName: the current values over what the file holds now, where they
+    // differ from what load found there.
+    Values mergedWithFile() const;
+
     void storeDefaults();
+
+    // The settings as load found them (the defaults where the archive did not exist yet); none before
+    // load or for a broken archive.
+    std::optional<Values> loaded;
 };
 
 } // namespace vex::settings

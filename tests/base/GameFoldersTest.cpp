@@ -27,6 +27,7 @@ TEST(GameFoldersTest, TheStagedGameUsesItsWorkingDirectory) {
     EXPECT_FALSE(folders.installed());
     EXPECT_EQ(folders.defaultConfigFile, fs::path("cfg/grumbit.cfg"));
     EXPECT_EQ(folders.screenshotDir, fs::path("screenshots"));
+    EXPECT_EQ(folders.iconDir, fs::path("icons/hicolor"));
     EXPECT_TRUE(folders.configDir.empty());
 }
 
@@ -58,6 +59,7 @@ TEST(GameFoldersTest, TheInstalledGameFindsItsDataFromItsOwnLocationAndUsesTheXd
         EXPECT_EQ(folders.defaultConfigFile, data / "cfg" / "grumbit.cfg");
         EXPECT_EQ(folders.configDir, row.configDir);
         EXPECT_EQ(folders.screenshotDir, row.screenshotDir);
+        EXPECT_EQ(folders.iconDir, work.path() / "prefix" / "share" / "icons" / "hicolor");
     }
 }
 

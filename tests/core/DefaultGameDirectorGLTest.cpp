@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "physics/SGActor.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGSkybox.h"
@@ -35,7 +36,7 @@ class DefaultGameDirectorGLTest : public vex::testing::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        glEnable(GL_BLEND); // as the window opens
+        vex::platform::BindingCache::instance().enable(GL_BLEND); // as the window opens
         SettingsManager::instance();
         SGFBO::instance().clearTexts();
         director.setCursorPlacer([](int, int) {}); // the display's pointer is shared with other tests

@@ -177,11 +177,11 @@ TEST_F(LevelFrameGLTest, ColourPassOnTheDepthPassDepthShadesEachPixelOnceAndShow
     vex::testing::ScopedWorkDir work;
     enterLevel(work);
     vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();
-    ASSERT_TRUE(renderer.reuseDepthPass);
+    ASSERT_TRUE(renderer.reusesDepthPass());
     const ShadedFrame reused = drawCountingColourFragments();
-    renderer.reuseDepthPass = false;
+    renderer.setReuseDepthPass(false);
     const ShadedFrame own = drawCountingColourFragments();
-    renderer.reuseDepthPass = true;
+    renderer.setReuseDepthPass(true);
 
     EXPECT_TRUE(reused.pixels == own.pixels) << "the frames differ";
     EXPECT_GT(drawnPixels(reused.pixels), kWidth * kHeight / 4);

@@ -61,7 +61,7 @@ protected:
         game.outlineProgram = shaders.getProgram("outlineShader", "outlineShader", "");
         for (int frame = 0; frame < 5; ++frame) {
             vex::game::PhysicsManager::instance().step(0.02f);
-            vex::scenegraph::SGFBO::instance().options = game.levelState().draw; // as the level screen does
+            vex::scenegraph::SGFBO::instance().setOptions(game.levelState().draw); // as the level screen does
             director.update(0.02f);
             director.drawShadowPass();
             director.drawDepthPass();

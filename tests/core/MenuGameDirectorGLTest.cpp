@@ -64,9 +64,9 @@ TEST_F(MenuGameDirectorGLTest, ScreensShowTheirPicturesOnTheToonRenderer) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SGFBO::instance().menuTexture = 0;
+        SGFBO::instance().setMenuBackground(0);
         row.show(menu);
-        EXPECT_EQ(SGFBO::instance().menuTexture, row.texture);
+        EXPECT_EQ(SGFBO::instance().menuBackground(), row.texture);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/MenuScreen.h"
 #include "core/Screen.h"
 #include "core/ScreenSwitch.h"
+#include "platform/GamepadMapping.h"
 #include "settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,67 @@ TEST_F(ScreenSwitchTest, BackAndKeyCaptureGoToTheScreenShown) {
     screens.current().back();
     EXPECT_EQ(level.calls.back(), "back");
     EXPECT_FALSE(screens.current().capturesKeys());
+}
+
+// Two screens that record the input they get; either may be in key capture.
+class RecordingScreen : public Screen {
+public:
+    void update(float) override {}
+    void draw() override {}
+    void handleInput(int code, int action, int device) override {
+        calls.push_back("input " + std::to_string(code) + " " + std::to_string(action) + " " + std::to_string(device));
+    }
+    void back() override { calls.push_back("back"); }
+    bool capturesKeys() const override { return capturing; }
+
+    bool capturing = false;
+    std::vector<std::string> calls;
+};
+
+// The gamepad's keys and the screenshot key, on a screen that captures keys and on one that does not,
+// and always on the screen shown.
+TEST(ScreenRouting, GamepadAndScreenshotKeysGoByTheScreenShown) {
+    constexpr int kBack = vex::platform::GamepadMapping::kBack;
+    struct Row {
+        const char* name;
+        bool capturing;
+        int code, action;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Row> rows = {
+        {"B press is back", false, kBack, keys::Press, {"back"}},
+        {"B release does nothing", false, kBack, keys::Release, {}},
+        {"B leaves key capture", true, kBack, keys::Press, {"back"}},
+        {"a stick key as a keyboard key", false, 'W', keys::Press, {"input 87 1 1"}},
+        {"its release too", false, 'W', keys::Release, {"input 87 0 1"}},
+        {"A as the jump key", false, keys::Space, keys::Press, {"input 32 1 1"}},
+        {"key capture takes no gamepad key", true, 'W', keys::Press, {}},
+        {"but Start", true, keys::Esc, keys::Press, {"input 257 1 1"}},
+        {"Start outside key capture", false, keys::Esc, keys::Press, {"input 257 1 1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (bool inLevel : {false, true}) {
+            LevelState state;
+            state.menuRequested = !inLevel;
+            RecordingScreen menu, level;
+            vex::game::ScreenSwitch screens{menu, level, state};
+            screens.select();
+            RecordingScreen& shown = inLevel ? level : menu;
+            shown.capturing = row.capturing;
+            screens.gamepadKey(row.code, row.action);
+            EXPECT_EQ(shown.calls, row.calls);
+            EXPECT_TRUE((inLevel ? menu : level).calls.empty()) << "the screen not shown hears nothing";
+        }
+    }
+
+    LevelState state;
+    RecordingScreen menu, level;
+    vex::game::ScreenSwitch screens{menu, level, state};
+    EXPECT_TRUE(screens.savesFrame(keys::F12));
+    EXPECT_FALSE(screens.savesFrame(keys::F11));
+    menu.capturing = true;
+    EXPECT_FALSE(screens.savesFrame(keys::F12)) << "in key capture F12 may become a control key";
 }
 
 // A pass that finds the screen it already shows enters nothing, however often the state is read.

@@ -77,6 +77,7 @@ struct FatalCase {
     const char* name;
     std::vector<std::string> args;
     const char* configText; // nullptr: no configuration file
+    const char* refusal;    // the ERROR line naming what was refused, before the message; nullptr: none
     const char* message;
 };
 
@@ -91,8 +92,10 @@ TEST_P(StartupOptionsFatal, StopsWithCode14AndTheMessage) {
     auto argv = commandLine(row.args);
     std::ostringstream help;
     StartupOptions options;
+    const std::string expected = row.refusal ? std::string("[ERROR]     ") + row.refusal + "\n" + row.message
+                                             : std::string(row.message);
     EXPECT_EXIT(options.parse(static_cast<int>(argv.size()), argv.data(), help),
-                ::testing::ExitedWithCode(vex::kExitFatal), vex::testing::exactMessage(row.message));
+                ::testing::ExitedWithCode(vex::kExitFatal), vex::testing::exactMessage(expected));
 }
 
 constexpr const char* kArguments = "[EMERGENCY] Error reading arguments\n";
@@ -100,23 +103,40 @@ constexpr const char* kConfig = "[EMERGENCY] Error reading config file\n";
 constexpr const char* kGoodConfig = "width=800\n";
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
-    FatalCase{"nonNumericWidth", {"--width", "abc"}, kGoodConfig, kArguments},
-    FatalCase{"negativeWidth", {"--width", "-5"}, kGoodConfig, kArguments},
-    FatalCase{"widthBeyondInt", {"--height", "2147483648"}, kGoodConfig, kArguments},
-    FatalCase{"trailingLetters", {"--width", "800px"}, kGoodConfig, kArguments},
-    FatalCase{"unknownOption", {"--speed", "3"}, kGoodConfig, kArguments},
-    FatalCase{"missingValue", {"--width"}, kGoodConfig, kArguments},
-    FatalCase{"notABoolean", {"--fullscreen", "maybe"}, kGoodConfig, kArguments},
-    FatalCase{"nonNumericWidthInFile", {}, "width=abc\n", kConfig},
-    FatalCase{"negativeHeightInFile", {}, "height=-1\n", kConfig},
-    FatalCase{"unknownNameInFile", {}, "speed=3\n", kConfig},
-    FatalCase{"lineWithoutEquals", {}, "width\n", kConfig},
-    FatalCase{"notABooleanInFile", {}, "fullscreen=maybe\n", kConfig},
-    FatalCase{"missingDefaultConfigFile", {}, nullptr, "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"},
-    FatalCase{"missingNamedConfigFile", {"--configfile", "nowhere.cfg"}, kGoodConfig,
+    FatalCase{"nonNumericWidth", {"--width", "abc"}, kGoodConfig,
+              "Command line: the argument ('abc') for option '--width' is invalid", kArguments},
+    FatalCase{"negativeWidth", {"--width", "-5"}, kGoodConfig,
+              "Command line: the argument ('-5') for option '--width' is invalid", kArguments},
+    FatalCase{"widthBeyondInt", {"--height", "2147483648"}, kGoodConfig,
+              "Command line: the argument ('2147483648') for option '--height' is invalid", kArguments},
+    FatalCase{"trailingLetters", {"--width", "800px"}, kGoodConfig,
+              "Command line: the argument ('800px') for option '--width' is invalid", kArguments},
+    FatalCase{"unknownOption", {"--speed", "3"}, kGoodConfig, "Command line: unrecognised option '--speed'",
+              kArguments},
+    FatalCase{"missingValue", {"--width"}, kGoodConfig,
+              "Command line: the required argument for option '--width' is missing", kArguments},
+    FatalCase{"notABoolean", {"--fullscreen", "maybe"}, kGoodConfig,
+              "Command line: the argument ('maybe') for option '--fullscreen' is invalid. Valid choices are "
+              "'on|off', 'yes|no', '1|0' and 'true|false'", kArguments},
+    FatalCase{"versionIsNoConfigName", {}, "version=1\n",
+              "cfg/grumbit.cfg: unrecognised option 'version'", kConfig},
+    FatalCase{"nonNumericWidthInFile", {}, "width=abc\n",
+              "cfg/grumbit.cfg: the argument ('abc') for option 'width' is invalid", kConfig},
+    FatalCase{"negativeHeightInFile", {}, "height=-1\n",
+              "cfg/grumbit.cfg: the argument ('-1') for option 'height' is invalid", kConfig},
+    FatalCase{"unknownNameInFile", {}, "speed=3\n", "cfg/grumbit.cfg: unrecognised option 'speed'", kConfig},
+    FatalCase{"lineWithoutEquals", {}, "width\n",
+              "cfg/grumbit.cfg: the options configuration file contains an invalid line 'width'", kConfig},
+    FatalCase{"notABooleanInFile", {}, "fullscreen=maybe\n",
+              "cfg/grumbit.cfg: the argument ('maybe') for option 'fullscreen' is invalid. Valid choices are "
+              "'on|off', 'yes|no', '1|0' and 'true|false'", kConfig},
+    FatalCase{"missingDefaultConfigFile", {}, nullptr, nullptr,
+              "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"},
+    FatalCase{"missingNamedConfigFile", {"--configfile", "nowhere.cfg"}, kGoodConfig, nullptr,
               "[EMERGENCY] Error opening config file nowhere.cfg\n"},
     FatalCase{"configFileIsADirectory", {"--configfile", "cfg"}, kGoodConfig,
-              "[ERROR]     cfg is a folder, not a regular file: not read\n[EMERGENCY] Error opening config file cfg\n"}),
+              "cfg is a folder, not a regular file: not read",
+              "[EMERGENCY] Error opening config file cfg\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Boost's own rendering of the description, pinned so a change of an option's name or text shows.

@@ -37,12 +37,20 @@ class StartWithoutWindow(unittest.TestCase):
         code, out, err = run_game(["--help"], remove=["cfg/grumbit.cfg"])
         self.assertEqual((code, out, err), (1, HELP_TEXT, ""))
 
+    def test_version_prints_the_version_and_returns_0(self):
+        code, out, err = run_game(["--version"], remove=["cfg/grumbit.cfg"])
+        self.assertEqual((code, err), (0, ""))
+        self.assertRegex(out, r"^Grumbit 3D [0-9]+\.[0-9]+(\.[0-9]+)?\n$")
+
     def test_start_up_errors_stop_with_code_14(self):
         rows = [
             ("no config file", [], {}, ["cfg/grumbit.cfg"],
              "[EMERGENCY] Error opening config file cfg/grumbit.cfg\n"),
-            ("bad width", ["--width", "wide"], {}, [], "[EMERGENCY] Error reading arguments\n"),
+            ("bad width", ["--width", "wide"], {}, [],
+             "[ERROR]     Command line: the argument ('wide') for option '--width' is invalid\n"
+             "[EMERGENCY] Error reading arguments\n"),
             ("bad config line", [], {"cfg/grumbit.cfg": "settings=cfg/settings.xml\nwidth=wide\n"}, [],
+             "[ERROR]     cfg/grumbit.cfg: the argument ('wide') for option 'width' is invalid\n"
              "[EMERGENCY] Error reading config file\n"),
         ]
         for name, args, files, remove, message in rows:

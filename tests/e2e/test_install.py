@@ -1,9 +1,11 @@
 """The installed game: cmake --install into a temporary prefix, started from another working directory
-with HOME and the XDG folders in a scratch folder; the desktop entry, icons and metainfo validated;
-the Debian package built and its contents listed."""
+with HOME and the XDG folders in a scratch folder; the desktop entry, icons, manual page and metainfo
+validated; the window's icon and class; the Debian package built and its contents listed; the
+uninstall target leaving nothing behind."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +25,13 @@ def build_dir():
     if not path or not os.path.isfile(os.path.join(path, "CPackConfig.cmake")):
         raise AssertionError("GRUMBIT_BINARY_DIR must name the configured build folder")
     return path
+
+
+def run_bytes(*command):
+    done = subprocess.run(command, capture_output=True, timeout=240)
+    if done.returncode != 0:
+        raise AssertionError("%s failed (%d)" % (" ".join(command), done.returncode))
+    return done.stdout
 
 
 def run(*command, cwd=None):
@@ -65,11 +74,16 @@ class InstallTest(unittest.TestCase):
     def test_layout_desktop_entry_icons_and_metainfo(self):
         program = self.installed("games", "grumbit")
         self.assertTrue(os.access(program, os.X_OK))
-        self.assertEqual(os.readlink(self.installed("bin", "grumbit")), "../games/grumbit")
+        self.assertNotIn(b".debug_info", run_bytes("objdump", "-h", program), "the installed program is stripped")
+        self.assertFalse(os.path.lexists(self.installed("bin", "grumbit")), "the program is in games/ only")
         data = self.installed("share", "games", "grumbit")
         for relative in ("scenes/level1.scene", "fonts/FreeUniversal-Bold.ttf", "images/menuBG.png",
                          "cfg/grumbit.cfg", "cfg/settings.xml"):
             self.assertTrue(os.path.isfile(os.path.join(data, relative)), relative)
+        # The font stays the font package's, under its own licence.
+        self.assertEqual(os.readlink(os.path.join(data, "fonts", "FreeUniversal-Bold.ttf")),
+                         "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf")
+        self.assertEqual(os.listdir(os.path.join(data, "fonts")), ["FreeUniversal-Bold.ttf"])
         source = os.environ["GRUMBIT_SOURCE_DIR"]
         with open(os.path.join(source, "data", "cfg", "settings.xml")) as shipped, \
                 open(os.path.join(data, "cfg", "settings.xml")) as installed:
@@ -79,14 +93,26 @@ class InstallTest(unittest.TestCase):
         for size in ICON_SIZES:
             icon = self.installed("share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "grumbit.png")
             self.assertEqual(run("identify", "-format", "%w %h", icon), "%d %d" % (size, size))
-        run("desktop-file-validate", self.installed("share", "applications", APP_ID + ".desktop"))
+        entry = self.installed("share", "applications", APP_ID + ".desktop")
+        run("desktop-file-validate", entry)
+        with open(entry) as stream:
+            self.assertIn("StartupWMClass=grumbit\n", stream.read())
+        manual = re.sub(".\b", "", run("man", "--warnings", "-l", "-Tutf8",
+                                       self.installed("share", "man", "man6", "grumbit.6")))
+        for section in ("SYNOPSIS", "OPTIONS", "FILES", "ENVIRONMENT", "EXIT STATUS"):
+            self.assertIn(section, manual)
         run("appstreamcli", "validate", "--no-net", "--strict",
             self.installed("share", "metainfo", APP_ID + ".metainfo.xml"))
 
     def test_runs_from_another_directory_with_settings_and_screenshots_in_the_xdg_folders(self):
         home, env = self.player("first-run")
-        with Game(program=self.installed("bin", "grumbit"), env=env) as game:
+        with Game(program=self.installed("games", "grumbit"), env=env) as game:
             self.wait_menu(game)
+            # The desktop ties the window to its launcher by the class, and shows its icons.
+            self.assertEqual(game.window_property("WM_CLASS"), '"grumbit", "grumbit"')
+            icons = game.window_property("_NET_WM_ICON")
+            for size in ICON_SIZES:
+                self.assertIn("Icon (%d x %d)" % (size, size), icons)
             game.key("F12")
             line = game.wait_log("Screenshot saved to ")
             picture = line.split("Screenshot saved to ", 1)[1]
@@ -103,7 +129,7 @@ class InstallTest(unittest.TestCase):
     def test_files_the_player_names_are_relative_to_the_working_directory(self):
         home, env = self.player("own-files")
         files = {"my.cfg": "width=640\nheight=480\nsettings=saves/mine.xml\n", "saves/.keep": ""}
-        with Game(args=["--configfile", "my.cfg"], program=self.installed("bin", "grumbit"), env=env,
+        with Game(args=["--configfile", "my.cfg"], program=self.installed("games", "grumbit"), env=env,
                   files=files) as game:
             game.wait_window()
             self.assertEqual(game.wait_window_size(640, 480), (640, 480))
@@ -118,16 +144,41 @@ class InstallTest(unittest.TestCase):
         run("cpack", "-G", "DEB", "--config", os.path.join(build_dir(), "CPackConfig.cmake"), "-B", output)
         [package] = glob.glob(os.path.join(output, "*.deb"))
         contents = run("dpkg-deb", "--contents", package)
-        for path in ("./usr/games/grumbit", "./usr/bin/grumbit -> ../games/grumbit",
+        self.assertNotIn("./usr/bin/", contents)
+        self.assertIn("./usr/share/games/grumbit/fonts/FreeUniversal-Bold.ttf -> "
+                      "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf", contents)
+        for path in ("./usr/games/grumbit", "./usr/share/man/man6/grumbit.6",
                      "./usr/share/games/grumbit/scenes/level1.scene", "./usr/share/games/grumbit/cfg/settings.xml",
                      "./usr/share/applications/%s.desktop" % APP_ID, "./usr/share/metainfo/%s.metainfo.xml" % APP_ID,
                      "./usr/share/icons/hicolor/256x256/apps/grumbit.png"):
             self.assertIn(path, contents)
         depends = run("dpkg-deb", "--field", package, "Depends")
-        for library in ("libglfw3", "libglew", "libopenal1", "libalut0", "libfreetype6", "libfreeimage3", "libstb0",
+        for library in ("fonts-freefont-ttf", "libglfw3", "libglew", "libopenal1", "libalut0", "libfreetype6", "libfreeimage3", "libstb0",
                         "libboost-serialization", "libboost-program-options", "libboost-thread", "libbullet", "libc6"):
             self.assertIn(library, depends)
         self.assertEqual(run("dpkg-deb", "--field", package, "Section").strip(), "games")
+
+    def test_a_configuration_folder_that_cannot_be_made_is_named_with_its_cause(self):
+        home, env = self.player("blocked")
+        blocker = os.path.join(home, "config")
+        with open(blocker, "w") as stream:  # a file where the folder should be (root ignores permissions)
+            stream.write("not a folder\n")
+        with Game(program=self.installed("games", "grumbit"), env=env) as game:
+            self.wait_menu(game)
+            self.assertIn("[ERROR]     Couldn't create %s/grumbit/settings.xml: Not a directory\n" % blocker,
+                          game.stderr())
+            self.assertEqual(game.terminate(), 0)
+
+    def test_uninstall_removes_everything_installed(self):
+        prefix = os.path.join(self.scratch, "removed")
+        manifest = os.path.join(build_dir(), "install_manifest.txt")
+        run("cmake", "--install", build_dir(), "--prefix", prefix)
+        with open(manifest) as stream:
+            self.assertTrue(all(line.startswith(prefix) for line in stream.read().split()))
+        run("cmake", "--build", build_dir(), "--target", "uninstall")
+        left = [os.path.join(folder, name) for folder, _, names in os.walk(prefix) for name in names]
+        self.assertEqual(left, [])
+        self.assertFalse(os.path.exists(os.path.join(prefix, "share", "games", "grumbit")))
 
 
 if __name__ == "__main__":

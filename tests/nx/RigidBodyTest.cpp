@@ -104,6 +104,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ThinDrop{"LongFramesFromTwoMetres", 2.0f, {2.0f, 2.0f, 2.0f}}),
     [](const ::testing::TestParamInfo<ThinDrop>& info) { return std::string(info.param.name); });
 
+struct SunkPlacement {
+    const char* name;
+    float thickness; // of the body (m)
+    float inside;    // how much of its thickness starts below the floor
+    bool hull;       // a hull cooked in world space, else a box placed by its pose
+};
+
+void PrintTo(const SunkPlacement& c, std::ostream* out) { *out << c.name; }
+
+class SunkBody : public RigidBody, public ::testing::WithParamInterface<SunkPlacement> {};
+
+// A body placed partly inside the ground, however deep, as a meal modelled a little too low is: it
+// comes to rest on the floor; its contacts never push it on through, to fall for ever. The floor is
+// made after the body, as a level may make them.
+TEST_P(SunkBody, ComesToRestOnTheFloor) {
+    const SunkPlacement& c = GetParam();
+    const float bottom = -c.thickness * c.inside, half = c.thickness / 2;
+    NxActor* body = c.hull ? addHull(boxCorners(0.31f, 0.37f, bottom, 0.41f, 0.45f, bottom + c.thickness), 3)
+                           : addDynamicBox({0.36f, 0.41f, bottom + half}, {0.05f, 0.04f, half}, 3);
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    const NxVec3 placed = c.hull ? NxVec3(0.36f, 0.41f, bottom + half) : NxVec3(0, 0, 0);
+    auto centre = [&] { return c.hull ? body->getGlobalPose() * placed : body->getGlobalPosition(); };
+    float lowest = 1e9f;
+    for (int i = 0; i < 120; ++i) {
+        scene->simulate(kMoveSeconds);
+        lowest = std::min(lowest, centre().z);
+    }
+    EXPECT_GT(lowest, -c.thickness) << "sank into the floor";
+    EXPECT_NEAR(centre().z, half, 2e-3f) << "rests on the floor";
+    EXPECT_NEAR(centre().x, 0.36f, 0.01f);
+    EXPECT_NEAR(centre().y, 0.41f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, SunkBody,
+    ::testing::Values(SunkPlacement{"ThinHullAQuarterInside", 0.01f, 0.25f, true},
+                      SunkPlacement{"ThinHullMostlyInside", 0.01f, 0.8f, true},
+                      SunkPlacement{"ThinHullAllButItsTopInside", 0.01f, 0.95f, true},
+                      SunkPlacement{"HullHalfInside", 0.04f, 0.5f, true},
+                      SunkPlacement{"HullMostlyInside", 0.1f, 0.9f, true},
+                      SunkPlacement{"BoxMostlyInside", 0.04f, 0.6f, false},
+                      SunkPlacement{"BoxAllButItsTopInside", 0.04f, 0.99f, false}),
+    [](const ::testing::TestParamInfo<SunkPlacement>& info) { return std::string(info.param.name); });
+
+TEST_F(RigidBody, BodyPlacedAboveTheFloorIsNotLiftedButFalls) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    NxActor* box = addDynamicBox({0.36f, 0.41f, 0.3f}, {0.05f, 0.04f, 0.02f}, 3);
+    scene->simulate(kMoveSeconds);
+    EXPECT_LT(box->getGlobalPosition().z, 0.3f);
+    simulateSeconds(2);
+    EXPECT_NEAR(box->getGlobalPosition().z, 0.02f, 2e-3f);
+}
+
 TEST_F(RigidBody, BoxTippedOntoAnEdgeFallsFlatInsteadOfFallingAsleepTilted) {
     addMesh(gridFloor(-5, -5, 5, 5, 0, 0.5f));
     NxBoxShapeDesc shape;

@@ -158,3 +158,30 @@ TEST(CreatureTest, LookAheadTiltsTheCameraJustBelowTheHorizonAtEverySize) {
 }
 
 } // namespace
+
+// The meter counts the bodies still to eat by the growth rule itself: seven from a fresh step, one fewer
+// per body, and what a group added counts too.
+TEST(CreatureTest, MealsToGrowCountDownToTheNextStep) {
+    Creature creature;
+    EXPECT_EQ(creature.mealsToGrow(), 7);
+    EXPECT_FLOAT_EQ(creature.growthShare(), 0.0f);
+    for (int eaten = 1; eaten < 7; ++eaten) {
+        ASSERT_EQ(creature.addGrowth(Creature::kBodyMeal), 0);
+        EXPECT_EQ(creature.mealsToGrow(), 7 - eaten) << "after " << eaten << " bodies";
+        EXPECT_NEAR(creature.growthShare(), eaten * 0.165f, 1e-4f);
+    }
+    EXPECT_EQ(creature.addGrowth(Creature::kBodyMeal), 1) << "the seventh body grows the creature";
+    EXPECT_EQ(creature.mealsToGrow(), 7);
+
+    Creature fed;
+    fed.addGrowth(3.0f); // a group of value 3: 0.9 points, close to three bodies
+    EXPECT_EQ(fed.mealsToGrow(), 4);
+}
+
+TEST(CreatureTest, BodiesNeedABiggerCreatureGroupsOneAsBig) {
+    Creature creature; // size 0.1
+    EXPECT_TRUE(creature.canEatBody(0.099f));
+    EXPECT_FALSE(creature.canEatBody(0.1f)) << "equal is not bigger";
+    EXPECT_TRUE(creature.canEatGroup(0.1f));
+    EXPECT_FALSE(creature.canEatGroup(0.101f));
+}

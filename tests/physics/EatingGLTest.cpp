@@ -2,15 +2,20 @@
 // a small scene (the staged meadow and meal models, cooked by their collision models) and the hit
 // report eats, refuses, or shows the win screen.
 #include "MeadowGLTest.h"
+#include "scenegraph/OffscreenTarget.h"
 
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
+#include "hud/MealFeedback.h"
+#include "loader/MaterialLoader.h"
 #include "nx/NxActor.h"
 #include "nx/NxScene.h"
 #include "nx/NxShape.h"
 #include "physics/ControllerFloorHit.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
+#include "scenegraph/SGCamera.h"
+#include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGFBO.h"
 #include "sound/SoundManager.h"
 #include "support/OwnProcess.h"
@@ -21,6 +26,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <string>
 
 using vex::game::GameManager;
@@ -207,3 +214,77 @@ TEST_F(EatingGLTest, EatingABodyOfAnotherKindEndsTheGame) {
 }
 
 } // namespace
+
+// What the player sees of the rule: a meal the creature can eat now is drawn with the cue, one it cannot
+// eat yet exactly as without it, and a growth step changes which is which.
+TEST_F(EatingGLTest, MealsTheCreatureCanEatNowCarryTheCueOthersDoNot) {
+    constexpr int kSize = 96;
+    auto& camera = vex::scenegraph::SGCamera::instance();
+    auto& renderer = vex::scenegraph::SGFBO::instance();
+    SGCollisionModel* small = meal(0.05f, -1.8f);
+    SGCollisionModel* large = meal(0.12f, -1.8f, 0.12f);
+    std::vector<unsigned> programs;
+    vex::loader::MaterialLoader::instance().collectPrograms(programs);
+    vex::scenegraph::SGDirectionalLight sun;
+    sun.setPosition(1, -2, 4);
+    sun.setTarget({0, -1.8f, 0});
+    sun.setColour(1, 1, 1, 1);
+    for (unsigned program : programs) {
+        camera.registerProgram(program);
+        sun.addProgram(program);
+    }
+    sun.init();
+    sun.updateTransformation();
+    camera.setViewVolume(glm::radians(15.0f), 0.01f, 20.0f, 1.0f);
+    camera.setProjection(glm::perspective(glm::radians(30.0f), 1.0f, 0.01f, 20.0f));
+    camera.setView(glm::lookAt(glm::vec3(0, -2.1f, 0.25f), glm::vec3(0, -1.8f, 0.0f), glm::vec3(0, 0, 1)));
+    camera.updateMatrices();
+    renderer.initShadowMap();
+    renderer.beginShadowPass(); // a clear map: everything is lit
+    renderer.endShadowPass();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+
+    // The meal drawn as the level draws it, or as its mesh alone, which knows nothing of the cue.
+    auto picture = [&](SGCollisionModel* meal, bool asLevel) {
+        vex::testing::OffscreenTarget target(kSize);
+        if (asLevel) meal->draw(1);
+        else meal->SGMesh::draw(1);
+        return target.pixels();
+    };
+    auto differing = [&](SGCollisionModel* meal) {
+        const std::vector<unsigned char> plain = picture(meal, false), drawn = picture(meal, true);
+        int count = 0, lit = 0;
+        for (size_t i = 0; i < plain.size(); i += 4) {
+            if (plain[i] || plain[i + 1] || plain[i + 2]) ++lit;
+            if (plain[i] != drawn[i] || plain[i + 1] != drawn[i + 1] || plain[i + 2] != drawn[i + 2]) ++count;
+        }
+        EXPECT_GT(lit, 200) << "the meal is in the picture";
+        return count;
+    };
+    EXPECT_GT(differing(small), 100) << "the creature (0.1) can eat the 0.05 donut";
+    EXPECT_EQ(differing(large), 0) << "the 0.12 donut is too big and looks as it always did";
+    // Two growth steps at once: 0.1 x 1.3 = 0.13, and the large donut is a meal now too.
+    SGActor::instance().scaleBy(1.3f);
+    EXPECT_GT(differing(large), 100);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// The eating rules report their meals to the HUD: where a body was eaten, and the growth step.
+TEST_F(EatingGLTest, AnEatenBodyPopsWhereItStoodAndGrowingIsAMoment) {
+    SGCollisionModel* donut = meal(0.05f, -1.8f);
+    const glm::vec3 where = donut->centre();
+    EXPECT_NEAR(where.x, 0.0f, 0.01f);
+    EXPECT_NEAR(where.y, -1.8f, 0.01f);
+    testing::internal::CaptureStderr();
+    walk(90);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(donut->isDisabled());
+    const auto& feedback = vex::hud::MealFeedback::instance();
+    ASSERT_EQ(feedback.pops().size(), 1u);
+    EXPECT_EQ(feedback.pops()[0].kind, vex::hud::MealFeedback::PopKind::Body);
+    EXPECT_NEAR(feedback.pops()[0].place.y, where.y, 0.02f);
+    EXPECT_EQ(feedback.growthLeft(), 0.0f) << "one body does not grow the creature";
+    for (int meal = 0; meal < 6; ++meal) SGActor::instance().grow(vex::scenegraph::Creature::kBodyMeal);
+    EXPECT_GT(feedback.growthLeft(), 0.0f);
+}

@@ -89,6 +89,30 @@ INSTANTIATE_TEST_SUITE_P(Keys, SGActorGLTest,
                                            SteerCase{"ForwardTurnThenBackward", 1, -50, 1.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A crate cooked as level1 cooks its pushable bodies, in the creature's way: walking into it shoves
+// it ahead at the creature's pace, the creature never gets into it, and the drawn crate goes with it.
+TEST_F(SGActorGLTest, ShovesACrateAheadAndNeverPassesIt) {
+    testing::internal::CaptureStderr();
+    SGCollisionModel* crate = place("crate", glm::translate(glm::mat4(1.0f), {0.0f, -1.7f, 0.02f}), SGCollisionModel::kPushable);
+    crate->init();
+    testing::internal::GetCapturedStderr();
+    auto crateCentre = [&] {
+        crate->update(kFrame);
+        return glm::vec3(*crate->getWorldTransformation() * glm::vec4(0, 0, 0.05f, 1));
+    };
+    hold(1, 0);
+    const glm::vec3 crateStart = crateCentre(), start = bodyPosition();
+    for (int i = 0; i < 120; ++i) {
+        hold(kFrame, 0.5f);
+        const glm::vec3 body = bodyPosition(), centre = crateCentre();
+        ASSERT_GT(centre.y - body.y, 0.05f + 0.0405f) << "frame " << i << ": the crate's near face stays ahead of the head";
+    }
+    const glm::vec3 end = crateCentre();
+    EXPECT_NEAR(bodyPosition().y - start.y, 1.0f, 0.03f) << "walked on at its speed";
+    EXPECT_GT(end.y - crateStart.y, 0.7f) << "shoved along";
+    EXPECT_NEAR(end.x, crateStart.x, 0.02f);
+}
+
 // Plain nodes stand in for the body and a segment, where only their matrices matter; the level's
 // growth sound plays on OpenAL's null device.
 class SGActorNodesTest : public ::testing::Test {

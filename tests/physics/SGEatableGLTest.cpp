@@ -1,6 +1,8 @@
 // An eatable group in the scene graph: it hands updates and draws on to its subtree until the creature
 // reaches it, then plays "eating", makes the creature grow by its value and leaves its subtree alone.
 // Plain nodes stand in for the creature's body and the meal; the sounds play on OpenAL's null device.
+#include "hud/MealCue.h"
+#include "hud/MealFeedback.h"
 #include "physics/SGActor.h"
 #include "physics/SGEatable.h"
 #include "sound/SoundManager.h"
@@ -77,5 +79,51 @@ TEST_P(SGEatableNodesTest, EatenOnceReachedThenLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Creature, SGEatableNodesTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Beside" : "AtTheOrigin"; });
+
+// Remembers the cue its draw was given.
+class CueNode : public SGObject {
+public:
+    void draw(int) override { cue = vex::hud::MealCue::instance().drawn(); }
+    float cue = -1.0f;
+};
+
+// A group carries the cue over its whole subtree once its value is reached, and says when it is eaten.
+TEST(SGEatableCueTest, TheCueShowsOnceTheValueIsReachedAndEatingIsReported) {
+    vex::testing::ScopedWorkDir work;
+    work.copyFromGame("sounds");
+    testing::internal::CaptureStderr();
+    SoundManager::instance().loadSound("eating", "eat.wav");
+    SGActor& actor = SGActor::instance();
+    actor.addChild(new SGObject()); // the body, at the origin
+    SGEatable meal;
+    auto* inside = new CueNode();
+    meal.addChild(inside);
+    meal.setValue(0.5f);
+    meal.setTransformation(glm::translate(glm::mat4(1.0f), glm::vec3(2, 3, 0)));
+    meal.init();
+
+    actor.size = 0.45f;
+    meal.draw(1);
+    EXPECT_EQ(inside->cue, 0.0f) << "too small for it yet";
+    actor.size = 0.5f;
+    meal.draw(1);
+    EXPECT_GE(inside->cue, vex::hud::MealCue::kLow);
+    EXPECT_EQ(vex::hud::MealCue::instance().drawn(), 0.0f) << "nothing after the group keeps the cue";
+    EXPECT_EQ(meal.place(), glm::vec3(2, 3, 0));
+
+    const auto& feedback = vex::hud::MealFeedback::instance();
+    meal.update(0.016f);
+    EXPECT_TRUE(feedback.pops().empty()) << "still out of reach";
+    actor.getChildren().front()->setTransformation(glm::translate(glm::mat4(1.0f), glm::vec3(2.2f, 3, 0)));
+    meal.update(0.016f);
+    ASSERT_TRUE(meal.isEaten());
+    ASSERT_EQ(feedback.pops().size(), 1u);
+    EXPECT_EQ(feedback.pops()[0].kind, vex::hud::MealFeedback::PopKind::Group);
+    EXPECT_EQ(feedback.pops()[0].place, glm::vec3(2, 3, 0));
+    EXPECT_GT(feedback.groupLineLeft(), 0.0f) << "a group that vanishes says so";
+    EXPECT_FALSE(meal.edibleNow());
+    meal.cleanup();
+    testing::internal::GetCapturedStderr();
+}
 
 } // namespace

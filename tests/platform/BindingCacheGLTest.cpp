@@ -211,3 +211,58 @@ TEST_F(BindingCacheGLTest, UniformsAreSentOncePerProgramUntilTheyChange) {
 }
 
 } // namespace
+
+// glEnable and glDisable of the kept capabilities reach GL once per change with the cache on, and every
+// time with it off (the repeats counted as redundant); the cache answers isEnabled without asking GL.
+TEST_F(BindingCacheGLTest, RepeatedEnablesReachGLOnceAndOffEveryTime) {
+    for (GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL}) {
+        SCOPED_TRACE(capability);
+        for (bool enabled : {true, false}) {
+            cache.enabled = enabled;
+            const BindingCache::Counts before = cache.counts();
+            cache.enable(capability);
+            cache.enable(capability);
+            cache.setEnabled(capability, true);
+            EXPECT_TRUE(glIsEnabled(capability));
+            EXPECT_TRUE(cache.isEnabled(capability));
+            cache.disable(capability);
+            EXPECT_FALSE(glIsEnabled(capability));
+            EXPECT_FALSE(cache.isEnabled(capability));
+            cache.enable(capability);
+            EXPECT_TRUE(glIsEnabled(capability));
+            const BindingCache::Counts& after = cache.counts();
+            constexpr auto kind = BindingCache::Capability;
+            EXPECT_EQ(after.requests[kind] - before.requests[kind], 5u);
+            // On: the first enable (if it changed anything), the disable and the enable again; off: all five.
+            EXPECT_EQ(after.calls[kind] - before.calls[kind], enabled ? 3u : 5u);
+            EXPECT_EQ(after.redundant[kind] - before.redundant[kind], enabled ? 0u : 2u);
+            EXPECT_EQ(after.stale[kind] - before.stale[kind], 0u);
+            cache.disable(capability);
+        }
+    }
+}
+
+TEST_F(BindingCacheGLTest, VerifyingFindsAnEnableBehindTheCachesBackAndResyncReadsIt) {
+    glEnable(GL_BLEND);
+    EXPECT_FALSE(cache.isEnabled(GL_BLEND)) << "the cache believes what it was told";
+    const BindingCache::Counts before = cache.counts();
+    cache.disable(GL_BLEND); // believed off: skipped, although GL blends
+    EXPECT_EQ(cache.counts().stale[BindingCache::Capability] - before.stale[BindingCache::Capability], 1u);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    cache.resync();
+    EXPECT_TRUE(cache.isEnabled(GL_BLEND));
+    cache.disable(GL_BLEND);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+// A capability the cache does not keep (texturing is per unit) reaches GL on every request.
+TEST_F(BindingCacheGLTest, OtherCapabilitiesPassThrough) {
+    const BindingCache::Counts before = cache.counts();
+    cache.enable(GL_TEXTURE_2D);
+    cache.enable(GL_TEXTURE_2D);
+    EXPECT_TRUE(cache.isEnabled(GL_TEXTURE_2D));
+    cache.disable(GL_TEXTURE_2D);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(cache.isEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(cache.counts().calls[BindingCache::Capability] - before.calls[BindingCache::Capability], 3u);
+}

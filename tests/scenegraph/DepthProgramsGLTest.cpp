@@ -1,5 +1,6 @@
 // The game's shadow-map and outline programs drawing real depth with the matrices of a light and the camera.
 #include "core/GameManager.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/ShaderLoader.h"
@@ -38,9 +39,9 @@ public:
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         glViewport(0, 0, kSize, kSize);
-        glEnable(GL_DEPTH_TEST);
+        vex::platform::BindingCache::instance().enable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
+        vex::platform::BindingCache::instance().disable(GL_CULL_FACE);
         glClearDepth(1.0);
         glClear(GL_DEPTH_BUFFER_BIT);
     }

@@ -1,9 +1,11 @@
 // The renderer against a real context: target sizes, polygon modes, glyph textures and text drawing.
 #include "core/GameManager.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/GlyphRasteriser.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
+#include "scenegraph/ShaderLoader.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -44,9 +46,9 @@ protected:
         return value;
     }
     static GLenum framebufferStatus(unsigned int framebuffer) {
-        SGFBO::instance().bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        SGFBO::instance().bindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return status;
     }
     static std::vector<unsigned char> glyphAlpha(char character, int cell) {
@@ -65,10 +67,10 @@ protected:
         fbo.initShadowMap();
         fbo.initDepthBuffer();
         vex::scenegraph::SGCamera::instance().setViewVolume(0.5f, 0.1f, 100.0f,
-                                                            static_cast<float>(fbo.width) / fbo.height);
-        glEnable(GL_DEPTH_TEST);
+                                                            static_cast<float>(fbo.width()) / fbo.height());
+        vex::platform::BindingCache::instance().enable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
+        vex::platform::BindingCache::instance().enable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
 
@@ -117,17 +119,17 @@ protected:
         unsigned int target = 0, targetTexture = 0;
         glGenTextures(1, &targetTexture);
         glBindTexture(GL_TEXTURE_2D, targetTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fbo.width, fbo.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fbo.width(), fbo.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
-        fbo.genFramebuffers(1, &target);
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, target);
-        fbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+        glGenFramebuffers(1, &target);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
         fbo.presentFrame();
-        std::vector<unsigned char> pixels(fbo.width * fbo.height * 4);
+        std::vector<unsigned char> pixels(fbo.width() * fbo.height() * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, fbo.width, fbo.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        fbo.deleteFramebuffers(1, &target);
+        glReadPixels(0, 0, fbo.width(), fbo.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &target);
         glDeleteTextures(1, &targetTexture);
         return pixels;
     }
@@ -148,27 +150,27 @@ TEST_F(SGFBOGLTest, TargetsFollowTheWindowSizeWhileTheShadowMapStays2000) {
         fbo.initFrameBuffer();
         fbo.initShadowMap();
         fbo.initDepthBuffer();
-        EXPECT_EQ(fbo.width, row.width);
-        EXPECT_EQ(fbo.height, row.height);
-        EXPECT_EQ(textureSize(fbo.colorTexture, GL_TEXTURE_WIDTH), row.width);
-        EXPECT_EQ(textureSize(fbo.colorTexture, GL_TEXTURE_HEIGHT), row.height);
-        EXPECT_EQ(textureSize(fbo.depthTexture, GL_TEXTURE_WIDTH), row.width);
-        EXPECT_EQ(textureSize(fbo.depthTexture, GL_TEXTURE_HEIGHT), row.height);
+        EXPECT_EQ(fbo.width(), row.width);
+        EXPECT_EQ(fbo.height(), row.height);
+        EXPECT_EQ(textureSize(fbo.targets().colorTexture(), GL_TEXTURE_WIDTH), row.width);
+        EXPECT_EQ(textureSize(fbo.targets().colorTexture(), GL_TEXTURE_HEIGHT), row.height);
+        EXPECT_EQ(textureSize(fbo.targets().depthTexture(), GL_TEXTURE_WIDTH), row.width);
+        EXPECT_EQ(textureSize(fbo.targets().depthTexture(), GL_TEXTURE_HEIGHT), row.height);
         int renderWidth = 0, renderHeight = 0;
-        fbo.bindRenderbuffer(GL_RENDERBUFFER, fbo.depthRenderBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, fbo.targets().depthRenderBuffer());
         glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &renderWidth);
         glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &renderHeight);
-        fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
         EXPECT_EQ(renderWidth, row.width);
         EXPECT_EQ(renderHeight, row.height);
-        EXPECT_EQ(textureSize(fbo.shadowTexture, GL_TEXTURE_WIDTH), 2000);
-        EXPECT_EQ(textureSize(fbo.shadowTexture, GL_TEXTURE_HEIGHT), 2000);
-        EXPECT_EQ(framebufferStatus(fbo.frameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        EXPECT_EQ(framebufferStatus(fbo.shadowFrameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        EXPECT_EQ(framebufferStatus(fbo.depthFrameBuffer), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(textureSize(fbo.targets().shadowTexture(), GL_TEXTURE_WIDTH), 2000);
+        EXPECT_EQ(textureSize(fbo.targets().shadowTexture(), GL_TEXTURE_HEIGHT), 2000);
+        EXPECT_EQ(framebufferStatus(fbo.targets().colorFrameBuffer()), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(framebufferStatus(fbo.targets().shadowFrameBuffer()), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_EQ(framebufferStatus(fbo.targets().depthFrameBuffer()), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         fbo.release();
-        EXPECT_FALSE(glIsTexture(fbo.colorTexture));
-        EXPECT_FALSE(glIsFramebuffer(fbo.frameBuffer));
+        EXPECT_FALSE(glIsTexture(fbo.targets().colorTexture()));
+        EXPECT_FALSE(glIsFramebuffer(fbo.targets().colorFrameBuffer()));
         EXPECT_FALSE(glIsBuffer(fbo.screenQuad().vertexBuffer()));
     }
 }
@@ -201,24 +203,24 @@ TEST_F(SGFBOGLTest, ShadowPassStartsOnAWhollyClearMap) {
         for (const Pass& pass : test.passes) {
             fbo.beginShadowPass();
             if (pass.drawn.width > 0) {
-                glEnable(GL_SCISSOR_TEST);
+                vex::platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
                 glScissor(pass.drawn.x, pass.drawn.y, pass.drawn.width, pass.drawn.height);
                 glClearDepth(0.25);
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glClearDepth(1.0);
-                glDisable(GL_SCISSOR_TEST);
+                vex::platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
             }
             if (pass.declared) fbo.shadowPassDrawsWithin(pass.drawn);
             fbo.endShadowPass();
         }
         fbo.beginShadowPass();
         fbo.endShadowPass();
-        glBindTexture(GL_TEXTURE_2D, fbo.shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, fbo.targets().shadowTexture());
         glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<long>(depth.size()));
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    vex::platform::BindingCache::instance().disable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
@@ -236,10 +238,14 @@ TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fbo.screenQuad().indexBuffer());
     glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof(indices), indices);
     for (unsigned int i = 0; i < 4; ++i) EXPECT_EQ(indices[i], i);
-    EXPECT_GE(fbo.toonVertex, 0);
-    EXPECT_GE(fbo.overlayTextureVertex, 0);
-    EXPECT_GE(fbo.fboTexLocation, 0);
-    EXPECT_GE(fbo.zNearLocation, 0);
+    // The programs the screen passes draw the quad with take its corners and their texture coordinates.
+    auto& shaders = vex::loader::ShaderLoader::instance();
+    const unsigned toon = shaders.getProgram("fboToonShader", "fboToonShader", "");
+    const unsigned overlay = shaders.getProgram("textureTransparent", "textureTransparent", "");
+    EXPECT_GE(glGetAttribLocation(toon, "vertex"), 0);
+    EXPECT_GE(glGetAttribLocation(overlay, "textureVertex"), 0);
+    EXPECT_GE(glGetUniformLocation(toon, "fboTex"), 0);
+    EXPECT_GE(glGetUniformLocation(toon, "zNear"), 0);
 }
 
 TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
@@ -253,7 +259,9 @@ TEST_F(SGFBOGLTest, WireframeDrawsTheScenePassesAsLines) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.wireframe ? "wireframe" : "filled");
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        fbo.options.wireframe = row.wireframe;
+        vex::DrawOptions options;
+        options.wireframe = row.wireframe;
+        fbo.setOptions(options);
         GLint modes[2] = {};
         fbo.beginDepthPass();
         glGetIntegerv(GL_POLYGON_MODE, modes);
@@ -310,34 +318,34 @@ TEST_F(SGFBOGLTest, TextAddedAgainAtItsPlaceLooksAsIfAddedOnce) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();
     fbo.initText();
-    glEnable(GL_BLEND);
+    vex::platform::BindingCache::instance().enable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // A refusal added on every contact: blended copies on one another would darken its soft edges.
     auto draw = [&](int copies) {
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
-        glViewport(0, 0, fbo.width, fbo.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.targets().colorFrameBuffer());
+        glViewport(0, 0, fbo.width(), fbo.height());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         fbo.clearTexts();
         for (int copy = 0; copy < copies; ++copy) fbo.addText("NO!", 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 1.0f, 4.0f);
         fbo.drawTexts();
-        std::vector<unsigned char> pixels(fbo.width * fbo.height * 3);
+        std::vector<unsigned char> pixels(fbo.width() * fbo.height() * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, fbo.width, fbo.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, fbo.width(), fbo.height(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return pixels;
     };
     const std::vector<unsigned char> once = draw(1);
     EXPECT_GT(std::count_if(once.begin(), once.end(), [](unsigned char c) { return c > 0; }), 0);
     EXPECT_EQ(draw(30), once);
-    glDisable(GL_BLEND);
+    vex::platform::BindingCache::instance().disable(GL_BLEND);
 }
 
 TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseDrawsPunctuationAndLeavesGapsForSpaces) {
     SGFBO& fbo = SGFBO::instance();
     fbo.initFrameBuffer();
     fbo.initText();
-    glEnable(GL_BLEND);
+    vex::platform::BindingCache::instance().enable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     // Draws the text into the colour target and returns the ink per glyph slot: the pen advances by 1.5
@@ -345,23 +353,23 @@ TEST_F(SGFBOGLTest, DrawTextsFoldsLowerCaseDrawsPunctuationAndLeavesGapsForSpace
     // is the ink right of the third slot.
     const float halfCell = 0.25f;
     auto draw = [&](const char* text) {
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
-        glViewport(0, 0, fbo.width, fbo.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.targets().colorFrameBuffer());
+        glViewport(0, 0, fbo.width(), fbo.height());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         fbo.clearTexts();
         fbo.addText(text, 0.0f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f / halfCell);
         fbo.drawTexts();
-        std::vector<unsigned char> pixels(fbo.width * fbo.height * 3);
+        std::vector<unsigned char> pixels(fbo.width() * fbo.height() * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, fbo.width, fbo.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, fbo.width(), fbo.height(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         std::vector<long> ink(4, 0);
-        for (int y = 0; y < fbo.height; ++y) {
-            for (int x = 0; x < fbo.width; ++x) {
-                const float ndc = 2.0f * (x + 0.5f) / fbo.width - 1.0f;
+        for (int y = 0; y < fbo.height(); ++y) {
+            for (int x = 0; x < fbo.width(); ++x) {
+                const float ndc = 2.0f * (x + 0.5f) / fbo.width() - 1.0f;
                 const float slot = (ndc - (-1.0f + halfCell)) / (1.5f * halfCell) + 0.5f;
-                ink[std::clamp(static_cast<int>(std::floor(slot)), 0, 3)] += pixels[(y * fbo.width + x) * 3];
+                ink[std::clamp(static_cast<int>(std::floor(slot)), 0, 3)] += pixels[(y * fbo.width() + x) * 3];
             }
         }
         return ink;
@@ -390,24 +398,24 @@ TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
     const std::vector<unsigned char> pixels = presentToPixels();
 
     auto at = [&](int x, int y) {
-        const unsigned char* p = &pixels[(y * fbo.width + x) * 4];
+        const unsigned char* p = &pixels[(y * fbo.width() + x) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     auto brightness = [&](int x, int y) {
         const auto p = at(x, y);
         return p[0] + p[1] + p[2];
     };
-    const int middleY = fbo.height / 2;
-    const auto panel = at(fbo.width / 4, middleY);
+    const int middleY = fbo.height() / 2;
+    const auto panel = at(fbo.width() / 4, middleY);
     EXPECT_GT(panel[0], 150) << "the panel stays red";
     EXPECT_LT(panel[2], 80);
-    const auto sky = at(fbo.width * 3 / 4, middleY);
+    const auto sky = at(fbo.width() * 3 / 4, middleY);
     EXPECT_GT(sky[2], 150) << "the far side keeps the clear colour";
     int darkestAtEdge = 3 * 255;
-    for (int x = fbo.width / 2 - 2; x <= fbo.width / 2 + 1; ++x) darkestAtEdge = std::min(darkestAtEdge, brightness(x, middleY));
+    for (int x = fbo.width() / 2 - 2; x <= fbo.width() / 2 + 1; ++x) darkestAtEdge = std::min(darkestAtEdge, brightness(x, middleY));
     EXPECT_LT(darkestAtEdge, 100) << "an ink line where the depth steps";
-    EXPECT_GT(brightness(fbo.width / 4, middleY + 20), 150) << "no ink inside the flat panel";
-    EXPECT_LT(brightness(fbo.width - 1, fbo.height - 1), brightness(fbo.width * 3 / 4, middleY))
+    EXPECT_GT(brightness(fbo.width() / 4, middleY + 20), 150) << "no ink inside the flat panel";
+    EXPECT_LT(brightness(fbo.width() - 1, fbo.height() - 1), brightness(fbo.width() * 3 / 4, middleY))
         << "the overlay darkens the corners";
     fbo.release();
 }
@@ -454,16 +462,16 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, targetTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    fbo.genFramebuffers(1, &target);
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, target);
-    fbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    vex::platform::BindingCache::instance().disable(GL_DEPTH_TEST);
+    vex::platform::BindingCache::instance().disable(GL_BLEND);
     auto& manager = vex::game::GameManager::instance();
     manager.useProgram(program);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, fbo.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(glGetUniformLocation(program, "fboDepthTex"), 1);
     glUniform1f(glGetUniformLocation(program, "zNear"), 0.1f);
@@ -480,11 +488,11 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     manager.useProgram(0);
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    fbo.deleteFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &target);
     glDeleteTextures(1, &targetTexture);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    vex::platform::BindingCache::instance().enable(GL_DEPTH_TEST);
+    vex::platform::BindingCache::instance().enable(GL_BLEND);
     return values;
 }
 
@@ -496,7 +504,7 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
     SGFBO& fbo = SGFBO::instance();
     setWindowSize(64, 48);
     initPresentPass();
-    const int width = fbo.width, height = fbo.height;
+    const int width = fbo.width(), height = fbo.height();
     // Tiles of three depths, some of them sloped, with odd sizes so that steps fall on every column and
     // row, the first and last ones included.
     std::vector<float> depth(width * height);
@@ -506,7 +514,7 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
             depth[y * width + x] = 0.90f + 0.04f * tile + (tile == 1 ? 0.0005f * x + 0.0003f * y : 0.0f);
         }
     }
-    glBindTexture(GL_TEXTURE_2D, fbo.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 
@@ -582,20 +590,20 @@ TEST_F(SGFBOGLTest, GlowLevelIsRebuiltFromEveryFrame) {
     // Presents the red panel on the left with the far right side cleared to the given colour.
     auto present = [&](float red, float green, float blue) {
         drawPanelScene();
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo.frameBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.targets().colorFrameBuffer());
         glClearColor(red, green, blue, 1.0f);
-        glScissor(fbo.width / 2 + 8, 0, fbo.width / 2 - 8, fbo.height);
-        glEnable(GL_SCISSOR_TEST);
+        glScissor(fbo.width() / 2 + 8, 0, fbo.width() / 2 - 8, fbo.height());
+        vex::platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        vex::platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         presentToPixels();
     };
     // The glow level's texel at a fraction of the width, half-way up.
     auto glowAt = [&](float across) {
-        const int columns = fbo.width >> SGFBO::kGlowLevel, rows = fbo.height >> SGFBO::kGlowLevel;
+        const int columns = fbo.width() >> SGFBO::kGlowLevel, rows = fbo.height() >> SGFBO::kGlowLevel;
         std::vector<unsigned char> level(columns * rows * 4);
-        glBindTexture(GL_TEXTURE_2D, fbo.colorTexture);
+        glBindTexture(GL_TEXTURE_2D, fbo.targets().colorTexture());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, SGFBO::kGlowLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -629,11 +637,8 @@ TEST_F(SGFBOGLTest, OverlayDrawnWhereItShowsMatchesTheWholeWindowQuad) {
         drawPanelScene();
         const std::vector<unsigned char> cover = presentToPixels();
 
-        const int pictureCorners = fbo.overlayCorners;
-        const std::vector<float> wholeWindow = vex::scenegraph::OverlayCover::triangles({{0, 0, 1, 1}}, 1, 1);
-        fbo.overlayCorners = 6;
-        vex::game::GameManager::instance().bindArrayBuffer(fbo.overlayBuffer);
-        glBufferData(GL_ARRAY_BUFFER, wholeWindow.size() * sizeof(float), wholeWindow.data(), GL_STATIC_DRAW);
+        const int pictureCorners = fbo.overlay().corners();
+        fbo.overlay().setCover(vex::scenegraph::OverlayCover::triangles({{0, 0, 1, 1}}, 1, 1));
         const std::vector<unsigned char> whole = presentToPixels();
 
         long differing = 0;

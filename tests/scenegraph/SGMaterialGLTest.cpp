@@ -119,7 +119,7 @@ TEST_F(SGMaterialGLTest, BindSetsTexturesUnitsAndValues) {
                     {full->ksMapLocation, 2, GL_TEXTURE_BINDING_2D, full->ksMap},
                     {full->bumpMapLocation, 3, GL_TEXTURE_BINDING_2D, full->bumpMap},
                     {full->cartoonMapLocation, 4, GL_TEXTURE_BINDING_1D, full->cartoonMap},
-                    {full->shadowMapLocation, 9, GL_TEXTURE_BINDING_2D, vex::scenegraph::SGFBO::instance().shadowTexture}};
+                    {full->shadowMapLocation, 9, GL_TEXTURE_BINDING_2D, vex::scenegraph::SGFBO::instance().targets().shadowTexture()}};
     EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE9);
     for (const auto& sampler : samplers) {
         SCOPED_TRACE(sampler.unit);

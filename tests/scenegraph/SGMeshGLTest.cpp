@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGGroup.h"
@@ -112,7 +113,7 @@ protected:
 
     void TearDown() override {
         target.reset();
-        glDisable(GL_CULL_FACE);
+        vex::platform::BindingCache::instance().disable(GL_CULL_FACE);
         GLTest::TearDown();
     }
 
@@ -158,7 +159,9 @@ protected:
 class SGMeshPathGLTest : public SGMeshGLTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(SGMeshPathGLTest, SharedModelUploadsOnceAndDrawsAtEachMesh) {
-    vex::scenegraph::SGFBO::instance().options.useVBO = GetParam();
+    vex::DrawOptions options;
+    options.useVBO = GetParam();
+    vex::scenegraph::SGFBO::instance().setOptions(options);
     SGModel* model = load("triangle");
     testing::internal::CaptureStderr();
     place(model, {-1.5f, 1.5f});
@@ -227,7 +230,9 @@ TEST_F(SGMeshGLTest, CullingSkipsAModelBehindTheCamera) {
     SGMesh* mesh = place(model, {0.0f}).front();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        vex::scenegraph::SGFBO::instance().options.frustumCulling = row.culling;
+        vex::DrawOptions options;
+        options.frustumCulling = row.culling;
+        vex::scenegraph::SGFBO::instance().setOptions(options);
         mesh->setTransformation(glm::translate(glm::mat4(1.0f), {0, 0, row.z}));
         GLuint query = 0;
         glGenQueries(1, &query);
@@ -242,7 +247,7 @@ TEST_F(SGMeshGLTest, CullingSkipsAModelBehindTheCamera) {
 }
 
 TEST_F(SGMeshGLTest, FrontSignKeepsTheWinding) {
-    glEnable(GL_CULL_FACE);
+    vex::platform::BindingCache::instance().enable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     // Written counter-clockwise towards the camera with normals: reversed, so its back faces the camera.

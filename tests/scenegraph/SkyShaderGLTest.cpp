@@ -1,5 +1,6 @@
 // The level's sky program: compiles with the names the renderer binds, paints the horizon colour and
 // stays behind whatever was drawn before it.
+#include "platform/BindingCache.h"
 #include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -30,9 +31,9 @@ TEST_F(SkyShaderGLTest, PaintsTheHorizonBehindTheLevel) {
 
     const int width = 320, height = 240;
     glViewport(0, 0, width, height);
-    glEnable(GL_DEPTH_TEST);
+    vex::platform::BindingCache::instance().enable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    vex::platform::BindingCache::instance().disable(GL_CULL_FACE);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

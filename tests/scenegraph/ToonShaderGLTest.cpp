@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
+#include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
 #include "scenegraph/SGFBO.h"
@@ -89,8 +90,8 @@ protected:
                                            const std::function<void()>& drawColours) {
         auto& game = GameManager::instance();
         auto& renderer = vex::scenegraph::SGFBO::instance();
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
+        vex::platform::BindingCache::instance().enable(GL_DEPTH_TEST);
+        vex::platform::BindingCache::instance().enable(GL_CULL_FACE);
         renderer.beginShadowPass();
         game.useProgram(game.shadowmapProgram);
         vex::scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
@@ -101,8 +102,8 @@ protected:
         vex::testing::OffscreenTarget picture(kSize);
         drawColours();
         std::vector<unsigned char> rgba = picture.pixels();
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
+        vex::platform::BindingCache::instance().disable(GL_CULL_FACE);
+        vex::platform::BindingCache::instance().disable(GL_DEPTH_TEST);
         return rgba;
     }
 

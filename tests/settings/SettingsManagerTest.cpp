@@ -9,8 +9,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -50,10 +53,11 @@ const std::vector<int> kNineKeys{87, 83, 65, 68, 32, 289, 293, 69, 81};
 const char* const kFooter = "</boost_serialization>\n\n";
 
 // The files beside the archive that a save made or left (its temporary ones), by path.
-std::vector<std::filesystem::path> besideTheArchive(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> besideTheArchive(const std::filesystem::path& folder,
+                                                    const std::string& prefix = "settings.xml.") {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("settings.xml.")) found.push_back(entry.path());
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
     return found;
 }
 
@@ -93,7 +97,7 @@ TEST_F(SettingsManagerTest, RoundTripWritesBothMapsInAscendingKeyOrder) {
                   pair("alpha", "first") + pair("zeta", "last &amp; &lt;least&gt;") + "<count>3</count>\n" +
                   pair("height", "-1") + pair("show mouse", "0") + pair("width", "1280") +
                   kFooter);
-    EXPECT_FALSE(std::filesystem::exists(copy + ".tmp"));
+    EXPECT_TRUE(besideTheArchive(scratch.path(), "copy.xml.").empty()) << "no temporary file left";
 }
 
 TEST_F(SettingsManagerTest, ShippedDefaultArchiveIsWhatSaveWrites) {
@@ -358,9 +362,9 @@ TEST_F(SettingsManagerTest, SaveIntoARemovedFolderMakesItAgainOrSaysTheSettingsA
     testing::internal::CaptureStderr();
     ASSERT_TRUE(settings.save(inFolder));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[DEBUG]     Saving settings to " + inFolder + "\n" +
-                                                          savedLines() + "[INFO]      Created the folder " +
+                                                          "[INFO]      Created the folder " +
                                                           (scratch.path() / "cfg").string() +
-                                                          " again for the settings\n");
+                                                          " again for the settings\n" + savedLines());
     scratch.write("file", "");
     const std::string underAFile = (scratch.path() / "file" / "settings.xml").string();
     testing::internal::CaptureStderr();
@@ -368,6 +372,68 @@ TEST_F(SettingsManagerTest, SaveIntoARemovedFolderMakesItAgainOrSaysTheSettingsA
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[DEBUG]     Saving settings to " + underAFile + "\n" +
                                                           savedLines() + "[ERROR]     Couldn't save settings to " +
                                                           underAFile + ", the settings of this run are lost\n");
+}
+
+// Two copies of the game running at once: this one loads the archive, the other saves its own changes
+// into it before this one ends. Neither copy's changes may be lost.
+struct TwoCopiesCase {
+    const char* name;
+    const char* atStart;       // the archive when this copy loads it; nullptr: none yet (a first run)
+    std::string otherSaves;    // what the other copy writes there meanwhile
+    int forwardKey;            // this copy's forward key at the end (it starts as W)
+    int width;                 // this copy's width at the end (it starts as the archive's)
+    std::vector<int> keys;     // the archive's keys after this copy ends
+    std::map<std::string, int> ints; // and its ints
+    bool mergeLogged;
+};
+
+std::string archiveWith(const std::vector<int>& codes, const std::vector<std::pair<std::string, int>>& ints) {
+    std::string text = std::string(kHeader) + keysElement(codes) + "<count>0</count>\n<count>" +
+                       std::to_string(ints.size()) + "</count>\n";
+    for (const auto& [name, value] : ints) text += pair(name, std::to_string(value));
+    return text + kFooter;
+}
+
+TEST_F(SettingsManagerTest, TwoCopiesRunningAtOnceKeepEachOthersChanges) {
+    const std::string start = archiveWith(kNineKeys, {{"height", 768}, {"width", 1024}});
+    const std::vector<int> otherKeys{87, 83, 'J', 68, 32, 289, 293, 69, 81}; // left moved to J
+    const TwoCopiesCase rows[] = {
+        {"different settings: both kept", start.c_str(),
+         archiveWith(otherKeys, {{"height", 600}, {"music volume", 40}, {"width", 1024}}), 'I', 1280,
+         {'I', 83, 'J', 68, 32, 289, 293, 69, 81}, {{"height", 600}, {"music volume", 40}, {"width", 1280}}, true},
+        {"the same setting: this copy's, which saved last", start.c_str(),
+         archiveWith({'K', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 800}}), 'I', 1280,
+         {'I', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 1280}}, false},
+        {"this copy changed nothing: the other's stay", start.c_str(),
+         archiveWith(otherKeys, {{"height", 768}, {"width", 800}}), 'W', 1024, otherKeys,
+         {{"height", 768}, {"width", 800}}, true},
+        {"first run of both", nullptr, archiveWith(otherKeys, {{"height", 768}, {"width", 1024}}), 'I', 1024,
+         {'I', 83, 'J', 68, 32, 289, 293, 69, 81},
+         {{"fullscreen", 0}, {"height", 768}, {"invert mouse", 0}, {"show mouse", 1}, {"width", 1024}}, true},
+        {"the other left a broken file: this copy's settings", start.c_str(), "<keys>broken", 'I', 1280,
+         {'I', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 1280}}, false},
+    };
+    for (const TwoCopiesCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(archive);
+        if (row.atStart) scratch.write("settings.xml", row.atStart);
+        SettingsManager& copy = SettingsManager::instance();
+        copy.load(archive);
+        copy.keys[SettingsManager::Forward] = row.forwardKey;
+        copy.setInt("width", row.width);
+        scratch.write("settings.xml", row.otherSaves);
+        ::testing::internal::CaptureStderr();
+        SettingsManager::cleanup();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("were changed by another copy of the game") != std::string::npos, row.mergeLogged) << log;
+
+        SettingsManager& next = SettingsManager::instance();
+        ASSERT_TRUE(next.load(archive));
+        EXPECT_EQ(std::vector<int>(next.keys, next.keys + SettingsManager::KeyCount), row.keys);
+        EXPECT_EQ(next.ints, row.ints);
+        next.fileName.clear();
+        SettingsManager::cleanup();
+    }
 }
 
 TEST(SettingsManagerLifecycle, CleanupWithoutAManagerDoesNothingAndWithoutAFileWritesNothing) {

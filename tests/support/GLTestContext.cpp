@@ -62,7 +62,7 @@ void GLTest::SetUp() {
         std::_Exit(1);
     }
     // The case before may have left things bound; a new binding cache believes nothing is, as in a new
-    // context. The renderer that holds the frame-buffer entry points is new as well.
+    // context.
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -74,7 +74,9 @@ void GLTest::SetUp() {
     glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    vex::scenegraph::SGFBO::instance().loadEntryPoints();
+    // The same for the capabilities the cache keeps: off, as in a new context.
+    for (GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL})
+        glDisable(capability);
 }
 
 void GLTest::TearDown() { EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR)); }

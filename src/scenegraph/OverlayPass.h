@@ -1,0 +1,31 @@
+// The transparent picture ("cake") drawn over every level frame, through "textureTransparent", only on
+// the triangles that cover where the picture is not clear (OverlayCover): its clear middle would be read
+// and discarded pixel by pixel.
+#pragma once
+
+#include <vector>
+
+namespace vex::scenegraph {
+
+class OverlayPass {
+public:
+    // Loads the picture and the program and lays the triangles over what the picture shows.
+    void init();
+    // Deletes the triangles' buffer.
+    void release();
+    // Draws the picture on its triangles over the bound frame buffer; blending tells the program whether
+    // GL blends what it draws.
+    void draw(bool blending);
+
+    // The triangles to draw the picture on: corner positions in window coordinates (-1..1), then their
+    // texture coordinates, two floats a corner each, as OverlayCover::triangles lays them out.
+    void setCover(const std::vector<float>& triangles);
+    int corners() const { return cornerCount; }
+
+private:
+    unsigned int texture = 0, program = 0, buffer = 0;
+    int textureLocation = -1, blendingLocation = -1, vertexLocation = -1, textureVertexLocation = -1;
+    int cornerCount = 0;
+};
+
+} // namespace vex::scenegraph

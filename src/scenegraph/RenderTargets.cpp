@@ -1,0 +1,128 @@
+#include "scenegraph/RenderTargets.h"
+
+#include "platform/BindingCache.h"
+
+#include <GL/glew.h>
+
+#include <utility>
+
+namespace vex::scenegraph {
+
+namespace {
+
+using platform::BindingCache;
+
+BindingCache& bindings() { return BindingCache::instance(); }
+
+void setClampedLinear(int minification) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+// A frame buffer with texture as its only (depth) attachment and no colour buffers.
+unsigned int makeDepthOnlyTarget(unsigned int texture) {
+    unsigned int target = 0;
+    glGenFramebuffers(1, &target);
+    bindings().bindFramebuffer(target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bindings().bindFramebuffer(0);
+    return target;
+}
+
+} // namespace
+
+void RenderTargets::initColorTarget(int width, int height) {
+    bindings().enable(GL_TEXTURE_2D);
+    glGenTextures(1, &colour);
+    bindings().bindTexture(0, GL_TEXTURE_2D, colour);
+    setClampedLinear(GL_LINEAR_MIPMAP_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
+    // Set after the empty upload: before it, the driver builds a mipmap chain of nothing, which costs
+    // more than the rest of the start-up's GL work. presentFrame rebuilds the chain every frame anyway.
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, 1);
+    // The toon pass reads the glow from this level and none below it: the smaller levels would cost a
+    // render pass each to rebuild every frame and never be seen.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlowLevel);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+
+    glGenFramebuffers(1, &frameBuffer);
+    bindings().bindFramebuffer(frameBuffer);
+    glGenRenderbuffers(1, &depthRender);
+    bindings().bindRenderbuffer(depthRender);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    bindings().bindRenderbuffer(0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRender);
+    bindings().bindFramebuffer(0);
+}
+
+void RenderTargets::initShadowMap() {
+    glGenTextures(1, &shadow);
+    bindings().bindTexture(0, GL_TEXTURE_2D, shadow);
+    setClampedLinear(GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+
+    shadowTarget = makeDepthOnlyTarget(shadow);
+    shadowDrawn = kWholeShadowMap; // a new texture holds nothing defined
+}
+
+void RenderTargets::initDepthTarget(int width, int height) {
+    glGenTextures(1, &depth);
+    bindings().bindTexture(0, GL_TEXTURE_2D, depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    setClampedLinear(GL_LINEAR);
+    // The toon pass gathers 2 x 2 texels at the window border too: clamped to the edge, the gathers read
+    // the edge texels there instead of the border colour, as the texel fetches around them clamp.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+
+    depthTarget = makeDepthOnlyTarget(depth);
+}
+
+void RenderTargets::release() {
+    if (depthTarget) {
+        bindings().deleteTextures(1, &depth);
+        bindings().bindFramebuffer(0);
+        glDeleteFramebuffers(1, &depthTarget);
+    }
+    if (shadowTarget) {
+        bindings().bindFramebuffer(0);
+        bindings().deleteTextures(1, &shadow);
+        glDeleteFramebuffers(1, &shadowTarget);
+    }
+    if (frameBuffer) {
+        bindings().deleteTextures(1, &colour);
+        bindings().bindFramebuffer(0);
+        bindings().bindRenderbuffer(0);
+        glDeleteRenderbuffers(1, &depthRender);
+        glDeleteFramebuffers(1, &frameBuffer);
+    }
+}
+
+// Clearing costs the software rasteriser in proportion to the texels cleared: 10 ms of CPU for the whole
+// map. The rest of the map still holds the clear value from an earlier frame.
+void RenderTargets::bindShadowMap() {
+    bindings().bindFramebuffer(shadowTarget);
+    const ShadowRegion drawn = std::exchange(shadowDrawn, kWholeShadowMap);
+    if (drawn.width <= 0 || drawn.height <= 0) return;
+    const bool part = !(drawn == kWholeShadowMap);
+    if (part) {
+        bindings().enable(GL_SCISSOR_TEST);
+        glScissor(drawn.x, drawn.y, drawn.width, drawn.height);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (part) bindings().disable(GL_SCISSOR_TEST);
+}
+
+} // namespace vex::scenegraph
