@@ -1,7 +1,7 @@
 // Reading a generated OBJ model of about one million triangles (positions, texture vertices, normals)
 // with the game's reader and with tinyobjloader in the same run: seconds, MB/s, the ratio, and the
 // peak memory each reader adds while it reads.
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "loader/GameModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "scenegraph/SGModel.h"
@@ -61,7 +61,7 @@ void writeModel(const std::string& path) {
 // The game's path: the whole file into memory, then the scanner and parser into a model.
 size_t readWithGame() {
     vex::scenegraph::SGModel model;
-    const vex::loader::FileText text(gModelPath, vex::FileKind::Model);
+    const vex::FileText text(gModelPath, vex::FileKind::Model);
     vex::loader::GameModelBuilder builder(model);
     vex::loader::ObjParser(text.view(), gModelPath, builder).parse();
     return model.subModels().at(0)->geometry.corners.size() / 3;

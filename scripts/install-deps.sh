@@ -17,7 +17,7 @@ xvfb xauth
 # To test: the unit and GL tests, the end-to-end scenarios, the benchmarks' peers, the fuzzers, the
 # install and packaging checks.
 TEST="
-python3 libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libassimp-dev
+python3 ccache libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libassimp-dev
 clang libclang-rt-14-dev
 xdotool x11-utils imagemagick sox
 desktop-file-utils appstream dpkg-dev debhelper lintian fakeroot man-db binutils

@@ -40,7 +40,6 @@ const Material kMaterials[] = {
     {"lv_leaves", {0.18f, 0.66f, 0.20f}, "toon"},
     {"lv_leaves_light", {0.45f, 0.80f, 0.18f}, "toon"},
     {"lv_rock", {0.62f, 0.62f, 0.68f}, "toon"},
-    {"lv_moss", {0.40f, 0.62f, 0.30f}, "toon"},
     {"lv_petal_red", {0.96f, 0.24f, 0.30f}, "toon"},
     {"lv_petal_pink", {0.98f, 0.52f, 0.78f}, "toon"},
     {"lv_petal_blue", {0.40f, 0.52f, 0.98f}, "toon"},
@@ -260,11 +259,8 @@ void pine(Mesh& mesh, float height) {
     }
 }
 
-void rock(Mesh& mesh, vec3 radii, float seed, bool mossy) {
+void rock(Mesh& mesh, vec3 radii, float seed) {
     ellipsoid(mesh, vec3(seed * 0.001f, 0, radii.z * 0.35f), radii, 8, 12, "lv_rock", 0.45f, -0.55f);
-    if (mossy)
-        ellipsoid(mesh, vec3(0, 0, radii.z * 1.12f), vec3(radii.x * 0.55f, radii.y * 0.55f, radii.z * 0.18f), 4, 10,
-                  "lv_moss");
 }
 
 void flower(Mesh& mesh, vec3 at, float height, const std::string& petals) {
@@ -355,6 +351,38 @@ void grassTufts(Mesh& mesh) {
     }
 }
 
+// Beyond the fences the rim rises to the skirt: tall tufts strewn over it and round bushes along its
+// top, so what the player sees past the field is meadow like the rest, never a bare green wall.
+void edgeGreenery(Mesh& mesh) {
+    int placed = 0;
+    for (int i = 0; placed < 180 && i < 8000; ++i) {
+        float x = (hashNoise(static_cast<float>(i), 2.7f, 4.1f) * 2.0f - 1.0f) * 4.35f;
+        float y = (hashNoise(static_cast<float>(i), 6.3f, 0.9f) * 2.0f - 1.0f) * 4.35f;
+        if (std::fmax(std::fabs(x), std::fabs(y)) < 3.65f) continue;
+        ++placed;
+        float height = 0.06f + 0.05f * hashNoise(x, y, 5.0f);
+        std::string material = i % 3 ? "lv_tuft" : "lv_tuft_light";
+        for (int leaf = 0; leaf < 3; ++leaf) {
+            float angle = 2.1f * static_cast<float>(leaf) + x * 7.0f;
+            vec3 lean(std::cos(angle) * 0.02f, std::sin(angle) * 0.02f, 0.0f);
+            vec3 base(x + lean.x * 0.6f, y + lean.y * 0.6f, groundHeight(x, y) - 0.01f);
+            blade(mesh, base, base + lean + vec3(0, 0, height), 0.012f, material);
+        }
+    }
+    const int bushes = 32;
+    for (int b = 0; b < bushes; ++b) {
+        float phi = 2.0f * kPi * (static_cast<float>(b) + 0.5f * hashNoise(static_cast<float>(b), 1.0f, 2.0f)) / bushes;
+        // along the square top of the rim, a little in from its corners
+        vec3 direction(std::cos(phi), std::sin(phi), 0.0f);
+        float reach = 4.25f / std::fmax(std::fabs(direction.x), std::fabs(direction.y));
+        float x = direction.x * std::fmin(reach, 5.0f), y = direction.y * std::fmin(reach, 5.0f);
+        float radius = 0.2f + 0.12f * hashNoise(x, y, 1.0f);
+        vec3 centre(x, y, groundHeight(x, y) + radius * 0.35f);
+        ellipsoid(mesh, centre, vec3(radius, radius, radius * 0.8f), 4, 8, b % 2 ? "lv_leaves" : "lv_leaves_light",
+                  0.35f, -0.4f);
+    }
+}
+
 // A ring of rolling hills far beyond the meadow, so the horizon is green rather than empty.
 void farHills(Mesh& mesh) {
     const int segments = 72, rows = 4;
@@ -373,11 +401,13 @@ void farHills(Mesh& mesh) {
             int a = r * (segments + 1) + s, b = a + 1, c = a + segments + 2, d = a + segments + 1;
             mesh.quad(a, b, c, d, "lv_far_hills");
         }
-    // Normals from the faces around each vertex.
+    // Normals from the faces around each vertex, pointing up out of the hills (the quads run
+    // anticlockwise along the ring and outwards, so the edges' cross product points down), so the sun
+    // lights them as it lights the meadow.
     std::vector<vec3> sums(mesh.positions.size(), vec3(0.0f));
     for (const Mesh::Part& part : mesh.parts)
         for (const auto& [a, b, c] : part.triangles) {
-            vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+            vec3 n = glm::cross(mesh.positions[c] - mesh.positions[a], mesh.positions[b] - mesh.positions[a]);
             sums[a] += n, sums[b] += n, sums[c] += n;
         }
     for (size_t i = 0; i < sums.size(); ++i) mesh.normals[i] = glm::normalize(sums[i]);
@@ -416,13 +446,14 @@ int main(int argc, char** argv) {
     sandPath(meshes["meadow"]);
     pond(meshes["pond"]);
     grassTufts(meshes["grass_tufts"]);
+    edgeGreenery(meshes["edge_greenery"]);
     fieldWalls(meshes["field_walls"]);
     tree(meshes["oak"], 1.1f, false);
     tree(meshes["oak_small"], 0.75f, true);
     pine(meshes["pine"], 1.3f);
-    rock(meshes["boulder"], vec3(0.32f, 0.26f, 0.22f), 1.0f, true);
-    rock(meshes["rock"], vec3(0.16f, 0.13f, 0.11f), 2.0f, false);
-    rock(meshes["pebble_pile"], vec3(0.09f, 0.07f, 0.06f), 3.0f, false);
+    rock(meshes["boulder"], vec3(0.32f, 0.26f, 0.22f), 1.0f);
+    rock(meshes["rock"], vec3(0.16f, 0.13f, 0.11f), 2.0f);
+    rock(meshes["pebble_pile"], vec3(0.09f, 0.07f, 0.06f), 3.0f);
     flowerPatch(meshes["flowers_red"], "lv_petal_red", "lv_petal_white", 0.3f);
     flowerPatch(meshes["flowers_pink"], "lv_petal_pink", "lv_petal_yellow", 1.7f);
     flowerPatch(meshes["flowers_blue"], "lv_petal_blue", "lv_petal_white", 2.9f);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -301,9 +302,13 @@ void drawCreature(Canvas& canvas, float headX, float groundY, float scale, bool 
     }
     const float headR = 62 * scale;
     const float hx = headX, hy = groundY - headR - 14 * scale;
-    // antennae
-    canvas.line(hx - 18 * scale, hy - headR * 0.8f, hx - 40 * scale, hy - headR * 1.55f, 6 * scale, kInk);
-    canvas.line(hx + 18 * scale, hy - headR * 0.8f, hx + 22 * scale, hy - headR * 1.6f, 6 * scale, kInk);
+    // antennae: green stalks with an ink edge, never thinner than a few pixels, so that they still
+    // join the tips to the head on a dark page at a small scale
+    const float stalkInk = std::max(8 * scale, 3.5f), stalkBody = std::max(4 * scale, 1.8f);
+    for (const auto& [baseX, tipX, tipY] : {std::tuple{-18.0f, -40.0f, 1.55f}, std::tuple{18.0f, 22.0f, 1.6f}}) {
+        canvas.line(hx + baseX * scale, hy - headR * 0.8f, hx + tipX * scale, hy - headR * tipY, stalkInk, kInk);
+        canvas.line(hx + baseX * scale, hy - headR * 0.8f, hx + tipX * scale, hy - headR * tipY, stalkBody, kBody);
+    }
     canvas.blob(hx - 40 * scale, hy - headR * 1.55f, 11 * scale, 11 * scale, kSpot, 3 * scale);
     canvas.blob(hx + 22 * scale, hy - headR * 1.6f, 11 * scale, 11 * scale, kSpot, 3 * scale);
     canvas.blob(hx, hy, headR, headR * 0.95f, Colour{0.55f, 0.9f, 0.25f}, 5 * scale);

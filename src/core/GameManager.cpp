@@ -1,7 +1,6 @@
 #include "core/GameManager.h"
 
 #include "base/KeyCodes.h"
-#include "base/KeyTranslation.h"
 #include "base/Log.h"
 #include "core/GameDirector.h"
 #include "core/LevelScreen.h"
@@ -262,16 +261,7 @@ void GameManager::pollGamepad() {
 }
 
 void GameManager::onKey(GLFWwindow*, int key, int, int action, int) {
-    // GLFW 2 sent no repeats, and the game knows only GLFW 2 codes.
-    if (action == GLFW_REPEAT) return;
-    int code = keys::KeyTranslation::toGlfw2(key);
-    if (code == keys::Unknown) return;
-    const ScreenSwitch& screens = *instance().screens;
-    if (screens.savesFrame(code)) {
-        if (action == GLFW_PRESS) scenegraph::Screenshot::instance().request();
-        return;
-    }
-    screens.current().handleInput(code, action, keys::Keyboard);
+    if (instance().screens->windowKey(key, action)) scenegraph::Screenshot::instance().request();
 }
 
 void GameManager::onMouseButton(GLFWwindow*, int button, int action, int) {

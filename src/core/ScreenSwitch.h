@@ -23,6 +23,10 @@ public:
     // Whether a keyboard key saves the frame instead of reaching the screen: F12, on every screen but key
     // capture, where it may become a control key.
     bool savesFrame(int code) const;
+    // A key of the window as GLFW 3 reports it (GLFW_KEY_..., GLFW_PRESS, GLFW_RELEASE or GLFW_REPEAT) for
+    // the current screen, in GLFW 2 terms: repeats and keys GLFW 2 had no code for are dropped. True when
+    // it asks for a screenshot instead (savesFrame, on a press).
+    bool windowKey(int glfwKey, int glfwAction);
     // A gamepad key (GamepadMapping's codes and kBack) for the current screen: B is the screen's back, on
     // a press; key capture takes keyboard keys, and of the gamepad only Start (Esc) leaves it.
     void gamepadKey(int code, int action);

@@ -1,7 +1,7 @@
 #include "loader/MaterialLoader.h"
 
 #include "base/Log.h"
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "loader/GameMaterialBuilder.h"
 #include "loader/MaterialParser.h"
 #include "scenegraph/SGCamera.h"

@@ -1,7 +1,7 @@
 #include "loader/ModelLoader.h"
 
 #include "base/Log.h"
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "loader/GameModelBuilder.h"
 #include "loader/ObjParser.h"
 #include "platform/BindingCache.h"

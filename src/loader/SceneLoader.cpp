@@ -1,7 +1,7 @@
 #include "loader/SceneLoader.h"
 
 #include "base/Log.h"
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "loader/SceneGraphBuilder.h"
 #include "loader/SceneParser.h"
 

@@ -1,7 +1,7 @@
 #include "scenegraph/ShaderLoader.h"
 
 #include "base/Log.h"
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/GLProgramUniforms.h"
 

@@ -68,13 +68,14 @@ int drawnPixels(const std::vector<unsigned char>& pixels) {
     return colours;
 }
 
-// Each case leaves the level as the player does: its nodes, the sun among them, are gone before the next
-// case enters it (the shadow pass narrows only for a level's one directional light).
+// Each case ends the game as the player does: its nodes, the sun among them, are gone before the next
+// case enters the level (the shadow pass narrows only for a level's one directional light), and its
+// window is closed and GLFW ended on this thread. A window left current here would outlive the case, and
+// a later case that ends GLFW on the game thread would pull the display from under this thread's context.
 class LevelFrameGLTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (GameManager::exists() && GameManager::instance().getDirector())
-            GameManager::instance().getDirector()->cleanup();
+        if (GameManager::exists()) GameManager::instance().cleanup();
     }
 };
 

@@ -12,10 +12,12 @@
 #include "platform/GamepadMapping.h"
 #include "settings/SettingsManager.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using vex::LevelState;
@@ -231,6 +233,43 @@ TEST(ScreenRouting, GamepadAndScreenshotKeysGoByTheScreenShown) {
     EXPECT_FALSE(screens.savesFrame(keys::F11));
     menu.capturing = true;
     EXPECT_FALSE(screens.savesFrame(keys::F12)) << "in key capture F12 may become a control key";
+}
+
+// The window's keys as GLFW 3 reports them reach the screen shown in GLFW 2 codes, each press once
+// however long the key is held (the X server repeats it); F12 saves the frame but in key capture.
+TEST(ScreenRouting, WindowKeysReachTheScreenShownInGlfw2CodesWithoutRepeats) {
+    struct Row {
+        const char* name;
+        bool capturing;
+        std::vector<std::pair<int, int>> events; // GLFW 3 key, action
+        std::vector<std::string> calls;
+        int screenshots;
+    };
+    const std::vector<Row> rows = {
+        {"a held key counts once", false,
+         {{GLFW_KEY_W, GLFW_PRESS}, {GLFW_KEY_W, GLFW_REPEAT}, {GLFW_KEY_W, GLFW_REPEAT}, {GLFW_KEY_W, GLFW_RELEASE}},
+         {"input 87 1 1", "input 87 0 1"}, 0},
+        {"special keys get their GLFW 2 codes", false,
+         {{GLFW_KEY_ESCAPE, GLFW_PRESS}, {GLFW_KEY_F5, GLFW_PRESS}, {GLFW_KEY_LEFT_CONTROL, GLFW_RELEASE}},
+         {"input 257 1 1", "input 262 1 1", "input 289 0 1"}, 0},
+        {"a key GLFW 2 had no code for goes nowhere", false, {{GLFW_KEY_UNKNOWN, GLFW_PRESS}}, {}, 0},
+        {"F12 saves the frame once a press", false,
+         {{GLFW_KEY_F12, GLFW_PRESS}, {GLFW_KEY_F12, GLFW_REPEAT}, {GLFW_KEY_F12, GLFW_RELEASE}}, {}, 1},
+        {"in key capture F12 is a key", true, {{GLFW_KEY_F12, GLFW_PRESS}, {GLFW_KEY_F12, GLFW_RELEASE}},
+         {"input 269 1 1", "input 269 0 1"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LevelState state;
+        RecordingScreen menu, level;
+        menu.capturing = row.capturing;
+        vex::game::ScreenSwitch screens{menu, level, state};
+        int screenshots = 0;
+        for (auto [key, action] : row.events) screenshots += screens.windowKey(key, action);
+        EXPECT_EQ(menu.calls, row.calls);
+        EXPECT_EQ(screenshots, row.screenshots);
+        EXPECT_TRUE(level.calls.empty()) << "the screen not shown hears nothing";
+    }
 }
 
 // A pass that finds the screen it already shows enters nothing, however often the state is read.

@@ -258,6 +258,7 @@ class Game:
         self.returncode = None
         self._stdout = open(os.path.join(self.root, "stdout.txt"), "w")
         self._stderr = open(os.path.join(self.root, "stderr.txt"), "w")
+        self._xvfb_log = open(os.path.join(self.root, "xvfb.txt"), "w")  # what the server says, for failures
         try:
             self._start_xvfb()
             def child_setup():
@@ -280,7 +281,7 @@ class Game:
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
                                       "-nolisten", "tcp"], pass_fds=(write_end,), preexec_fn=_die_with_test,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     stdout=self._xvfb_log, stderr=self._xvfb_log)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 20
@@ -294,6 +295,13 @@ class Game:
         finally:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
+        # The number comes as the server starts listening; a game that connects before the server takes
+        # clients fails to open its window. A client that gets an answer shows that it does.
+        while subprocess.run(["xdpyinfo", "-display", self.display], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline:
+                raise AssertionError("Xvfb on %s took no client within 20 s" % self.display)
+            time.sleep(0.05)
 
     def __enter__(self):
         return self
@@ -301,6 +309,8 @@ class Game:
     def __exit__(self, kind, value, traceback):
         if kind is not None:
             sys.stderr.write("--- game stderr (%s) ---\n%s\n" % (self.root, self.stderr()[-4000:]))
+            with open(os.path.join(self.root, "xvfb.txt"), errors="replace") as log:
+                sys.stderr.write("--- Xvfb on %s ---\n%s\n" % (self.display, log.read()[-2000:]))
         self.close()
         return False
 
@@ -316,7 +326,7 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait(10)
-        for stream in (self._stdout, self._stderr):
+        for stream in (self._stdout, self._stderr, self._xvfb_log):
             stream.close()
         if os.environ.get("GRUMBIT_E2E_KEEP") != "1":
             shutil.rmtree(self.root, ignore_errors=True)
@@ -398,6 +408,16 @@ class Game:
     def wait_window(self, timeout=20):
         """Waits for the game's window and gives it the keyboard focus; returns its X id."""
         deadline = time.monotonic() + timeout
+        # Xvfb now and then drops a connection that arrives just as another client's closes: searching
+        # with a new xdotool every tenth of a second could take the game's own connection down with it.
+        # So the search starts once the game says its window is open (its context's version line).
+        while not re.search(r"Opengl 3\.\d supported|Now we have an opengl problem", self.stderr()):
+            if not self.running():
+                raise AssertionError("the game ended (code %s) before its window appeared"
+                                     % self.process.returncode)
+            if time.monotonic() > deadline:
+                raise AssertionError("no window %r within %s s" % (WINDOW_TITLE, timeout))
+            time.sleep(0.05)
         while True:
             found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE,
                                  check=False).split()

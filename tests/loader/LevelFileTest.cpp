@@ -1,5 +1,5 @@
 // The shipped level parses to its end and gives the camera, the creature and the sky their nodes.
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "loader/SceneParser.h"
 #include "RecordingSceneBuilder.h"
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 
 TEST(LevelFileTest, Level1ParsesCompletely) {
-    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene", vex::FileKind::Level);
+    const vex::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene", vex::FileKind::Level);
     ASSERT_TRUE(file.readable());
     vex::testing::RecordingSceneBuilder builder;
     vex::loader::SceneParser parser(file.view(), "level1.scene", builder);

@@ -2,7 +2,7 @@
 // through the growth steps, some meals are a little too big at first, and the goal is there.
 // Sizes come from the generated models' part boxes under each body's matrix, as the collision models
 // compute them.
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "loader/SceneParser.h"
 #include "RecordingSceneBuilder.h"
 
@@ -88,7 +88,7 @@ void collectEatableBodies(vex::scenegraph::SGObject* node, std::vector<Body>& bo
 } // namespace
 
 TEST(LevelMealsTest, Level1IsWinnableInSizeOrder) {
-    const vex::loader::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene", vex::FileKind::Level);
+    const vex::FileText file(GRUMBIT_SOURCE_DIR "/data/scenes/level1.scene", vex::FileKind::Level);
     vex::testing::RecordingSceneBuilder builder;
     vex::loader::SceneParser parser(file.view(), "level1.scene", builder);
     ASSERT_EQ(parser.parse(), 0);

@@ -5,6 +5,7 @@
 
 #include "nx/NxActor.h"
 #include "physics/SGActor.h"
+#include "scenegraph/SGCamera.h"
 #include "sound/SoundManager.h"
 
 #include <AL/al.h>
@@ -33,7 +34,8 @@ struct SteerCase {
 
 void PrintTo(const SteerCase& c, std::ostream* out) { *out << c.name; }
 
-class SGActorGLTest : public vex::testing::MeadowGLTest, public ::testing::WithParamInterface<SteerCase> {
+// The level's creature standing on the meadow, facing +y from (0, -2).
+class CreatureOnMeadow : public vex::testing::MeadowGLTest {
 protected:
     void SetUp() override {
         MeadowGLTest::SetUp();
@@ -67,6 +69,8 @@ protected:
     SGActor& actor = SGActor::instance();
 };
 
+class SGActorGLTest : public CreatureOnMeadow, public ::testing::WithParamInterface<SteerCase> {};
+
 TEST_P(SGActorGLTest, GoesWhereTheKeysSteerIt) {
     const SteerCase& c = GetParam();
     hold(0.5f, 0.0f); // settles on the meadow
@@ -91,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SGActorGLTest,
 
 // A crate cooked as level1 cooks its pushable bodies, in the creature's way: walking into it shoves
 // it ahead at the creature's pace, the creature never gets into it, and the drawn crate goes with it.
-TEST_F(SGActorGLTest, ShovesACrateAheadAndNeverPassesIt) {
+TEST_F(CreatureOnMeadow, ShovesACrateAheadAndNeverPassesIt) {
     testing::internal::CaptureStderr();
     SGCollisionModel* crate = place("crate", glm::translate(glm::mat4(1.0f), {0.0f, -1.7f, 0.02f}), SGCollisionModel::kPushable);
     crate->init();
@@ -112,6 +116,64 @@ TEST_F(SGActorGLTest, ShovesACrateAheadAndNeverPassesIt) {
     EXPECT_GT(end.y - crateStart.y, 0.7f) << "shoved along";
     EXPECT_NEAR(end.x, crateStart.x, 0.02f);
 }
+
+// The creature walks into a meal too big for it, a meal it eats and a rock, head-on and glancing,
+// with forward held and then a turn: the heading changes only by the turn key, the step before each
+// turn has the heading, the drawn head and the camera face the heading in every frame, and the body
+// never moves further in a frame than a step (a slide along what it touched turns its way, not it).
+struct ContactCase {
+    const char* name;
+    const char* model;
+    int kind;
+    float scale;
+    float x; // across the way, from the creature's line
+};
+
+void PrintTo(const ContactCase& c, std::ostream* out) { *out << c.name; }
+
+class HeadingInContact : public CreatureOnMeadow, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(HeadingInContact, OnlyTheTurnKeyTurnsTheCreature) {
+    const ContactCase& c = GetParam();
+    testing::internal::CaptureStderr();
+    SGCollisionModel* thing =
+        place(c.model, glm::scale(glm::translate(glm::mat4(1.0f), {c.x, -1.75f, 0.02f}), glm::vec3(c.scale)), c.kind);
+    thing->init();
+    hold(1, 0);
+    auto* body = static_cast<SGCollisionModel*>(actor.getChildren().front());
+    glm::vec3 last = bodyPosition();
+    float expected = actor.heading;
+    for (int i = 0; i < 180; ++i) {
+        const bool turning = i >= 120 && i < 150;
+        hold(kFrame, 0.5f, turning ? 60.0f : 0.0f);
+        if (turning) expected += 60.0f * kFrame;
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_NEAR(actor.heading, expected, 1e-3f);
+        ASSERT_NEAR(actor.lastMoveHeading, turning ? expected - 60.0f * kFrame : expected, 1e-3f);
+        const glm::vec3 forward(*body->getWorldTransformation() * glm::vec4(0, 0, 1, 0));
+        ASSERT_NEAR(glm::degrees(std::atan2(-forward.x, forward.y)), actor.heading, 0.05f) << "the drawn head";
+        const glm::vec3 p = bodyPosition();
+        ASSERT_LE(glm::length(glm::vec2(p - last)), 0.5f * kFrame * 1.01f) << "a jump of the body";
+        last = p;
+        const glm::vec3 drawn(*body->getWorldTransformation() * glm::vec4(0, 0, 0, 1));
+        const glm::mat4 view = glm::lookAt(SGActor::cameraEye(drawn, actor.heading, actor.size),
+                                           SGActor::cameraCentre(drawn, actor.size, actor.lookY), glm::vec3(0, 0, 1));
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                ASSERT_NEAR(vex::scenegraph::SGCamera::instance().getView()[column][row], view[column][row], 1e-5f);
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CandyAndRock, HeadingInContact,
+    ::testing::Values(ContactCase{"CandyTooBigHeadOn", "meal_candy", SGCollisionModel::kEatableBody, 0.3f, 0.0f},
+                      ContactCase{"CandyTooBigGlancing", "meal_candy", SGCollisionModel::kEatableBody, 0.3f, 0.08f},
+                      ContactCase{"CandyEatenHeadOn", "meal_candy", SGCollisionModel::kEatableBody, 0.06f, 0.0f},
+                      ContactCase{"CandyEatenGlancing", "meal_candy", SGCollisionModel::kEatableBody, 0.06f, 0.05f},
+                      ContactCase{"RockHeadOn", "rock", SGCollisionModel::kDynamic, 0.6f, 0.0f},
+                      ContactCase{"RockGlancing", "rock", SGCollisionModel::kDynamic, 0.6f, -0.1f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Plain nodes stand in for the body and a segment, where only their matrices matter; the level's
 // growth sound plays on OpenAL's null device.

@@ -2,6 +2,7 @@
 // and the size limit that the context reports. Each case that changes Mesa's version runs in a process
 // of its own.
 #include "platform/ContextWindow.h"
+#include "support/GLTestContext.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -18,7 +19,7 @@ using vex::platform::ContextWindow;
 // (nullptr: what it has), as major * 10 + minor; 0 when no window opens.
 int openedVersion(const char* mesaVersion) {
     if (mesaVersion) setenv("MESA_GL_VERSION_OVERRIDE", mesaVersion, 1);
-    if (!glfwInit()) return -1;
+    if (!vex::testing::initGlfw()) return -1;
     GLFWwindow* window = ContextWindow::open(64, 48, "Grumbit 3D test", nullptr, false);
     if (!window) return 0;
     return glfwGetWindowAttrib(window, GLFW_CONTEXT_VERSION_MAJOR) * 10 +
@@ -42,7 +43,7 @@ TEST(ContextWindowGLTest, FallsBackTo30WhereNo33ContextCanBeMadeAndToTheOlderOne
 }
 
 TEST(ContextWindowGLTest, LargestSideIsTheSmallestOfTheCurrentContextsLimits) {
-    ASSERT_TRUE(glfwInit());
+    ASSERT_TRUE(vex::testing::initGlfw());
     GLFWwindow* window = ContextWindow::open(64, 48, "Grumbit 3D test", nullptr, false);
     ASSERT_NE(window, nullptr);
     glfwMakeContextCurrent(window);

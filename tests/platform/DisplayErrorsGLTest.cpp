@@ -4,6 +4,7 @@
 #include "platform/DisplayErrors.h"
 #include "base/Log.h"
 #include "support/ExactMessage.h"
+#include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 using vex::platform::DisplayErrors;
 
 GLFWwindow* openGameWindow() {
-    if (!glfwInit()) return nullptr;
+    if (!vex::testing::initGlfw()) return nullptr;
     GLFWwindow* window = vex::platform::ContextWindow::open(64, 48, "Grumbit 3D test", nullptr, false);
     DisplayErrors::install();
     return window;

@@ -6,9 +6,11 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace vex::testing {
 
@@ -24,10 +26,18 @@ void keepGlfwError(int code, const char* description) {
 }
 } // namespace
 
+bool initGlfw() {
+    glfwSetErrorCallback(keepGlfwError);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (glfwInit()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 GLFWwindow* glTestWindow(int width, int height) {
     if (window) return window;
-    glfwSetErrorCallback(keepGlfwError);
-    if (!glfwInit()) return nullptr;
+    if (!initGlfw()) return nullptr;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -46,10 +56,12 @@ GLFWwindow* glTestWindow(int width, int height) {
 }
 
 void closeGLTestWindow() {
-    if (!window) return;
-    glfwMakeContextCurrent(nullptr);
-    glfwDestroyWindow(window);
-    window = nullptr;
+    if (window) {
+        glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(window);
+        window = nullptr;
+    }
+    initGlfw();
 }
 
 void GLTest::SetUp() {

@@ -1,7 +1,7 @@
 // What every reader gets from a file before it scans it: a regular file within its kind's limit is
 // mapped whole; anything else reads as empty after one ERROR line naming it, and nothing blocks or
 // reads without end.
-#include "loader/FileText.h"
+#include "base/FileText.h"
 #include "support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 
 using vex::DataFile;
 using vex::FileKind;
-using vex::loader::FileText;
+using vex::FileText;
 namespace fs = std::filesystem;
 
 TEST(FileTextTest, OnlyARegularFileWithinItsLimitIsRead) {

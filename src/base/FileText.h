@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vex::loader {
+namespace vex {
 
 class FileText {
 public:
@@ -29,4 +29,4 @@ private:
     bool complete = false;
 };
 
-} // namespace vex::loader
+} // namespace vex

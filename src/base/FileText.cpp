@@ -1,4 +1,4 @@
-#include "loader/FileText.h"
+#include "base/FileText.h"
 
 #include "base/Log.h"
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vex::loader {
+namespace vex {
 
 FileText::FileText(const std::string& path, FileKind kind) {
     // Non-blocking, so a named pipe planted under the name does not stall the open; the check refuses it.
@@ -42,4 +42,4 @@ FileText::~FileText() {
     if (mapping) munmap(mapping, size);
 }
 
-} // namespace vex::loader
+} // namespace vex
