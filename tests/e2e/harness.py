@@ -405,9 +405,14 @@ class Game:
             raise AssertionError("xdotool %s failed: %s" % (" ".join(map(str, args)), done.stderr))
         return done.stdout
 
-    def wait_window(self, timeout=20):
-        """Waits for the game's window and gives it the keyboard focus; returns its X id."""
+    def wait_window(self, timeout=20, logged=True):
+        """Waits for the game's window and gives it the keyboard focus; returns its X id. A game whose
+        standard error is not the log file (logged=False) is waited for by one xdotool (--sync)."""
         deadline = time.monotonic() + timeout
+        if not logged:
+            self.window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE).split()[0]
+            self.xdotool("windowfocus", "--sync", self.window)
+            return self.window
         # Xvfb now and then drops a connection that arrives just as another client's closes: searching
         # with a new xdotool every tenth of a second could take the game's own connection down with it.
         # So the search starts once the game says its window is open (its context's version line).

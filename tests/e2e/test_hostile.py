@@ -227,7 +227,7 @@ class HostileInput(unittest.TestCase):
 
     def test_closed_standard_error_reaches_the_menu_and_ends_on_sigterm(self):
         with Game(before_exec=lambda: os.close(2)) as game:
-            game.wait_window(timeout=60)
+            game.wait_window(logged=False)
             game.wait_picture(menu_shown, timeout=90, name="menu.png")
             asked = time.time_ns()
             self.assertEqual(game.terminate(timeout=STOP_WITHIN), 0)
@@ -241,11 +241,15 @@ class HostileInput(unittest.TestCase):
                 write_end = None
                 with os.fdopen(read_end, "rb") as log:
                     read_end = None
-                    for _ in range(3):  # as "| head -3" does
-                        self.assertTrue(log.readline())
+                    # As "| head" does, the reader goes once it has what it wanted: here the menu.
+                    for line in log:
+                        if b"Menu ready" in line:
+                            break
                 # The reader is gone: every later log line fails, and the game plays on.
-                game.wait_window(timeout=60)
+                game.wait_window(logged=False)
                 game.wait_picture(menu_shown, timeout=90, name="menu.png")
+                game.key("Down")  # a user action, logged into the closed pipe
+                game.wait_picture(lambda png: (selected_item(png) == "Help", "Help not selected"), name="help.png")
                 self.assertTrue(game.running())
                 asked = time.time_ns()
                 self.assertEqual(game.terminate(timeout=STOP_WITHIN), 0)
