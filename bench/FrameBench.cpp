@@ -1,10 +1,13 @@
-// Frame cost of the real level1 against the same passes drawing nothing, in one run: per-pass median
-// milliseconds, frames a second and their ratio, with the creature standing and walking.
-// Run by hand from the build tree: bench/FrameBench [--width N] [--height N] [--frames N] [--rounds N]
-// [--shot FILE.png] (the level as it stands after the warm-up, to compare pictures before and after a change).
+// Frame cost of the real level1 against the same passes drawing nothing, and, with --variant floor,
+// against the floor of this pipeline: the same level drawn by the same passes with trivial shaders.
+// Per-pass median milliseconds, frames a second and their ratios, with the creature standing and walking.
+// Run by hand from the build tree: bench/FrameBench --help lists the options.
 // Each pass also gets the CPU time all threads spent on it, which a busy machine stretches less than the
 // wall-clock time. The present pass is also timed step by step: mipmap regeneration (after the window
-// clear), toon quad, texts, overlay and swap.
+// clear), toon quad, texts, overlay and swap. The game thread's heap allocations are counted per frame.
+// The floor runs in a second process on the same display, from a copy of the staged game whose material,
+// toon and overlay shaders are replaced by trivial ones; the two processes take turns round by round, so
+// the load of a busy machine falls on both alike.
 // llvmpipe takes its thread count from LP_NUM_THREADS (all cores when unset). Without DISPLAY the
 // benchmark starts an Xvfb of its own and stops it at the end.
 #include "OwnDisplay.h"
@@ -19,6 +22,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,40 +30,84 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 using vex::game::GameManager;
 using vex::platform::BindingCache;
 using vex::scenegraph::SGFBO;
+namespace fs = std::filesystem;
+
+// Heap allocations made on the game thread, the thread that sets this flag. GCC takes the malloc and the
+// free of these replacements, once inlined, for a mismatched pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+thread_local bool countAllocations = false;
+long allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (countAllocations) ++allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kUsage =
+    "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N] [--variant level|floor] [--shot FILE.png]\n"
+    "  --width, --height  window size in pixels (1024 x 768)\n"
+    "  --frames N         frames per case and round, timed unfenced and again fenced per pass (150)\n"
+    "  --rounds N         rounds; each round runs every case once, in turn (2)\n"
+    "  --variant floor    also run the floor: the level drawn by the same passes with trivial shaders\n"
+    "                     (material shaders writing Kd, no shadow lookup, the toon pass a plain copy, the\n"
+    "                     overlay empty), from a copy of the staged game, and print level / floor\n"
+    "  --shot FILE.png    save the standing view, after the same settling frames the cases start from\n"
+    "  --help             print this and exit\n"
+    "The creature settles for 60 frames first; the standing cases start from there whatever the counts.\n";
+
 struct Options {
     int width = 1024, height = 768, frames = 150, rounds = 2;
+    bool floor = false;
     std::string shot;
 };
 
+[[noreturn]] void usageError(const char* message) {
+    std::fprintf(stderr, "FrameBench: %s\n%s", message, kUsage);
+    std::exit(2);
+}
+
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const int value = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--width")) options.width = value;
-        else if (!std::strcmp(argv[i], "--height")) options.height = value;
-        else if (!std::strcmp(argv[i], "--frames")) options.frames = value;
-        else if (!std::strcmp(argv[i], "--rounds")) options.rounds = value;
-        else if (!std::strcmp(argv[i], "--shot")) options.shot = std::filesystem::absolute(argv[i + 1]).string();
-        else {
-            std::fprintf(stderr, "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N] [--shot FILE.png]\n");
-            std::exit(2);
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            std::printf("%s", kUsage);
+            std::exit(0);
         }
+        if (i + 1 == argc) usageError(("missing value after " + name).c_str());
+        const char* value = argv[++i];
+        if (name == "--width") options.width = std::atoi(value);
+        else if (name == "--height") options.height = std::atoi(value);
+        else if (name == "--frames") options.frames = std::atoi(value);
+        else if (name == "--rounds") options.rounds = std::atoi(value);
+        else if (name == "--shot") options.shot = fs::absolute(value).string();
+        else if (name == "--variant" && !std::strcmp(value, "floor")) options.floor = true;
+        else if (name == "--variant" && !std::strcmp(value, "level")) options.floor = false;
+        else usageError(("unknown option " + name + " " + value).c_str());
     }
-    if (options.width <= 0 || options.height <= 0 || options.frames <= 0 || options.rounds <= 0) {
-        std::fprintf(stderr, "FrameBench: sizes and counts must be positive\n");
-        std::exit(2);
-    }
+    if (options.width <= 0 || options.height <= 0 || options.frames <= 0 || options.rounds <= 0)
+        usageError("sizes and counts must be positive");
     return options;
 }
 
@@ -93,6 +141,8 @@ double msSince(Clock::time_point& start) {
 
 enum Pass { Shadow, Depth, Colour, Present, Frame, PassCount };
 const char* const kPassNames[PassCount] = {"shadow", "depth", "colour", "present", "frame"};
+// Where a frame's allocations are counted: the update, then each pass.
+const char* const kAllocationSteps[Frame + 1] = {"update", "shadow", "depth", "colour", "present"};
 
 // The steps of the present pass, timed one by one in the fenced frames.
 constexpr int kStageCount = static_cast<int>(SGFBO::PresentStage::Swap) + 1;
@@ -110,20 +160,65 @@ struct Case {
     std::vector<double> passThreadMs[PassCount];
     std::vector<double> stageMs[kStageCount], stageCpuMs[kStageCount];
     std::vector<double> unfencedMs, cpuMs, mainThreadMs;
-    double callsPerFrame = 0, skippedPerFrame = 0;
+    long calls = 0, skipped = 0, steadyFrames = 0;
+    long allocations[Frame + 1] = {};
     // The last frame's shadow pass: sub-models handed in and drawn, and the texels of the map drawn into.
     int shadowCasters = 0, shadowDrawn = 0;
     long shadowTexels = 0;
 };
 
+// What a case measured, in a form that passes between the two processes as it is.
+struct Summary {
+    char name[24] = {};
+    bool draw = false;
+    double ms[PassCount] = {}, passCpuMs[PassCount] = {}, passThreadMs[PassCount] = {};
+    double stageMs[kStageCount] = {}, stageCpuMs[kStageCount] = {};
+    double frameMs = 0, cpuMs = 0, mainThreadMs = 0, callsPerFrame = 0, skippedPerFrame = 0;
+    double allocationsPerFrame[Frame + 1] = {};
+    int shadowCasters = 0, shadowDrawn = 0;
+    long shadowTexels = 0;
+};
+
+Summary summarise(const Case& run) {
+    Summary out;
+    std::snprintf(out.name, sizeof out.name, "%s", run.name);
+    out.draw = run.draw;
+    for (int pass = 0; pass < PassCount; ++pass) {
+        out.ms[pass] = median(run.ms[pass]);
+        out.passCpuMs[pass] = median(run.passCpuMs[pass]);
+        out.passThreadMs[pass] = median(run.passThreadMs[pass]);
+    }
+    for (int stage = 0; stage < kStageCount; ++stage) {
+        out.stageMs[stage] = median(run.stageMs[stage]);
+        out.stageCpuMs[stage] = median(run.stageCpuMs[stage]);
+    }
+    out.frameMs = median(run.unfencedMs);
+    out.cpuMs = median(run.cpuMs);
+    out.mainThreadMs = median(run.mainThreadMs);
+    const double frames = std::max(1L, run.steadyFrames);
+    out.callsPerFrame = run.calls / frames;
+    out.skippedPerFrame = run.skipped / frames;
+    for (int step = 0; step <= Frame; ++step) out.allocationsPerFrame[step] = run.allocations[step] / frames;
+    out.shadowCasters = run.shadowCasters;
+    out.shadowDrawn = run.shadowDrawn;
+    out.shadowTexels = run.shadowTexels;
+    return out;
+}
+
 // One loop pass of the game. With fences, every pass is waited for so that it can be timed on its own
-// (llvmpipe draws when it is flushed); without, the frame runs as in the game.
-void frame(Case& run, bool fenced) {
+// (llvmpipe draws when it is flushed); without, the frame runs as in the game. Steady frames count their
+// allocations step by step.
+void frame(Case& run, bool fenced, bool steady = false) {
     GameManager& game = GameManager::instance();
     SGFBO& renderer = SGFBO::instance();
     vex::game::GameDirector& director = *game.getDirector();
     Clock::time_point start = Clock::now(), frameStart = start;
     const double cpuStart = processCpuMs(), threadStart = threadCpuMs();
+    long allocationMark = allocations;
+    auto countStep = [&](int step) {
+        if (steady) run.allocations[step] += allocations - allocationMark;
+        allocationMark = allocations;
+    };
     game.frameUpdate();
     // A message on screen, as when the creature bumps into something too big to eat.
     renderer.addText("You can't eat that right now!", 0.1f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 40.0f);
@@ -132,8 +227,10 @@ void frame(Case& run, bool fenced) {
         actor.move(0.008f);
         actor.turn(0.3f);
     }
+    countStep(0);
     double passCpuStart = 0.0, passThreadStart = 0.0;
     auto fence = [&](Pass pass) {
+        countStep(pass + 1);
         if (!fenced) return;
         glFinish();
         run.ms[pass].push_back(msSince(start));
@@ -195,10 +292,11 @@ void frame(Case& run, bool fenced) {
 void measure(Case& run, int frames) {
     for (int i = 0; i < 10; ++i) frame(run, false); // warm-up: caches, first uploads
     const BindingCache::Counts before = BindingCache::instance().counts();
-    for (int i = 0; i < frames; ++i) frame(run, false);
+    for (int i = 0; i < frames; ++i) frame(run, false, true);
     const BindingCache::Counts after = BindingCache::instance().counts();
-    run.callsPerFrame = double(after.totalCalls() - before.totalCalls()) / frames;
-    run.skippedPerFrame = double(after.totalSkipped() - before.totalSkipped()) / frames;
+    run.calls += after.totalCalls() - before.totalCalls();
+    run.skipped += after.totalSkipped() - before.totalSkipped();
+    run.steadyFrames += frames;
     for (int i = 0; i < frames; ++i) frame(run, true);
 }
 
@@ -212,14 +310,75 @@ void saveShot(const std::string& path, int width, int height) {
     FreeImage_Unload(image);
 }
 
-} // namespace
+// The fragment programs the materials of the game's models name: shader(vertex[, fragment[, geometry]]).
+std::set<std::string> materialFragmentPrograms(const fs::path& game) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(game / "models")) {
+        if (entry.path().extension() != ".mtl") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            const size_t open = line.find("shader("), close = line.find(')');
+            if (open == std::string::npos || close == std::string::npos || close < open) continue;
+            std::string list = line.substr(open + 7, close - open - 7), name;
+            list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+            const size_t comma = list.find(',');
+            if (comma == std::string::npos) name = list;
+            else name = list.substr(comma + 1, list.find(',', comma + 1) - comma - 1);
+            if (!name.empty()) names.insert(name);
+        }
+    }
+    return names;
+}
 
-int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
-    const vex::bench::OwnDisplay display(options.width, options.height);
-    std::filesystem::current_path(GRUMBIT_GAME_DIR);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+void writeFile(const fs::path& path, const char* text) {
+    fs::remove(path);
+    std::ofstream(path) << text;
+}
 
+// A copy of the staged game whose shaders draw the floor: every data folder linked but the shaders,
+// copied with the material, toon and overlay fragment programs replaced. The caller removes it.
+fs::path makeFloorCopy(const fs::path& game) {
+    char pattern[] = "/tmp/grumbit-floor-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("FrameBench: mkdtemp");
+        std::exit(1);
+    }
+    const fs::path copy = pattern;
+    for (const auto& entry : fs::directory_iterator(game)) {
+        if (entry.path().filename() == "shader") fs::copy(entry.path(), copy / "shader", fs::copy_options::recursive);
+        else fs::create_symlink(entry.path(), copy / entry.path().filename());
+    }
+    for (const std::string& name : materialFragmentPrograms(game))
+        writeFile(copy / "shader" / (name + ".fragment"),
+                  "#version 330 compatibility\nuniform vec3 Kd;\nout vec4 FragColor;\n"
+                  "void main() { FragColor = vec4(Kd, 1.0); }\n");
+    writeFile(copy / "shader" / "fboToonShader.fragment",
+              "#version 330 compatibility\nuniform sampler2D fboTex;\nout vec4 FragColor;\n"
+              "void main() { FragColor = vec4(texelFetch(fboTex, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }\n");
+    writeFile(copy / "shader" / "textureTransparent.fragment",
+              "#version 330 compatibility\nout vec4 FragColor;\nvoid main() { discard; }\n");
+    return copy;
+}
+
+// Turns between the level process and the floor process: each waits for the other's byte, runs its
+// share, and hands the turn on. Without a second process it does nothing.
+struct Turns {
+    int in = -1, out = -1;
+    void wait() const {
+        char token;
+        if (in >= 0 && read(in, &token, 1) != 1) {
+            std::fprintf(stderr, "FrameBench: the other process ended early\n");
+            std::exit(1);
+        }
+    }
+    void pass() const {
+        const char token = 't';
+        if (out >= 0 && write(out, &token, 1) != 1) std::exit(1);
+    }
+};
+
+// The level loaded from the working directory, as the game starts it.
+double loadLevel(const Options& options) {
     auto& settings = vex::settings::SettingsManager::instance();
     settings.setInt("width", options.width);
     settings.setInt("height", options.height);
@@ -232,46 +391,49 @@ int main(int argc, char** argv) {
     game.levelState().menuRequested = false;
     // 90 rows below the centre the camera looks ahead over the creature, as a player holds it.
     glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
+    return loadMs;
+}
 
-    Case cases[] = {{"level standing", true, false}, {"level walking", true, true}, {"bare", false, false}};
-    if (!options.shot.empty()) {
-        Case settle("settle", true, false);
-        for (int i = 0; i < 30; ++i) frame(settle, false);
-        saveShot(options.shot, options.width, options.height);
+// The first frames after loading, timed one by one: the creature settles, and the first frame shows
+// what building the drivers' shader variants on first use costs. The standing view starts from here.
+struct Settling {
+    double firstMs = 0, laterMedianMs = 0;
+};
+
+Settling settle(const std::string& shot, int width, int height) {
+    Case run("settle", true, false);
+    for (int i = 0; i < 60; ++i) {
+        frame(run, false);
+        if (i + 1 == 30 && !shot.empty()) saveShot(shot, width, height);
     }
-    // Rounds interleave the cases, so that the load of a busy machine falls on all of them alike.
-    for (int round = 0; round < options.rounds; ++round)
-        for (Case& run : cases) measure(run, options.frames);
+    return {run.unfencedMs[0], median(std::vector<double>(run.unfencedMs.begin() + 9, run.unfencedMs.end()))};
+}
 
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("\nFrameBench %dx%d, llvmpipe threads %s, %d rounds of %d frames per case, start-up and "
-                "level load %.0f ms\n",
-                options.width, options.height, threads ? threads : "all (LP_NUM_THREADS unset)", options.rounds,
-                options.frames, loadMs);
+void printTables(const std::vector<Summary>& rows) {
     std::printf("%-16s", "median ms");
     for (const char* name : kPassNames) std::printf("%9s", name);
     std::printf("%9s%9s%9s%12s%12s\n", "fps", "cpu ms", "main ms", "GL binds", "skipped");
-    for (Case& run : cases) {
-        std::printf("%-16s", run.name);
-        for (const auto& samples : run.ms) std::printf("%9.2f", median(samples));
-        std::printf("%9.1f%9.1f%9.2f%12.1f%12.1f\n", 1000.0 / median(run.unfencedMs), median(run.cpuMs),
-                    median(run.mainThreadMs), run.callsPerFrame, run.skippedPerFrame);
+    for (const Summary& row : rows) {
+        std::printf("%-16s", row.name);
+        for (double ms : row.ms) std::printf("%9.2f", ms);
+        std::printf("%9.1f%9.1f%9.2f%12.1f%12.1f\n", 1000.0 / row.frameMs, row.cpuMs, row.mainThreadMs,
+                    row.callsPerFrame, row.skippedPerFrame);
     }
-    for (Case& run : cases)
-        if (run.draw)
-            std::printf("%-16s shadow pass drew %d of %d sub-models into %.0f %% of the map\n", run.name,
-                        run.shadowDrawn, run.shadowCasters,
-                        100.0 * run.shadowTexels / (SGFBO::kShadowMapSize * SGFBO::kShadowMapSize));
+    for (const Summary& row : rows)
+        if (row.draw)
+            std::printf("%-16s shadow pass drew %d of %d sub-models into %.0f %% of the map\n", row.name,
+                        row.shadowDrawn, row.shadowCasters,
+                        100.0 * row.shadowTexels / (SGFBO::kShadowMapSize * SGFBO::kShadowMapSize));
     std::printf("\n%-16s", "CPU ms, all");
     for (int pass = 0; pass < Frame; ++pass) std::printf("%9s", kPassNames[pass]);
     std::printf("   | game thread:");
     for (int pass = 0; pass < Frame; ++pass) std::printf("%9s", kPassNames[pass]);
     std::printf("\n");
-    for (Case& run : cases) {
-        std::printf("%-16s", run.name);
-        for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", median(run.passCpuMs[pass]));
+    for (const Summary& row : rows) {
+        std::printf("%-16s", row.name);
+        for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", row.passCpuMs[pass]);
         std::printf("   |             ");
-        for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", median(run.passThreadMs[pass]));
+        for (int pass = 0; pass < Frame; ++pass) std::printf("%9.2f", row.passThreadMs[pass]);
         std::printf("\n");
     }
     // CPU time of all threads per step as well: on a busy machine it is steadier than the wall clock.
@@ -280,18 +442,127 @@ int main(int argc, char** argv) {
     std::printf("   | CPU ms:");
     for (const char* name : kStageNames) std::printf("%9s", name);
     std::printf("\n");
-    for (Case& run : cases) {
-        std::printf("%-16s", run.name);
-        for (const auto& samples : run.stageMs) std::printf("%9.2f", median(samples));
+    for (const Summary& row : rows) {
+        std::printf("%-16s", row.name);
+        for (double ms : row.stageMs) std::printf("%9.2f", ms);
         std::printf("   |        ");
-        for (const auto& samples : run.stageCpuMs) std::printf("%9.2f", median(samples));
+        for (double ms : row.stageCpuMs) std::printf("%9.2f", ms);
         std::printf("\n");
     }
-    const double bare = median(cases[2].unfencedMs), bareCpu = median(cases[2].cpuMs);
-    for (int i = 0; i < 2; ++i)
-        std::printf("%s / bare: %.2f frame time, %.2f CPU time\n", cases[i].name, median(cases[i].unfencedMs) / bare,
-                    median(cases[i].cpuMs) / bareCpu);
+    std::printf("\n%-16s", "heap allocations");
+    for (const char* name : kAllocationSteps) std::printf("%9s", name);
+    std::printf("%9s   (game thread, per steady frame)\n", "frame");
+    for (const Summary& row : rows) {
+        std::printf("%-16s", row.name);
+        double total = 0;
+        for (double count : row.allocationsPerFrame) {
+            std::printf("%9.1f", count);
+            total += count;
+        }
+        std::printf("%9.1f\n", total);
+    }
+}
 
-    game.cleanup();
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    const vex::bench::OwnDisplay display(options.width, options.height);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    // The floor process: the same level from the floor copy, one case a round, its summary sent back.
+    Turns turns;
+    fs::path floorCopy;
+    pid_t floorProcess = 0;
+    if (options.floor) {
+        int toFloor[2], toLevel[2];
+        if (pipe(toFloor) != 0 || pipe(toLevel) != 0) {
+            std::perror("FrameBench: pipe");
+            return 1;
+        }
+        floorCopy = makeFloorCopy(GRUMBIT_GAME_DIR);
+        floorProcess = fork();
+        if (floorProcess < 0) {
+            std::perror("FrameBench: fork");
+            return 1;
+        }
+        if (floorProcess == 0) {
+            const Turns floorTurns{toFloor[0], toLevel[1]};
+            fs::current_path(floorCopy);
+            countAllocations = true;
+            floorTurns.wait();
+            loadLevel(options);
+            const Settling settling = settle("", options.width, options.height);
+            floorTurns.pass();
+            Case floor("floor standing", true, false);
+            for (int round = 0; round < options.rounds; ++round) {
+                floorTurns.wait();
+                measure(floor, options.frames);
+                floorTurns.pass();
+            }
+            const Summary summary = summarise(floor);
+            if (write(toLevel[1], &summary, sizeof summary) != sizeof summary ||
+                write(toLevel[1], &settling, sizeof settling) != sizeof settling)
+                _exit(1);
+            GameManager::instance().cleanup();
+            _exit(0); // the display and the copy belong to the level process
+        }
+        turns = {toLevel[0], toFloor[1]};
+    }
+
+    fs::current_path(GRUMBIT_GAME_DIR);
+    countAllocations = true;
+    const double loadMs = loadLevel(options);
+    const Settling settling = settle(options.shot, options.width, options.height);
+    turns.pass();
+    turns.wait(); // the floor process has loaded and settled
+
+    // Rounds interleave the cases, so that the load of a busy machine falls on all of them alike. Walking
+    // moves the view, so it comes after every standing round.
+    Case cases[] = {{"level standing", true, false}, {"bare", false, false}, {"level walking", true, true}};
+    for (int round = 0; round < options.rounds; ++round) {
+        measure(cases[0], options.frames);
+        measure(cases[1], options.frames);
+        turns.pass();
+        turns.wait();
+    }
+    for (int round = 0; round < options.rounds; ++round) measure(cases[2], options.frames);
+
+    std::vector<Summary> rows;
+    for (const Case& run : cases) rows.push_back(summarise(run));
+    Settling floorSettling;
+    if (options.floor) {
+        Summary floor;
+        if (read(turns.in, &floor, sizeof floor) != sizeof floor ||
+            read(turns.in, &floorSettling, sizeof floorSettling) != sizeof floorSettling) {
+            std::fprintf(stderr, "FrameBench: no figures from the floor process\n");
+            return 1;
+        }
+        rows.insert(rows.begin() + 1, floor);
+    }
+
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("\nFrameBench %dx%d, llvmpipe threads %s, %d rounds of %d frames per case, start-up and "
+                "level load %.0f ms\n",
+                options.width, options.height, threads ? threads : "all (LP_NUM_THREADS unset)", options.rounds,
+                options.frames, loadMs);
+    printTables(rows);
+    std::printf("\nfirst level frame %.1f ms, median of frames 10-60 %.1f ms: %.2f times\n", settling.firstMs,
+                settling.laterMedianMs, settling.firstMs / settling.laterMedianMs);
+    if (options.floor)
+        std::printf("floor: first frame %.1f ms, median of frames 10-60 %.1f ms\n", floorSettling.firstMs,
+                    floorSettling.laterMedianMs);
+    const Summary& bare = rows[options.floor ? 2 : 1];
+    for (const Summary& row : rows)
+        if (row.draw)
+            std::printf("%s / bare: %.2f frame time, %.2f CPU time\n", row.name, row.frameMs / bare.frameMs,
+                        row.cpuMs / bare.cpuMs);
+    if (options.floor)
+        std::printf("level standing / floor standing: %.2f frame time, %.2f CPU time\n",
+                    rows[0].frameMs / rows[1].frameMs, rows[0].cpuMs / rows[1].cpuMs);
+
+    GameManager::instance().cleanup();
+    if (floorProcess > 0) waitpid(floorProcess, nullptr, 0);
+    if (!floorCopy.empty()) fs::remove_all(floorCopy);
     return 0;
 }

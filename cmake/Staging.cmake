@@ -31,7 +31,7 @@ target_include_directories(grumbit_tool_support PUBLIC ${PROJECT_SOURCE_DIR}/too
 target_compile_definitions(grumbit_tool_support PUBLIC GLM_FORCE_CTOR_INIT)
 target_link_libraries(grumbit_tool_support PUBLIC glm::glm)
 set(GRUMBIT_TOOL_LIBRARIES_make_cartoon_ramp ${FREEIMAGE_LIBRARY})
-set(GRUMBIT_TOOL_LIBRARIES_make_pictures ${FREEIMAGE_LIBRARY} Freetype::Freetype)
+set(GRUMBIT_TOOL_LIBRARIES_make_pictures ${FREEIMAGE_LIBRARY} Freetype::Freetype grumbit_base)
 
 file(GLOB GRUMBIT_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
 foreach(tool_source ${GRUMBIT_TOOL_SOURCES})

@@ -80,6 +80,20 @@ FAULTS = [
     Fault("binding cache forgets the bound program",
           [("src/platform/BindingCache.cpp", "    program = newProgram;\n", "")],
           tests=["test_platform_gl"]),
+    # The cache keeps what glEnable and glDisable set, so the renderer knows blending without asking GL.
+    Fault("enable cache forgets a switched capability",
+          [("src/platform/BindingCache.cpp", "    if (slot >= 0) capabilities[slot] = on;\n", "")],
+          tests=["test_platform_gl"]),
+    # In the level's shadow pass the casters gather in the pass, which draws them only where they show.
+    Fault("shadow casters drawn at once instead of gathered",
+          [("src/scenegraph/SGModel.cpp", "if (context.shadowCasters) context.shadowCasters->add(*subModel);\n"
+            "        else subModel->drawGeometry(context);", "subModel->drawGeometry(context);")],
+          tests=["test_scenegraph_gl"]),
+    # The glyph cells hold their rows bottom first, as GL takes a texture.
+    Fault("glyph cells upside down",
+          [("src/scenegraph/GlyphRasteriser.cpp", "const int row = baseline + top - 1 - i;",
+            "const int row = cell - (baseline + top - 1 - i) - 1;")],
+          tests=["test_scenegraph_nodes"]),
     # The scene graph's nodes need no physics: a call from a node up to the creature's rules.
     Fault("a node calls up to the creature",
           [("src/scenegraph/SGObject.cpp", '#include "base/Log.h"\n',
@@ -120,9 +134,7 @@ class Copy:
     def sync(self):
         """Brings the copy to the tree's files as they are now (committed or not); a file already equal
         keeps its time stamp, so the copy's build redoes only what changed."""
-        listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                                cwd=ROOT, capture_output=True, check=True).stdout.decode().split("\0")
-        wanted = {name for name in listed if name and (ROOT / name).is_file()}
+        wanted = {name for name in tree_files() if (ROOT / name).is_file()}
         for name in wanted:
             source, target = ROOT / name, self.tree / name
             data = source.read_bytes()
@@ -170,6 +182,17 @@ class Copy:
         code, _ = run([str(self.build / "tests" / program)], cwd=self.build / "tests", env=self.env, log=log,
                       timeout=600)
         return code
+
+
+def tree_files():
+    """The tree's files relative to it: what git tracks or would add, or without git every file outside
+    the build folders."""
+    listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"], cwd=ROOT,
+                            capture_output=True)
+    if listed.returncode == 0:
+        return [name for name in listed.stdout.decode().split("\0") if name]
+    return [str(path.relative_to(ROOT)) for path in ROOT.rglob("*")
+            if path.is_file() and not path.relative_to(ROOT).parts[0].startswith(("build", ".git"))]
 
 
 class Edits:

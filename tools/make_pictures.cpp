@@ -4,7 +4,7 @@
 // Text uses the staged font <gameDir>/fonts/FreeUniversal-Bold.ttf.
 #include "ToolSupport.h"
 
-#include "base/KeyCodes.h"
+#include "base/KeyNames.h"
 #include "settings/SettingsManager.h"
 
 #include <FreeImage.h>
@@ -432,21 +432,6 @@ Canvas page(TextPainter& text, const char* heading, Colour top, Colour bottom) {
 
 using Settings = vex::settings::SettingsManager;
 
-// GLFW 2 key code as a player reads it.
-std::string keyName(int code) {
-    namespace keys = vex::keys;
-    if (code == keys::Space) return "SPACE";
-    if (code > keys::Space && code < keys::Special) return std::string(1, static_cast<char>(code));
-    switch (code) {
-    case keys::Up: return "UP";
-    case keys::Down: return "DOWN";
-    case keys::Left: return "LEFT";
-    case keys::Right: return "RIGHT";
-    case keys::Enter: return "ENTER";
-    default: return "KEY " + std::to_string(code);
-    }
-}
-
 Canvas helpScreen(TextPainter& text) {
     Canvas canvas = page(text, "HOW TO PLAY", {0.1f, 0.45f, 0.55f}, {0.05f, 0.15f, 0.35f});
     const auto line = bodyStyle(25);
@@ -459,10 +444,10 @@ Canvas helpScreen(TextPainter& text) {
         std::string key, action;
     };
     const std::vector<Row> left = {
-        {keyName(Settings::kDefaultKeys[Settings::Forward]), "crawl forward"},
-        {keyName(Settings::kDefaultKeys[Settings::Backward]), "crawl backward"},
-        {keyName(Settings::kDefaultKeys[Settings::TurnLeft]), "turn left"},
-        {keyName(Settings::kDefaultKeys[Settings::TurnRight]), "turn right"},
+        {vex::keys::KeyNames::name(Settings::kDefaultKeys[Settings::Forward]), "crawl forward"},
+        {vex::keys::KeyNames::name(Settings::kDefaultKeys[Settings::Backward]), "crawl backward"},
+        {vex::keys::KeyNames::name(Settings::kDefaultKeys[Settings::TurnLeft]), "turn left"},
+        {vex::keys::KeyNames::name(Settings::kDefaultKeys[Settings::TurnRight]), "turn right"},
         {"", "crawl as you turn:"},
         {"", "standing, only 60 degrees"},
         {"MOUSE", "look up and down"},
@@ -490,7 +475,7 @@ Canvas helpScreen(TextPainter& text) {
     }
     text.draw(canvas, "In the menu: arrow keys or mouse to choose, Enter, Space or click to pick.", kWidth / 2.0f,
               y + 14, bodyStyle(20, {0.85f, 0.9f, 1.0f}), 0.5f);
-    text.draw(canvas, "Settings lets you choose your own keys for left, right, forward and backward.",
+    text.draw(canvas, "Settings: your own keys for left, right, forward, backward, then mouse speed and volumes.",
               kWidth / 2.0f, y + 44, bodyStyle(20, {0.85f, 0.9f, 1.0f}), 0.5f);
     text.draw(canvas, "A gamepad works too: left stick or D-pad to crawl, right stick to look, Start for the menu.",
               kWidth / 2.0f, y + 74, bodyStyle(20, {0.85f, 0.9f, 1.0f}), 0.5f);

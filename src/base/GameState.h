@@ -1,6 +1,6 @@
-// The programs of the shadow and depth passes, which the game manager loads and the sub-models draw with.
-// GameManager derives from it, so these names read the same on GameManager; the scene graph includes only
-// this header and never the game manager's.
+// The programs of the shadow and depth passes, which the game manager loads; the level director hands them
+// down the scene graph in its DrawContext. GameManager derives from it, so these names read the same on
+// GameManager.
 #pragma once
 
 namespace vex {

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
+#include "physics/MouseLook.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "platform/BindingCache.h"
@@ -23,12 +24,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
 namespace vex::game {
 
+using scenegraph::MouseLook;
 using scenegraph::SGActor;
 using scenegraph::SGCollisionModel;
 using scenegraph::SGFBO;
@@ -67,19 +68,22 @@ void DefaultGameDirector::init() {
     SGSkybox::instance().init();
     hud.init(camera, width, height);
     mouseSign = settings.getInt("invert mouse") != 0 ? 1 : -1;
+    cursorHidden = settings.getInt("show mouse") == 0;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     camera->setViewVolume(kHalfViewAngle, kNear, kFar, aspect);
     camera->setProjection(glm::perspective(60.0f * kDegreesToRadians, aspect, kNear, kFar));
+    MenuGameDirector::applyVolumes();
     sound::SoundManager::instance().play("background", true);
 }
 
 void DefaultGameDirector::resume() {
     // The menu leaves the cursor high up, which would aim the camera at the sky. The look input counts
-    // pixels from the centre (a hundredth each), so the offset depends on the creature's size and not on
-    // the window's.
+    // pixels from the centre, so the offset depends on the creature's size and the sensitivity and not on
+    // the window's size.
     platform::getMousePos(menuCursorX, menuCursorY);
     const float look = SGActor::lookAhead(SGActor::instance().size);
-    const int below = static_cast<int>(std::lround(look * 100.0f * static_cast<float>(mouseSign)));
+    const int below = MouseLook::offset(look * static_cast<float>(mouseSign),
+                                        SettingsManager::instance().getInt(SettingsManager::kMouseSensitivity));
     placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
 }
 
@@ -92,12 +96,17 @@ void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
     platform::getMousePos(x, y);
-    int offsetY = y - height / 2;
+    // A hidden cursor has no edge of its own: it is put back on the window's, so that it turns the camera
+    // back at once when the mouse does.
+    if (cursorHidden && (x != MouseLook::held(x, width) || y != MouseLook::held(y, height)))
+        placeCursor(MouseLook::held(x, width), MouseLook::held(y, height));
+    int offsetY = MouseLook::heldOffset(y, height);
     // A deflected right stick aims as the cursor would at the same share of the half height.
     if (std::optional<float> stick = platform::Gamepad::instance().lookY())
         offsetY = static_cast<int>(*stick * static_cast<float>(height / 2));
-    actor.lookX = static_cast<float>(x - width / 2) / 100.0f;
-    actor.lookY = static_cast<float>(mouseSign * offsetY) / 100.0f;
+    const int sensitivity = SettingsManager::instance().getInt(SettingsManager::kMouseSensitivity);
+    actor.lookX = MouseLook::look(MouseLook::heldOffset(x, width), sensitivity);
+    actor.lookY = MouseLook::look(mouseSign * offsetY, sensitivity);
 
     const int* keys = SettingsManager::instance().keys;
     if (platform::isKeyDown(keys[SettingsManager::Forward])) actor.move(seconds * 0.5f);
@@ -122,15 +131,23 @@ void DefaultGameDirector::followCreatureWithSky() {
     sky.updateTransformation();
 }
 
+scenegraph::DrawContext DefaultGameDirector::drawContext(scenegraph::RenderPass pass) const {
+    const GameManager& game = GameManager::instance();
+    return {.pass = pass, .outlineProgram = game.outlineProgram, .shadowmapProgram = game.shadowmapProgram,
+            .options = state.draw};
+}
+
 void DefaultGameDirector::drawDepthPass() {
-    camera->draw(0);
-    SGActor::instance().draw(0);
+    const scenegraph::DrawContext context = drawContext(scenegraph::RenderPass::Depth);
+    camera->draw(context);
+    SGActor::instance().draw(context);
 }
 
 void DefaultGameDirector::drawColorPass() {
-    camera->draw(1);
-    SGActor::instance().draw(1);
-    SGSkybox::instance().draw(1);
+    const scenegraph::DrawContext context = drawContext(scenegraph::RenderPass::Color);
+    camera->draw(context);
+    SGActor::instance().draw(context);
+    SGSkybox::instance().draw(context);
     SGFBO& renderer = SGFBO::instance();
     if (state.showFPS) renderer.addText(std::to_string(fps) + " FPS", 1.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 50.0f);
     renderer.addText(std::to_string(state.eatablesLeft), 1.7f, 0.31f, 0.0f, 1.0f, 0.0f, 0.0f,
@@ -144,10 +161,13 @@ void DefaultGameDirector::drawShadowPass() {
     if (game.shadowmapProgram != 0) scenegraph::SGPointLight::setLightTransformationAll(game.shadowmapProgram);
     // The shadow pass asks what the camera sees this frame, before the depth pass would update the view.
     camera->updateMatrices();
+    // drawGeometry is the shadow pass whatever the context's pass; the casters gather in shadowPass.
+    scenegraph::DrawContext context = drawContext(scenegraph::RenderPass::Depth);
+    context.shadowCasters = &shadowPass;
     shadowPass.collect();
-    camera->drawGeometry();
-    SGActor::instance().drawGeometry();
-    shadowPass.draw();
+    camera->drawGeometry(context);
+    SGActor::instance().drawGeometry(context);
+    shadowPass.draw(context);
 }
 
 void DefaultGameDirector::cleanup() {

@@ -42,6 +42,8 @@ public:
     int width = 0;
     int height = 0;
     int mouseSign = -1;
+    // "show mouse" 0: the cursor is hidden and unbounded, and is kept on the window.
+    bool cursorHidden = false;
     int fps = 0; // of the last frame while the state's showFPS is on
     // The shadow pass's casters and what of them the last frame drew.
     scenegraph::ShadowPass shadowPass;
@@ -49,6 +51,9 @@ public:
     LevelHud hud;
 
 private:
+    // What the passes hand down the tree: the pass, the game's outline and shadow programs and the state's
+    // draw options.
+    scenegraph::DrawContext drawContext(scenegraph::RenderPass pass) const;
     void followCreatureWithSky();
 
     // What the function keys ask of the game: the renderer's messages, the texture loader, GL and the menu.

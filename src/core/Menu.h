@@ -1,6 +1,7 @@
 // The screens of the menu without a window: the main menu's items and their hover bands, the selection,
-// the help and credits pages, key capture for the settings and the win screen. What a frame draws and
-// what a key or click does go to a MenuOutput; the cursor and the time come from the functions given.
+// the help and credits pages, key capture for the settings, the settings' second page (mouse speed and
+// the volumes) and the win screen. What a frame draws and what a key or click does go to a MenuOutput;
+// the cursor and the time come from the functions given.
 #pragma once
 
 #include "core/MenuOutput.h"
@@ -29,14 +30,19 @@ public:
     Menu(MenuOutput& output, int width, int height, CursorReader readCursor, Clock clock);
 
     void showMenu();
+    // Key capture: the four steps' keys one after the other, then the second settings page.
     void showKeyCapture();
+    // The second settings page: mouse sensitivity, music and effects volumes, and back to the main menu.
+    void showOptions();
     // The win screen; keys end the game from kWinKeyDelay seconds on.
     void showWin();
-    // One menu frame: hover selection and the texts of the current screen.
+    // One menu frame: hover selection (only when the cursor has moved since the last frame, so the keys
+    // keep their selection with the cursor resting on an item) and the texts of the current screen.
     void frame();
     // A key (keys::Keyboard, GLFW 2 key code) or mouse button (keys::MouseButton); presses act.
     void handleInput(int code, int action, int device);
-    // The gamepad's B: from a help or credits page to the main menu, out of key capture, and on the win
+    // The gamepad's B: from a help or credits page or the second settings page to the main menu, out of
+    // key capture, and on the win
     // screen the end of the game (as any key there, so not in its first kWinKeyDelay seconds); nothing
     // on the main menu.
     void back();
@@ -53,12 +59,24 @@ public:
     std::uint16_t state = kPlay;
     unsigned int loadBackground = 0, menuBackground = 0, helpBackground = 0, creditsBackground = 0,
                  winBackground = 0;
+    // False only while key capture is shown.
     bool itemsVisible = true;
     std::int8_t captureIndex = 0;
+    // The second settings page is shown, with the row selected on it (OptionRow).
+    bool optionsShown = false;
+    int optionRow = 0;
+    enum OptionRow { MouseRow, MusicRow, EffectsRow, BackRow, OptionRowCount };
 
 private:
     void handleMenuKey(int code);
     void captureKey(int code);
+    void drawKeyCapture();
+    void handleOptionKey(int code);
+    void clickOption();
+    void hoverOption();
+    void drawOptions();
+    // Steps the selected row's setting by steps of its own size, kept in its range.
+    void changeOption(int steps);
     void activate();
     // Whether the win screen is still in the time in which it ignores keys and the gamepad's B.
     bool winKeysIgnored() const;
@@ -68,6 +86,11 @@ private:
     CursorReader readCursor;
     Clock clock;
     double winShownAt = 0.0;
+    // The cursor of the last frame, in window pixels; none before the first.
+    bool cursorSeen = false;
+    int cursorX = 0, cursorY = 0;
+    // The keys the capture steps had when key capture began.
+    int keysBefore[4] = {};
 };
 
 } // namespace vex::game

@@ -5,6 +5,7 @@
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
 
 namespace vex::game {
 
@@ -24,6 +25,7 @@ public:
         GameManager::instance().levelState().menuRequested = false;
     }
     void stop() override { GameManager::instance().stop(); }
+    void settingsChanged() override { MenuGameDirector::applyVolumes(); }
 };
 
 GameMenuOutput gameMenuOutput; // holds nothing: every call goes to the single instances
@@ -37,6 +39,13 @@ unsigned int loadBackgroundImage(const char* name) {
 MenuGameDirector::MenuGameDirector()
     : Menu(gameMenuOutput, settings::SettingsManager::instance().getInt("width"),
            settings::SettingsManager::instance().getInt("height"), platform::getMousePos, platform::time) {}
+
+void MenuGameDirector::applyVolumes() {
+    using settings::SettingsManager;
+    const SettingsManager& settings = SettingsManager::instance();
+    sound::SoundManager::instance().setVolumes(settings.getInt(SettingsManager::kMusicVolume),
+                                               settings.getInt(SettingsManager::kEffectsVolume));
+}
 
 void MenuGameDirector::loadImages() {
     SGFBO& renderer = SGFBO::instance();

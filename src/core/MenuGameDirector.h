@@ -13,6 +13,8 @@ public:
 
     // Loads the five backgrounds; the first one is shown at once as the loading screen.
     void loadImages();
+    // The sound manager takes the music and effects volumes of the settings.
+    static void applyVolumes();
 
 private:
     friend class Singleton<MenuGameDirector>;

@@ -14,6 +14,9 @@ public:
     virtual void play() = 0;
     // The game ends.
     virtual void stop() = 0;
+    // A setting of the second settings page changed: what the game reads only now and then (the volumes)
+    // is set anew. An output without such readers ignores it.
+    virtual void settingsChanged() {}
 
 protected:
     ~MenuOutput() = default;

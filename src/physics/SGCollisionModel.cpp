@@ -276,12 +276,12 @@ void SGCollisionModel::syncWithPose() {
     world = poseMatrix(*physicsActor) * local;
 }
 
-void SGCollisionModel::draw(int pass) {
+void SGCollisionModel::draw(const DrawContext& context) {
     if (disabled) return;
     // Only meals say whether they can be eaten; everything else keeps the cue of the group around it.
     std::optional<hud::MealCue::Scope> cue;
     if (kind == kEatableBody) cue.emplace(edibleNow());
-    SGMesh::draw(pass);
+    SGMesh::draw(context);
 }
 
 bool SGCollisionModel::edibleNow() const {
@@ -305,8 +305,8 @@ glm::vec3 SGCollisionModel::centre() const {
     return glm::vec3(world * glm::vec4((low + high) * 0.5f, 1.0f));
 }
 
-void SGCollisionModel::drawGeometry() {
-    if (!disabled) SGMesh::drawGeometry();
+void SGCollisionModel::drawGeometry(const DrawContext& context) {
+    if (!disabled) SGMesh::drawGeometry(context);
 }
 
 void SGCollisionModel::printType() { logDebug("SG_CollisionModel\n"); }

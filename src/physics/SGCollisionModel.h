@@ -38,8 +38,8 @@ public:
     void postMultiply(glm::mat4 matrix) override;
     // The controller's gravity move, then the drawn model follows the physics pose.
     void update(float seconds) override;
-    void draw(int pass) override;
-    void drawGeometry() override;
+    void draw(const DrawContext& context) override;
+    void drawGeometry(const DrawContext& context) override;
     void printType() override;
 
     // The contact rule's meal: disabled, out of the physics scene, and the creature grows.

@@ -34,14 +34,14 @@ glm::vec3 SGEatable::place() const {
     return glm::vec3(world * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
-void SGEatable::draw(int pass) {
+void SGEatable::draw(const DrawContext& context) {
     if (eaten) return;
     hud::MealCue::Scope cue(edibleNow());
-    SGGroup::draw(pass);
+    SGGroup::draw(context);
 }
 
-void SGEatable::drawGeometry() {
-    if (!eaten) SGGroup::drawGeometry();
+void SGEatable::drawGeometry(const DrawContext& context) {
+    if (!eaten) SGGroup::drawGeometry(context);
 }
 
 void SGEatable::printType() { logDebug("SG_Eatable\n"); }

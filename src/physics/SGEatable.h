@@ -14,8 +14,8 @@ public:
     ~SGEatable() override;
 
     void update(float seconds) override;
-    void draw(int pass) override;
-    void drawGeometry() override;
+    void draw(const DrawContext& context) override;
+    void drawGeometry(const DrawContext& context) override;
     void printType() override;
 
     void setValue(float newValue) { value = newValue; }

@@ -15,19 +15,26 @@ constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7
 // Points this close outside a plane (in world units) count as inside: the cut stays on the safe side.
 constexpr double kTolerance = 1e-9;
 
-using Polygon = std::vector<glm::dvec3>;
+// A face as it is cut, its corners in order round it.
+struct Polygon {
+    std::array<glm::dvec3, Hexahedron::kMaxFaceCorners> corners;
+    int count = 0;
+};
 
-// The part of polygon on the inside of the plane through normal . p = offset (Sutherland-Hodgman).
-Polygon clip(const Polygon& polygon, const glm::dvec3& normal, double offset) {
-    Polygon kept;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const glm::dvec3& from = polygon[i];
-        const glm::dvec3& to = polygon[(i + 1) % polygon.size()];
+// The part of polygon on the inside of the plane through normal . p = offset (Sutherland-Hodgman), into
+// kept. False when rounding made the polygon so far from convex that the cut would not fit.
+bool clip(const Polygon& polygon, const glm::dvec3& normal, double offset, Polygon& kept) {
+    kept.count = 0;
+    for (int i = 0; i < polygon.count; ++i) {
+        const glm::dvec3& from = polygon.corners[i];
+        const glm::dvec3& to = polygon.corners[(i + 1) % polygon.count];
         const double a = glm::dot(normal, from) - offset, b = glm::dot(normal, to) - offset;
-        if (a <= kTolerance) kept.push_back(from);
-        if ((a <= kTolerance) != (b <= kTolerance)) kept.push_back(from + (to - from) * (a / (a - b)));
+        const bool inside = a <= kTolerance, crosses = inside != (b <= kTolerance);
+        if (kept.count + inside + crosses > Hexahedron::kMaxFaceCorners) return false;
+        if (inside) kept.corners[kept.count++] = from;
+        if (crosses) kept.corners[kept.count++] = from + (to - from) * (a / (a - b));
     }
-    return kept;
+    return true;
 }
 
 } // namespace
@@ -75,23 +82,32 @@ Hexahedron Hexahedron::viewVolume(const glm::mat4& camera) {
     return Hexahedron(corners);
 }
 
-std::vector<glm::dvec3> Hexahedron::intersection(const Hexahedron& other) const {
+Hexahedron::Points Hexahedron::intersection(const Hexahedron& other) const {
     // Each corner of the common part lies on a face of one solid and within the other: it is a corner of
     // that face cut by the other's planes.
-    std::vector<glm::dvec3> out;
+    Points out;
     appendFacesWithin(other, out);
     other.appendFacesWithin(*this, out);
     return out;
 }
 
-void Hexahedron::appendFacesWithin(const Hexahedron& other, std::vector<glm::dvec3>& out) const {
+void Hexahedron::appendFacesWithin(const Hexahedron& other, Points& out) const {
     for (const auto& face : kFaces) {
-        Polygon polygon{points[face[0]], points[face[1]], points[face[2]], points[face[3]]};
+        Polygon cut[2];
+        cut[0].count = 4;
+        for (int i = 0; i < 4; ++i) cut[0].corners[i] = points[face[i]];
+        int current = 0;
         for (const Plane& plane : other.planes) {
-            polygon = clip(polygon, plane.normal, plane.offset);
-            if (polygon.empty()) break;
+            if (!clip(cut[current], plane.normal, plane.offset, cut[1 - current])) {
+                // The whole face instead: more than the common part, never less.
+                cut[current].count = 4;
+                for (int i = 0; i < 4; ++i) cut[current].corners[i] = points[face[i]];
+                break;
+            }
+            current = 1 - current;
+            if (cut[current].count == 0) break;
         }
-        out.insert(out.end(), polygon.begin(), polygon.end());
+        for (int i = 0; i < cut[current].count; ++i) out.push_back(cut[current].corners[i]);
     }
 }
 

@@ -8,12 +8,31 @@
 #include <glm/vec3.hpp>
 
 #include <array>
-#include <vector>
+#include <cstddef>
 
 namespace vex::scenegraph {
 
 class Hexahedron {
 public:
+    // At most this many corners per cut face: a convex quadrilateral gains at most one corner per plane.
+    static constexpr int kMaxFaceCorners = 4 + 6;
+
+    // The points of a common part, held in place: the shadow pass asks for hundreds a frame, and none of
+    // them touches the heap.
+    class Points {
+    public:
+        static constexpr int kCapacity = 2 * 6 * kMaxFaceCorners;
+        const glm::dvec3* begin() const { return points.data(); }
+        const glm::dvec3* end() const { return points.data() + count; }
+        bool empty() const { return count == 0; }
+        std::size_t size() const { return count; }
+        void push_back(const glm::dvec3& point) { points[count++] = point; }
+
+    private:
+        std::array<glm::dvec3, kCapacity> points;
+        std::size_t count = 0;
+    };
+
     // The corners must make a convex solid of some volume.
     explicit Hexahedron(const std::array<glm::dvec3, 8>& corners);
     // The box from low to high under model, widened a little where it is flat (a flat box has no volume).
@@ -23,7 +42,7 @@ public:
 
     const std::array<glm::dvec3, 8>& corners() const { return points; }
     // Points whose convex hull is the part both solids enclose; empty when they do not meet.
-    std::vector<glm::dvec3> intersection(const Hexahedron& other) const;
+    Points intersection(const Hexahedron& other) const;
 
 private:
     // Inside is where dot(normal, point) <= offset; normals are of unit length, pointing out.
@@ -33,7 +52,7 @@ private:
     };
 
     // The corners of each face of this solid that lie within other, faces cut where they leave it.
-    void appendFacesWithin(const Hexahedron& other, std::vector<glm::dvec3>& out) const;
+    void appendFacesWithin(const Hexahedron& other, Points& out) const;
 
     std::array<glm::dvec3, 8> points;
     std::array<Plane, 6> planes;

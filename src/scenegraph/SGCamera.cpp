@@ -94,13 +94,13 @@ void SGCamera::updateMatrices() {
     if (dirty) recompute();
 }
 
-void SGCamera::draw(int pass) {
+void SGCamera::draw(const DrawContext& context) {
     updateMatrices();
-    if (child) child->draw(pass);
+    if (child) child->draw(context);
 }
 
-void SGCamera::drawGeometry() {
-    if (child) child->drawGeometry();
+void SGCamera::drawGeometry(const DrawContext& context) {
+    if (child) child->drawGeometry(context);
 }
 
 void SGCamera::cleanup() {

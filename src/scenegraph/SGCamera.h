@@ -71,8 +71,8 @@ public:
     // Recomputes the camera matrix and the sphere after a change.
     void updateMatrices();
     // updateMatrices, then draws the child.
-    void draw(int pass) override;
-    void drawGeometry() override;
+    void draw(const DrawContext& context) override;
+    void drawGeometry(const DrawContext& context) override;
     void cleanup() override;
     void printType() override;
 

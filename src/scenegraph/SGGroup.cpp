@@ -24,12 +24,12 @@ void SGGroup::update(float seconds) {
     for (SGObject* child : children) child->update(seconds);
 }
 
-void SGGroup::draw(int pass) {
-    for (SGObject* child : children) child->draw(pass);
+void SGGroup::draw(const DrawContext& context) {
+    for (SGObject* child : children) child->draw(context);
 }
 
-void SGGroup::drawGeometry() {
-    for (SGObject* child : children) child->drawGeometry();
+void SGGroup::drawGeometry(const DrawContext& context) {
+    for (SGObject* child : children) child->drawGeometry(context);
 }
 
 void SGGroup::cleanup() {

@@ -16,8 +16,8 @@ public:
     void init() override;
     void updateTransformation() override;
     void update(float seconds) override;
-    void draw(int pass) override;
-    void drawGeometry() override;
+    void draw(const DrawContext& context) override;
+    void drawGeometry(const DrawContext& context) override;
     // Cleans up and deletes every child; afterwards only destruction is allowed.
     void cleanup() override;
     void printType() override;

@@ -13,14 +13,14 @@ void SGMesh::init() {
     model->setModelMatrix(getWorldTransformation());
 }
 
-void SGMesh::draw(int pass) {
+void SGMesh::draw(const DrawContext& context) {
     model->setModelMatrix(getWorldTransformation());
-    model->draw(pass);
+    model->draw(context);
 }
 
-void SGMesh::drawGeometry() {
+void SGMesh::drawGeometry(const DrawContext& context) {
     model->setModelMatrix(getWorldTransformation());
-    model->drawGeometry();
+    model->drawGeometry(context);
 }
 
 void SGMesh::printType() { logDebug("SG_Mesh\n"); }

@@ -14,8 +14,8 @@ public:
 
     // Prepares and uploads the model (once for all its meshes).
     void init() override;
-    void draw(int pass) override;
-    void drawGeometry() override;
+    void draw(const DrawContext& context) override;
+    void drawGeometry(const DrawContext& context) override;
     void printType() override;
 
     SGModel* getModel() const { return model; }

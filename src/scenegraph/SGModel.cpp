@@ -1,7 +1,6 @@
 #include "scenegraph/SGModel.h"
 
 #include "base/Log.h"
-#include "scenegraph/SGFBO.h"
 #include "scenegraph/SGSubModel.h"
 #include "scenegraph/ShadowPass.h"
 #include "scenegraph/SubModelGeometry.h"
@@ -43,19 +42,17 @@ void SGModel::upload() {
 
 void SGModel::setModelMatrix(const glm::mat4* matrix) { geometry.setModelMatrix(matrix); }
 
-void SGModel::draw(int pass) {
-    const bool culling = SGFBO::instance().options().frustumCulling;
+void SGModel::draw(const DrawContext& context) {
     for (SGSubModel* subModel : parts) {
-        if (culling && !subModel->inView(*subModel->geometry.modelMatrix)) continue;
-        subModel->draw(pass);
+        if (context.options.frustumCulling && !subModel->inView(*subModel->geometry.modelMatrix)) continue;
+        subModel->draw(context);
     }
 }
 
-void SGModel::drawGeometry() {
-    ShadowPass* pass = ShadowPass::collecting();
+void SGModel::drawGeometry(const DrawContext& context) {
     for (SGSubModel* subModel : parts) {
-        if (pass) pass->add(*subModel);
-        else subModel->drawGeometry();
+        if (context.shadowCasters) context.shadowCasters->add(*subModel);
+        else subModel->drawGeometry(context);
     }
 }
 

@@ -3,6 +3,7 @@
 // each mesh sets its own world matrix before drawing.
 #pragma once
 
+#include "scenegraph/DrawContext.h"
 #include "scenegraph/ModelGeometry.h"
 
 #include <array>
@@ -30,9 +31,10 @@ public:
     void prepare();
     void upload();
     void setModelMatrix(const glm::mat4* matrix);
-    // Skips sub-models outside the camera's view when culling is on.
-    void draw(int pass);
-    void drawGeometry();
+    // Skips sub-models outside the camera's view when the context culls.
+    void draw(const DrawContext& context);
+    // Hands the sub-models to the context's shadow casters when it gathers them, else draws them.
+    void drawGeometry(const DrawContext& context);
     // The winding stays as stored: the scene marks such models "front".
     void markFront();
     void cleanup();

@@ -1,6 +1,8 @@
 // Base of every scene-graph node: local, parent and world matrices and the fixed node operations.
 #pragma once
 
+#include "scenegraph/DrawContext.h"
+
 #include <glm/mat4x4.hpp>
 
 namespace vex::scenegraph {
@@ -22,10 +24,10 @@ public:
     virtual const glm::mat4* getParentTransformation() { return &parent; }
     virtual void updateTransformation() {}
     virtual void update(float /*seconds*/) {}
-    // pass 0: depth (outline) pass, pass 1: colour pass
-    virtual void draw(int /*pass*/) {}
-    // Shadow pass: geometry only, with the program the caller has bound.
-    virtual void drawGeometry() {}
+    // The depth (outline) or the colour pass of the context, which is handed down unchanged.
+    virtual void draw(const DrawContext& /*context*/) {}
+    // Shadow pass: geometry only, with the context's shadow program, which the caller has bound.
+    virtual void drawGeometry(const DrawContext& /*context*/) {}
     // Releases what init and the node's life acquired, before deletion.
     virtual void cleanup() {}
     virtual void printType();

@@ -1,11 +1,9 @@
 #include "scenegraph/SGSubModel.h"
 
-#include "base/GameState.h"
 #include "base/Log.h"
 #include "hud/MealCue.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
-#include "scenegraph/SGFBO.h"
 #include "scenegraph/SGMaterial.h"
 #include "scenegraph/SGPointLight.h"
 #include "scenegraph/SubModelGeometry.h"
@@ -81,8 +79,7 @@ void SGSubModel::upload() {
 }
 
 // With buffers bound the pointers are offsets into the block layout; without, the lists in memory.
-void SGSubModel::pointAttributes() {
-    const bool fromBuffer = SGFBO::instance().options().useVBO;
+void SGSubModel::pointAttributes(bool fromBuffer) {
     const size_t vertexBytes = 12 * geometry.vertices.size(), normalBytes = 12 * geometry.normals.size();
     auto source = [fromBuffer](size_t offset, const void* memory) { return fromBuffer ? bufferOffset(offset) : memory; };
     if (vertexAttribute >= 0) {
@@ -107,9 +104,19 @@ void SGSubModel::disableAttributes() {
         if (attribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(attribute));
 }
 
-void SGSubModel::draw(int pass) {
+int SGSubModel::ProgramLocation::in(unsigned wanted) {
+    if (wanted != program) {
+        program = wanted;
+        location = wanted != 0 ? glGetUniformLocation(wanted, "model") : -1;
+    }
+    return location;
+}
+
+void SGSubModel::draw(const DrawContext& context) {
     platform::BindingCache& bindings = platform::BindingCache::instance();
-    const bool useVBO = SGFBO::instance().options().useVBO;
+    const bool useVBO = context.options.useVBO;
+    const bool colour = context.pass == RenderPass::Color;
+    const unsigned outline = context.outlineProgram;
     if (useVBO) {
         if (arrayBuffer != 0) {
             bindings.bindArrayBuffer(arrayBuffer);
@@ -119,17 +126,17 @@ void SGSubModel::draw(int pass) {
         bindings.bindArrayBuffer(0);
         bindings.bindElementBuffer(0);
     }
-    if (pass == 1 && material) material->bind();
-    if (pass == 0) {
-        bindings.useProgram(GameState::outlineProgram);
-        if (GameState::outlineProgram != 0) {
-            SGCamera::instance().bindMatrices(GameState::outlineProgram);
-            SGPointLight::setLightUniformsAll(GameState::outlineProgram);
-            SGPointLight::setLightTransformationAll(GameState::outlineProgram);
+    if (colour && material) material->bind();
+    if (!colour) {
+        bindings.useProgram(outline);
+        if (outline != 0) {
+            SGCamera::instance().bindMatrices(outline);
+            SGPointLight::setLightUniformsAll(outline);
+            SGPointLight::setLightTransformationAll(outline);
         }
     }
-    pointAttributes();
-    if (pass == 1 && material) {
+    pointAttributes(useVBO);
+    if (colour && material) {
         bindings.uniformMatrix4fv(material->program, material->modelLocation, glm::value_ptr(*geometry.modelMatrix));
         if (material->normalMatrixLocation >= 0) {
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(*geometry.modelMatrix)));
@@ -137,27 +144,25 @@ void SGSubModel::draw(int pass) {
         }
         bindings.uniform1f(material->program, material->edibleLocation, hud::MealCue::instance().drawn());
     }
-    if (pass == 0) {
-        if (depthModelLocation == -2) depthModelLocation = glGetUniformLocation(GameState::outlineProgram, "model");
-        bindings.uniformMatrix4fv(GameState::outlineProgram, depthModelLocation, glm::value_ptr(*geometry.modelMatrix));
-    }
+    if (!colour)
+        bindings.uniformMatrix4fv(outline, depthModelLocation.in(outline), glm::value_ptr(*geometry.modelMatrix));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.vertices.size()), GL_UNSIGNED_INT,
                    useVBO ? nullptr : static_cast<const void*>(geometry.indices.data()));
     disableAttributes();
 }
 
-void SGSubModel::drawGeometry() {
+void SGSubModel::drawGeometry(const DrawContext& context) {
     platform::BindingCache& bindings = platform::BindingCache::instance();
     if (arrayBuffer != 0) {
         bindings.bindArrayBuffer(arrayBuffer);
         bindings.bindElementBuffer(elementBuffer);
     }
-    if (shadowModelLocation == -2) shadowModelLocation = glGetUniformLocation(GameState::shadowmapProgram, "model");
     if (vertexAttribute >= 0) {
         glEnableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
         glVertexAttribPointer(static_cast<GLuint>(vertexAttribute), 3, GL_FLOAT, GL_FALSE, 12, bufferOffset(0));
     }
-    bindings.uniformMatrix4fv(GameState::shadowmapProgram, shadowModelLocation, glm::value_ptr(*geometry.modelMatrix));
+    const unsigned shadow = context.shadowmapProgram;
+    bindings.uniformMatrix4fv(shadow, shadowModelLocation.in(shadow), glm::value_ptr(*geometry.modelMatrix));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.vertices.size()), GL_UNSIGNED_INT, nullptr);
     if (vertexAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(vertexAttribute));
 }

@@ -3,6 +3,8 @@
 // with its material in the colour pass or with the game's outline and shadow programs.
 #pragma once
 
+#include "scenegraph/DrawContext.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,10 +30,10 @@ public:
     void prepare();
     // Creates and fills the buffers; nothing once done.
     void upload();
-    // pass 0: depth pass with the outline program, pass 1: colour pass with the material.
-    void draw(int pass);
-    // Shadow pass: vertices only, with the shadow-map program the caller made current.
-    void drawGeometry();
+    // The depth pass with the context's outline program, or the colour pass with the material.
+    void draw(const DrawContext& context);
+    // Shadow pass: vertices only, with the context's shadow-map program, which the caller made current.
+    void drawGeometry(const DrawContext& context);
     // The culling test of the depth and colour passes: whether the camera may see the box under model.
     bool inView(const glm::mat4& model) const;
     void deleteBuffers();
@@ -41,14 +43,23 @@ public:
     int vertexAttribute = -1;
     int normalAttribute = -1;
     int textureAttribute = -1;
-    int shadowModelLocation = -2; // -2: not looked up yet
-    int depthModelLocation = -2;
+    // The "model" uniform of a pass's own program (the outline or the shadow-map program), looked up the
+    // first time the sub-model is drawn with that program.
+    struct ProgramLocation {
+        unsigned program = 0;
+        int location = -1;
+        // The location in program; -1 where it has none, and for program 0 (none) without a look-up.
+        int in(unsigned program);
+    };
+    ProgramLocation shadowModelLocation;
+    ProgramLocation depthModelLocation;
     unsigned arrayBuffer = 0;
     unsigned elementBuffer = 0;
     SGMaterial* material = nullptr;
 
 private:
-    void pointAttributes();
+    // From the buffers when fromBuffer, else from the lists in memory.
+    void pointAttributes(bool fromBuffer);
     void disableAttributes();
 };
 

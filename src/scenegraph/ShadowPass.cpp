@@ -22,7 +22,6 @@ namespace vex::scenegraph {
 
 namespace {
 
-ShadowPass* current = nullptr;
 
 constexpr int kMapSize = SGFBO::kShadowMapSize;
 // The shadow lookup blends the four texels around its point: a receiver reads a texel beyond its box.
@@ -112,23 +111,19 @@ SGDirectionalLight* onlyDirectionalLight() {
 
 } // namespace
 
-void ShadowPass::collect() {
-    parts.clear();
-    current = this;
-}
-
-ShadowPass* ShadowPass::collecting() { return current; }
+void ShadowPass::collect() { parts.clear(); }
 
 void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.geometry.modelMatrix}); }
 
-void ShadowPass::draw() {
-    current = nullptr;
+void ShadowPass::draw(const DrawContext& gathering) {
+    DrawContext context = gathering;
+    context.shadowCasters = nullptr; // from here on they are drawn
     drawnCount = 0;
     lastRegion = Region{0, 0, kMapSize, kMapSize};
     // Lines stray up to a pixel beyond their triangles, where no box bounds what they look up.
-    SGDirectionalLight* light = restricted && !SGFBO::instance().options().wireframe ? onlyDirectionalLight() : nullptr;
+    SGDirectionalLight* light = restricted && !context.options.wireframe ? onlyDirectionalLight() : nullptr;
     if (!light) {
-        for (const Part& part : parts) drawPart(part);
+        for (const Part& part : parts) drawPart(part, context);
         return;
     }
 
@@ -141,7 +136,7 @@ void ShadowPass::draw() {
     for (const Part& part : parts) {
         const SGSubModel& receiver = *part.subModel;
         if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
-        if (SGFBO::instance().options().frustumCulling && !receiver.inView(*part.model)) continue;
+        if (context.options.frustumCulling && !receiver.inView(*part.model)) continue;
         // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
         if (!receiver.geometry.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
         const Area area = visibleFootprint(preciseLight, view, *part.model, receiver);
@@ -169,16 +164,16 @@ void ShadowPass::draw() {
     const glm::vec3 eye = light->getWorldPosition();
     for (const Part& part : parts) {
         if (!footprint(lightTransformation * *part.model, *part.subModel).meets(receivers)) continue;
-        if (SGFBO::instance().options().frustumCulling && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver))
+        if (context.options.frustumCulling && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver))
             continue;
-        drawPart(part);
+        drawPart(part, context);
     }
     platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
 }
 
-void ShadowPass::drawPart(const Part& part) {
+void ShadowPass::drawPart(const Part& part, const DrawContext& context) {
     part.subModel->geometry.modelMatrix = part.model;
-    part.subModel->drawGeometry();
+    part.subModel->drawGeometry(context);
     ++drawnCount;
 }
 

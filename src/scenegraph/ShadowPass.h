@@ -6,6 +6,7 @@
 // others are drawn within it, and the renderer is told so that it clears no more than that next frame.
 #pragma once
 
+#include "scenegraph/DrawContext.h"
 #include "scenegraph/SGFBO.h"
 
 #include <glm/mat4x4.hpp>
@@ -21,15 +22,14 @@ public:
     // The part of the map drawn into.
     using Region = SGFBO::ShadowRegion;
 
-    // From here to draw, SGModel::drawGeometry hands its sub-models to this pass instead of drawing them.
+    // Starts a frame's gathering: forgets what was handed in before. The casters come through
+    // drawGeometry with a context whose shadowCasters is this pass.
     void collect();
-    // The pass that is collecting, or null.
-    static ShadowPass* collecting();
     // Keeps the sub-model with the world matrix it is drawn with now.
     void add(SGSubModel& part);
-    // Draws what was handed in, in the order it came, with the shadow program the caller made current,
-    // and stops collecting.
-    void draw();
+    // Draws what was handed in, in the order it came, with the context's shadow program, which the
+    // caller made current, and its draw options.
+    void draw(const DrawContext& context);
 
     // Off: every caster is drawn over the whole map (for a test to compare the two).
     bool restricted = true;
@@ -44,7 +44,7 @@ private:
         const glm::mat4* model;
     };
 
-    void drawPart(const Part& part);
+    void drawPart(const Part& part, const DrawContext& context);
 
     std::vector<Part> parts;
     int drawnCount = 0;

@@ -22,23 +22,20 @@ ViewVolume::ViewVolume(const glm::mat4& projection, const glm::mat4& view, float
 }
 
 bool ViewVolume::isVisible(float x0, float y0, float z0, float x1, float y1, float z1) const {
-    int outside[6] = {};
+    // Any corner outside the sphere hides the box, whatever the planes say: all eight first.
     for (int i = 0; i < 8; ++i) {
-        const glm::vec4 corner(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0, 1.0f);
-        if (glm::length(glm::vec3(corner) - centre) > radius) return false;
-        const glm::vec4 clip = camera * corner;
+        const glm::vec3 corner(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0);
+        if (glm::length(corner - centre) > radius) return false;
+    }
+    // One bit per clip plane that every corner so far lies outside: none left, and the box is seen.
+    unsigned outsideAll = 0x3f;
+    for (int i = 0; i < 8 && outsideAll; ++i) {
+        const glm::vec4 clip = camera * glm::vec4(i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0, 1.0f);
         const float w = clip.w + kClipMargin;
-        outside[0] += clip.x > w;
-        outside[1] += clip.x < -w;
-        outside[2] += clip.y > w;
-        outside[3] += clip.y < -w;
-        outside[4] += clip.z > w;
-        outside[5] += clip.z < -w;
+        outsideAll &= unsigned(clip.x > w) | unsigned(clip.x < -w) << 1 | unsigned(clip.y > w) << 2 |
+                      unsigned(clip.y < -w) << 3 | unsigned(clip.z > w) << 4 | unsigned(clip.z < -w) << 5;
     }
-    for (int count : outside) {
-        if (count == 8) return false;
-    }
-    return true;
+    return !outsideAll;
 }
 
 } // namespace vex::scenegraph

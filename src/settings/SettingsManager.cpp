@@ -34,6 +34,8 @@ struct DefaultInt {
 };
 constexpr DefaultInt kDefaultInts[] = {
     {"fullscreen", 0}, {"height", 768}, {"invert mouse", 0}, {"show mouse", 1}, {"width", 1024},
+    {SettingsManager::kMouseSensitivity, 100}, {SettingsManager::kMusicVolume, 100},
+    {SettingsManager::kEffectsVolume, 100},
 };
 
 // The archive's top level after the header: keys, then the string map, then the int map, each map as a

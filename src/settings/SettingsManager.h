@@ -49,8 +49,15 @@ public:
     int getInt(const std::string& name) const;
     void setInt(const std::string& name, int value);
 
+    // The settings of the menu's second settings page, in percent: the mouse look's speed (100: a
+    // hundredth of a look unit per pixel) and the volumes of the music and of the other sounds.
+    static constexpr const char* kMouseSensitivity = "mouse sensitivity";
+    static constexpr const char* kMusicVolume = "music volume";
+    static constexpr const char* kEffectsVolume = "effects volume";
+
     // What a setting reads as when no archive provides it: width 1024, height 768, fullscreen 0,
-    // show mouse 1, invert mouse 0, anything else 0.
+    // show mouse 1, invert mouse 0, mouse sensitivity, music volume and effects volume 100, anything
+    // else 0.
     static int defaultInt(const std::string& name);
     // The names of the int settings the game reads (those with a default).
     static std::vector<std::string> intSettingNames();

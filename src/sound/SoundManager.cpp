@@ -6,6 +6,8 @@
 #include <AL/al.h>
 #include <AL/alut.h>
 
+#include <algorithm>
+
 namespace vex::sound {
 
 SoundManager::SoundManager() {
@@ -24,8 +26,21 @@ void SoundManager::loadSound(const std::string& name, const std::string& file) {
     ALuint source = 0;
     alGenSources(1, &source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    applyGain(name, source);
     buffers.push_back(buffer);
     sources[name] = source;
+}
+
+void SoundManager::setVolumes(int musicPercent, int effectsPercent) {
+    musicGain = kMusicGain * static_cast<float>(std::clamp(musicPercent, 0, 100)) / 100.0f;
+    effectsGain = static_cast<float>(std::clamp(effectsPercent, 0, 100)) / 100.0f;
+    for (const auto& [name, source] : sources) applyGain(name, source);
+}
+
+float SoundManager::gain(const std::string& name) const { return name == kMusic ? musicGain : effectsGain; }
+
+void SoundManager::applyGain(const std::string& name, unsigned int source) const {
+    alSourcef(source, AL_GAIN, gain(name));
 }
 
 void SoundManager::play(const std::string& name, bool loop) {

@@ -7,6 +7,7 @@
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
+#include "physics/MouseLook.h"
 #include "physics/SGActor.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGCamera.h"
@@ -24,6 +25,7 @@
 
 using vex::game::DefaultGameDirector;
 using vex::game::GameManager;
+using vex::scenegraph::MouseLook;
 using vex::scenegraph::SGFBO;
 using vex::settings::SettingsManager;
 namespace keys = vex::keys;
@@ -96,6 +98,20 @@ TEST_F(DefaultGameDirectorGLTest, UpdateAimsByTheCursorAndMovesTheSkyToTheCreatu
     director.update(0.0f);
     EXPECT_FLOAT_EQ(actor.lookY, -0.5f);
     EXPECT_EQ(director.fps, 4) << "a frame without time keeps the last rate";
+
+    SettingsManager::instance().setInt(SettingsManager::kMouseSensitivity, 40);
+    director.update(0.0f);
+    EXPECT_FLOAT_EQ(actor.lookX, -0.4f) << "at 40 %, 100 pixels look 0.4";
+    EXPECT_FLOAT_EQ(actor.lookY, -0.2f);
+
+    // The window's right and lower edges up to the cursor: beyond them it aims as on them.
+    ASSERT_GE(cursorX, 2.0) << "the display's pointer starts in the screen's middle";
+    ASSERT_GE(cursorY, 2.0);
+    director.width = static_cast<int>(cursorX) / 2 * 2;
+    director.height = static_cast<int>(cursorY) / 2 * 2;
+    director.update(0.0f);
+    EXPECT_FLOAT_EQ(actor.lookX, MouseLook::look(director.width / 2 - 1, 40));
+    EXPECT_FLOAT_EQ(actor.lookY, MouseLook::look(director.height / 2 - 1, 40));
 }
 
 // On the way into the level the cursor goes where the camera looks ahead: the look input counts pixels,
@@ -112,15 +128,18 @@ TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead)
         int width, height, mouseSign;
         float size;
         int x, y;
+        int sensitivity = 100;
     } rows[] = {
         {"start", 1024, 768, -1, 0.1f, 512, 384 + 85},
         {"a taller window, the same look", 1024, 1536, -1, 0.1f, 512, 768 + 85},
         {"inverted mouse: above the centre", 1024, 768, 1, 0.1f, 512, 384 - 85},
         {"a grown creature holds it lower", 1024, 768, -1, 1.0f, 512, 384 + 162},
         {"kept inside a low window", 320, 120, -1, 0.1f, 160, 119},
+        {"a slower mouse needs twice the pixels", 1024, 768, -1, 0.1f, 512, 384 + 170, 50},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        SettingsManager::instance().setInt(SettingsManager::kMouseSensitivity, row.sensitivity);
         director.width = row.width;
         director.height = row.height;
         director.mouseSign = row.mouseSign;

@@ -5,6 +5,7 @@
 #include "core/MenuGameDirector.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,12 @@ TEST_F(MenuGameDirectorGLTest, FrameTextsLastOneFrameInTheMenusPlaces) {
     MenuGameDirector& menu = MenuGameDirector::instance();
     menu.showMenu();
     menu.frame();
+    SGFBO::instance().update(0.016f);
+    menu.setCursorReader([](int& x, int& y) {
+        x = 500;
+        y = 1210; // moved inside the Credits band, which selects it
+    });
+    menu.frame();
     ASSERT_EQ(texts().size(), 6u);
     struct Row {
         const char* text;
@@ -122,4 +129,22 @@ TEST_F(MenuGameDirectorGLTest, PlayLeavesTheMenuWithoutItsTextsAndExitEndsTheGam
         EXPECT_FALSE(GameManager::instance().running);
         EXPECT_TRUE(GameManager::instance().levelState().menuRequested);
     }
+}
+
+// The second settings page's volumes reach the sounds at once, the music at its share of full volume.
+TEST_F(MenuGameDirectorGLTest, OptionsPageSetsTheVolumesAtOnce) {
+    using vex::settings::SettingsManager;
+    using vex::sound::SoundManager;
+    MenuGameDirector& menu = MenuGameDirector::instance();
+    menu.showOptions();
+    press(vex::keys::Down);
+    press(vex::keys::Left);
+    press(vex::keys::Left);
+    EXPECT_EQ(SettingsManager::instance().getInt(SettingsManager::kMusicVolume), 80);
+    EXPECT_FLOAT_EQ(SoundManager::instance().gain(SoundManager::kMusic), SoundManager::kMusicGain * 0.8f);
+    EXPECT_FLOAT_EQ(SoundManager::instance().gain("eating"), 1.0f);
+    press(vex::keys::Down);
+    press(vex::keys::Left);
+    EXPECT_FLOAT_EQ(SoundManager::instance().gain("eating"), 0.9f);
+    EXPECT_FLOAT_EQ(SoundManager::instance().gain(SoundManager::kMusic), SoundManager::kMusicGain * 0.8f);
 }

@@ -36,11 +36,13 @@ public:
     }
     void play() override { ++plays; }
     void stop() override { ++stops; }
+    void settingsChanged() override { ++settingsChanges; }
 
     unsigned int background = 0;
     std::vector<Text> texts;
     int plays = 0;
     int stops = 0;
+    int settingsChanges = 0;
 };
 
 class MenuTest : public ::testing::Test {
@@ -153,6 +155,8 @@ TEST_F(MenuTest, HoverBandsSelectByCursorYWithInclusiveBounds) {
 
 TEST_F(MenuTest, FrameDrawsTheCursorAndTheItemsWithTheHoveredOneSelected) {
     menu.state = Menu::kPlay;
+    menu.frame();
+    output.texts.clear();
     cursorX = 500;
     cursorY = 1200; // Credits band
     menu.frame();
@@ -261,13 +265,29 @@ TEST_F(MenuTest, KeyCaptureStoresFourKeysInTableOrder) {
         int key;
         const char* prompt; // name shown before the key is pressed
         int keyIndex;
-    } steps[] = {{vex::keys::Up, "left", 2}, {vex::keys::Enter, "right", 3}, {'I', "forward", 0},
-                 {vex::keys::Space, "backward", 1}};
+        // The capture table at this step: each step's key before, and the one pressed for the steps done.
+        std::vector<std::string> table;
+    } steps[] = {
+        {vex::keys::Up, "left", 2, {"left     A > ?", "right    D", "forward  W", "backward S"}},
+        {vex::keys::Enter, "right", 3, {"left     A > UP", "right    D > ?", "forward  W", "backward S"}},
+        {'I', "forward", 0, {"left     A > UP", "right    D > ENTER", "forward  W > ?", "backward S"}},
+        {vex::keys::Space, "backward", 1,
+         {"left     A > UP", "right    D > ENTER", "forward  W > I", "backward S > ?"}},
+    };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.prompt);
-        cursorY = 500; // hovering stays possible, but only the prompt is drawn
+        cursorY += 500; // hovering stays possible, but only the prompt is drawn
         menu.frame();
-        ASSERT_EQ(texts().size(), 3u);
+        ASSERT_EQ(texts().size(), 7u);
+        for (int line = 0; line < 4; ++line) {
+            const Text& row = texts()[3 + line];
+            EXPECT_EQ(row.text, step.table[line]);
+            EXPECT_FLOAT_EQ(row.x, 0.7f);
+            EXPECT_FLOAT_EQ(row.y, 1.42f + 0.1f * line);
+            EXPECT_FLOAT_EQ(row.divisor, 30.0f);
+            const Colour expected = row.text.back() == '?' ? kSelected : kNotSelected;
+            EXPECT_FLOAT_EQ(row.colour.r, expected.r) << row.text;
+        }
         expectColour("Press key", kSelected);
         EXPECT_FLOAT_EQ(findText("Press key")->x, 0.55f);
         EXPECT_FLOAT_EQ(findText("Press key")->y, 0.9f);
@@ -285,10 +305,191 @@ TEST_F(MenuTest, KeyCaptureStoresFourKeysInTableOrder) {
         EXPECT_EQ(keys[step.keyIndex], step.key);
     }
     EXPECT_TRUE(menu.itemsVisible);
+    EXPECT_TRUE(menu.optionsShown) << "the fourth key leads to the second settings page";
     EXPECT_EQ(menu.captureIndex, 0);
     for (int index = 4; index < 9; ++index) EXPECT_EQ(keys[index], original[index]) << index;
     EXPECT_EQ(output.stops, 0);
     EXPECT_EQ(output.background, kMenuTex);
+}
+
+// With the cursor resting on an item the keys move the selection; the cursor takes it again only
+// when it moves, to any place inside a band.
+TEST_F(MenuTest, HoverSelectsOnlyWhenTheCursorMoves) {
+    cursorX = 300;
+    cursorY = 1200; // Credits band, before the first frame
+    menu.frame();
+    EXPECT_EQ(menu.state, Menu::kPlay) << "the first frame has seen no move";
+    cursorY = 1210;
+    menu.frame();
+    EXPECT_EQ(menu.state, Menu::kCredits);
+    for (int key : {int{vex::keys::Down}, int{vex::keys::Down}, int{'W'}}) {
+        const std::uint16_t before = menu.state;
+        press(key);
+        EXPECT_NE(menu.state, before);
+        menu.frame();
+        menu.frame();
+        EXPECT_NE(menu.state, Menu::kCredits) << "the resting cursor does not take the selection back";
+    }
+    EXPECT_EQ(menu.state, Menu::kExit);
+    cursorX = 301; // sideways is a move too
+    menu.frame();
+    EXPECT_EQ(menu.state, Menu::kCredits);
+    press(vex::keys::Enter);
+    EXPECT_EQ(menu.state, Menu::kCredits | Menu::kPageShown);
+}
+
+// The second settings page: rows for the mouse's sensitivity and the two volumes, stepped by the arrow
+// and turn keys or by clicks on the window's halves, kept in their ranges, saved as named settings;
+// Esc, B and Back lead to the main menu.
+TEST_F(MenuTest, OptionsPageStepsTheSettingsInTheirRanges) {
+    using vex::settings::SettingsManager;
+    SettingsManager& settings = SettingsManager::instance();
+    settings.ints.clear();
+    menu.state = Menu::kSettings;
+    menu.showOptions();
+    ASSERT_TRUE(menu.optionsShown);
+    EXPECT_TRUE(menu.itemsVisible) << "not key capture: F12 and the gamepad work as in the menu";
+
+    struct Row {
+        const char* name;
+        int code;  // a key, or -1 / -2: a click on the left / right half of the window
+        int row;   // the selected row after it
+        const char* setting;
+        int value;  // the setting after it
+    } rows[] = {
+        {"right raises the mouse", vex::keys::Right, 0, SettingsManager::kMouseSensitivity, 110},
+        {"the turn-left key lowers it", 'A', 0, SettingsManager::kMouseSensitivity, 100},
+        {"a click on the left half", -1, 0, SettingsManager::kMouseSensitivity, 90},
+        {"down to the music", vex::keys::Down, 1, SettingsManager::kMusicVolume, 100},
+        {"held at 100", 'D', 1, SettingsManager::kMusicVolume, 100},
+        {"a click on the right half", -2, 1, SettingsManager::kMusicVolume, 100},
+        {"left", vex::keys::Left, 1, SettingsManager::kMusicVolume, 90},
+        {"the backward key to the effects", 'S', 2, SettingsManager::kEffectsVolume, 100},
+        {"Enter on a value changes nothing", vex::keys::Enter, 2, SettingsManager::kEffectsVolume, 100},
+        {"effects down", vex::keys::Left, 2, SettingsManager::kEffectsVolume, 90},
+        {"up to the music", vex::keys::Up, 1, SettingsManager::kMusicVolume, 90},
+        {"the forward key up to the mouse", 'W', 0, SettingsManager::kMouseSensitivity, 90},
+        {"up wraps to Back", vex::keys::Up, 3, SettingsManager::kMouseSensitivity, 90},
+        {"left on Back changes nothing", vex::keys::Left, 3, SettingsManager::kMouseSensitivity, 90},
+        {"down wraps to the mouse", vex::keys::Down, 0, SettingsManager::kMouseSensitivity, 90},
+    };
+    int changes = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = settings.getInt(row.setting);
+        if (row.code < 0) {
+            cursorX = row.code == -1 ? 499 : 500; // the halves of the 1000-pixel window
+            menu.frame();
+            click();
+        } else {
+            press(row.code);
+        }
+        EXPECT_EQ(menu.optionRow, row.row);
+        EXPECT_EQ(settings.getInt(row.setting), row.value);
+        if (settings.getInt(row.setting) != before) ++changes;
+        EXPECT_TRUE(menu.optionsShown);
+    }
+    EXPECT_GE(output.settingsChanges, changes);
+    EXPECT_EQ(settings.getInt(SettingsManager::kEffectsVolume), 90);
+
+    for (int i = 0; i < 40; ++i) press(vex::keys::Left);
+    EXPECT_EQ(settings.getInt(SettingsManager::kMouseSensitivity), 10) << "the slowest mouse";
+    for (int i = 0; i < 40; ++i) press(vex::keys::Right);
+    EXPECT_EQ(settings.getInt(SettingsManager::kMouseSensitivity), 300) << "the fastest mouse";
+    press(vex::keys::Down);
+    for (int i = 0; i < 15; ++i) press(vex::keys::Left);
+    EXPECT_EQ(settings.getInt(SettingsManager::kMusicVolume), 0) << "the music off";
+    EXPECT_EQ(output.stops, 0);
+    EXPECT_EQ(menu.state, Menu::kSettings) << "the main menu's selection stays";
+}
+
+TEST_F(MenuTest, OptionsPageLeadsBackToTheMainMenu) {
+    using Leave = void (*)(Menu&);
+    struct Row {
+        const char* name;
+        Leave leave;
+        bool shown; // still on the page
+    } rows[] = {
+        {"Esc", [](Menu& m) { m.handleInput(vex::keys::Esc, vex::keys::Press, vex::keys::Keyboard); }, false},
+        {"the gamepad's B", [](Menu& m) { m.back(); }, false},
+        {"Enter on Back",
+         [](Menu& m) {
+             m.optionRow = Menu::BackRow;
+             m.handleInput(vex::keys::Enter, vex::keys::Press, vex::keys::Keyboard);
+         },
+         false},
+        {"the jump key on Back",
+         [](Menu& m) {
+             m.optionRow = Menu::BackRow;
+             m.handleInput('J', vex::keys::Press, vex::keys::Keyboard);
+         },
+         false},
+        {"a click on Back",
+         [](Menu& m) {
+             m.optionRow = Menu::BackRow;
+             m.handleInput(1, vex::keys::Press, vex::keys::MouseButton);
+         },
+         false},
+        {"a release", [](Menu& m) { m.handleInput(vex::keys::Esc, vex::keys::Release, vex::keys::Keyboard); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        menu.state = Menu::kSettings;
+        menu.showOptions();
+        output.background = 0;
+        row.leave(menu);
+        EXPECT_EQ(menu.optionsShown, row.shown);
+        EXPECT_TRUE(menu.itemsVisible);
+        EXPECT_EQ(menu.state, Menu::kSettings);
+        EXPECT_EQ(output.background, row.shown ? 0u : kMenuTex);
+        EXPECT_EQ(output.stops, 0) << "Esc here does not end the game";
+    }
+}
+
+// The rows where the main menu's first four items are, the values in percent, the selected row in the
+// selected colour with arrows at the sides, and the hover bands of those items choosing the rows.
+TEST_F(MenuTest, OptionsPageDrawsTheRowsAndHoverChoosesThem) {
+    using vex::settings::SettingsManager;
+    SettingsManager::instance().ints.clear();
+    SettingsManager::instance().setInt(SettingsManager::kMusicVolume, 40);
+    menu.showOptions();
+    cursorX = 100;
+    cursorY = 100;
+    menu.frame();
+    const float cell = 2.0f / 14.0f, advance = 1.5f / 14.0f;
+    struct Row {
+        const char* text;
+        float y;
+        bool selected;
+    } rows[] = {{"Mouse 100%", 0.45f, true}, {"Music 40%", 0.675f, false}, {"Effects 100%", 0.9f, false},
+                {"Back", 1.13f, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Text* entry = findText(row.text);
+        ASSERT_NE(entry, nullptr);
+        const float width = (std::string(row.text).size() - 1) * advance + cell;
+        EXPECT_NEAR(entry->x, 1.0f - width / 2.0f, 1e-5f) << "centred";
+        EXPECT_FLOAT_EQ(entry->y, row.y);
+        EXPECT_FLOAT_EQ(entry->divisor, 14.0f);
+        expectColour(row.text, row.selected ? kSelected : kNotSelected);
+    }
+    ASSERT_NE(findText("<"), nullptr);
+    EXPECT_FLOAT_EQ(findText("<")->y, 0.45f);
+    EXPECT_FLOAT_EQ(findText(">")->y, 0.45f);
+    EXPECT_EQ(findText("Play"), nullptr) << "no main menu items";
+
+    struct Hover {
+        int y;
+        int row;
+    } hovers[] = {{700, 1}, {1000, 2}, {1200, 3}, {1350, 3}, {500, 0}};
+    for (const Hover& hover : hovers) {
+        SCOPED_TRACE(hover.y);
+        cursorY = hover.y;
+        output.texts.clear();
+        menu.frame();
+        EXPECT_EQ(menu.optionRow, hover.row);
+    }
+    EXPECT_EQ(menu.state, Menu::kPlay) << "hover on the page leaves the main menu's selection";
 }
 
 TEST_F(MenuTest, EscAbortsKeyCaptureKeepingCapturedKeys) {

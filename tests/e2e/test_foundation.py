@@ -27,9 +27,10 @@ SHUTDOWN_ORDER = ["Initializing...", "Initializing game...", "Opengl 3.3 support
                   "Cleanup settings manager"]
 
 
-# What a first run writes: W S A D space, left Ctrl, Tab, E, Q, and the window and mouse defaults.
+# What a first run writes: W S A D space, left Ctrl, Tab, E, Q, and the window, mouse and sound defaults.
 DEFAULTS = ([87, 83, 65, 68, 32, 289, 293, 69, 81], {},
-            {"fullscreen": 0, "height": 768, "invert mouse": 0, "show mouse": 1, "width": 1024})
+            {"effects volume": 100, "fullscreen": 0, "height": 768, "invert mouse": 0, "mouse sensitivity": 100,
+             "music volume": 100, "show mouse": 1, "width": 1024})
 
 
 class StartWithoutWindow(unittest.TestCase):

@@ -48,6 +48,12 @@ class MenuTest(unittest.TestCase):
         return game.wait_picture(lambda png: (difference(png, reference) < 0.02,
                                               "%s differs from %s" % (name, picture)), name=name)
 
+    def wait_options(self, game, name):
+        """Waits for the second settings page with its first row selected: the arrow left of it."""
+        arrow = text_box("<", 0.1, 0.45, divisor=14)
+        return game.wait_picture(lambda png: (count_colour(png, arrow, SELECTED) > 100,
+                                              "no second settings page"), name=name)
+
     def start_menu(self, game):
         game.wait_window()
         game.wait_log("Menu ready", timeout=60)
@@ -70,7 +76,15 @@ class MenuNavigation(MenuTest):
                     game.key(key)
                     self.wait_selected(game, label)
 
-            for label in ["Credits", "Help", "Exit", "Play"]:
+            # With the cursor resting on an item the keys still move the selection.
+            game.mouse_move(600, HOVER_Y["Credits"])
+            self.wait_selected(game, "Credits")
+            game.key("Down")
+            self.wait_selected(game, "Exit", "resting-down.png")
+            game.key("Up", "Up")
+            self.wait_selected(game, "Settings", "resting-up.png")
+
+            for label in ["Help", "Credits", "Exit", "Play"]:
                 with self.subTest(hover=label):
                     game.mouse_move(600, HOVER_Y[label])
                     self.wait_selected(game, label)
@@ -124,9 +138,12 @@ class KeyCapture(MenuTest):
                     "no key prompt without the items (Play item pixels %s)" % (items,)
             game.wait_picture(capture_screen, name="capture.png")
 
-            # left, right, forward, backward in turn; an arrow key is a key like any other.
+            # left, right, forward, backward in turn; an arrow key is a key like any other. The fourth
+            # leads to the second settings page, Esc from there to the main menu.
             game.key("j", "l", "Up", "k")
-            self.wait_selected(game, "Settings", "captured.png")
+            self.wait_options(game, "captured.png")
+            game.key("Escape")
+            self.wait_selected(game, "Settings", "back-to-menu.png")
             game.key("Escape")
             self.assertEqual(game.wait_exit(), 0)
 
@@ -155,6 +172,59 @@ class KeyCapture(MenuTest):
             expected = list(keys_before)
             expected[2] = ord("Z")
             self.assertEqual(keys, expected)
+
+
+# The archive the game shipped and saved before it had the mouse and sound settings (at b792e58).
+OLD_ARCHIVE = (
+    '<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>\n<!DOCTYPE boost_serialization>\n'
+    '<boost_serialization signature="serialization::archive" version="18">\n<keys>\n\t<count>9</count>\n'
+    + "".join("\t<item>%d</item>\n" % code for code in (87, 83, 65, 68, 32, 289, 293, 69, 81))
+    + "</keys>\n<count>0</count>\n<count>5</count>\n"
+    + "".join("<key>%s</key>\n<value>%d</value>\n" % pair
+              for pair in (("fullscreen", 0), ("height", 768), ("invert mouse", 0), ("show mouse", 1),
+                           ("width", 1024)))
+    + "</boost_serialization>\n\n")
+
+
+class SecondSettingsPage(MenuTest):
+    def open_options(self, game):
+        """From the main menu through key capture, keeping the four keys, to the second page."""
+        game.key("Down", "Down")
+        self.wait_selected(game, "Settings")
+        game.key("Return")
+        game.wait_picture(lambda png: (selected_item(png) is None, "still the main menu"), name="capture.png")
+        game.key("a", "d", "w", "s")
+        return self.wait_options(game, "options.png")
+
+    def test_old_archive_loads_and_the_new_settings_survive_a_restart(self):
+        with Game(files={"cfg/settings.xml": OLD_ARCHIVE}) as game:
+            self.start_menu(game)
+            self.open_options(game)
+            game.key("Left", "Down", "Left", "Left", "Left", "Down", "Left")
+            game.wait_log("Effects 90%")
+            game.expect_log_order(["Mouse 90%", "Music 90%", "Music 80%", "Music 70%", "Effects 90%"])
+            game.key("Escape")
+            self.wait_selected(game, "Settings", "back-to-menu.png")
+            game.key("Escape")
+            self.assertEqual(game.wait_exit(), 0)
+            saved = game.read("cfg/settings.xml")
+        keys, strings, ints = parse_settings(saved)
+        old_keys, old_strings, old_ints = parse_settings(OLD_ARCHIVE)
+        self.assertEqual((keys, strings), (old_keys, old_strings))
+        self.assertEqual(ints, dict(old_ints, **{"mouse sensitivity": 90, "music volume": 70,
+                                                 "effects volume": 90}))
+
+        # The next start reads them back: one step up from each shows what it started from.
+        with Game(files={"cfg/settings.xml": saved}) as game:
+            self.start_menu(game)
+            self.open_options(game)
+            game.key("Right", "Down", "Right", "Down", "Right")
+            game.wait_log("Effects 100%")
+            game.expect_log_order(["Mouse 100%", "Music 80%", "Effects 100%"])
+            game.key("Escape")
+            self.wait_selected(game, "Settings", "back-again.png")
+            game.key("Escape")
+            self.assertEqual(game.wait_exit(), 0)
 
 
 class PlayAndBack(MenuTest):

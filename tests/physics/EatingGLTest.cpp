@@ -248,8 +248,8 @@ TEST_F(EatingGLTest, MealsTheCreatureCanEatNowCarryTheCueOthersDoNot) {
     // The meal drawn as the level draws it, or as its mesh alone, which knows nothing of the cue.
     auto picture = [&](SGCollisionModel* meal, bool asLevel) {
         vex::testing::OffscreenTarget target(kSize);
-        if (asLevel) meal->draw(1);
-        else meal->SGMesh::draw(1);
+        if (asLevel) meal->draw({.pass = vex::scenegraph::RenderPass::Color});
+        else meal->SGMesh::draw({.pass = vex::scenegraph::RenderPass::Color});
         return target.pixels();
     };
     auto differing = [&](SGCollisionModel* meal) {

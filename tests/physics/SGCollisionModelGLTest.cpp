@@ -237,8 +237,8 @@ TEST_F(SGCollisionModelGLTest, InvisibleWallCollidesButIsNeverDrawnNorMoved) {
     // Drawing binds nothing and draws nothing.
     vex::game::GameManager& game = vex::game::GameManager::instance();
     unsigned programBefore = game.currentProgram;
-    wall->draw(1);
-    wall->drawGeometry();
+    wall->draw({.pass = vex::scenegraph::RenderPass::Color});
+    wall->drawGeometry({});
     EXPECT_EQ(game.currentProgram, programBefore);
 
     // A creature falling onto it lands on its top at z = 0.

@@ -26,8 +26,8 @@ namespace {
 class CountingNode : public SGObject {
 public:
     void update(float) override { ++updates; }
-    void draw(int) override { ++draws; }
-    void drawGeometry() override { ++draws; }
+    void draw(const vex::scenegraph::DrawContext&) override { ++draws; }
+    void drawGeometry(const vex::scenegraph::DrawContext&) override { ++draws; }
     int updates = 0, draws = 0;
 };
 
@@ -61,8 +61,8 @@ TEST_P(SGEatableNodesTest, EatenOnceReachedThenLeftAlone) {
     meal.init();
     meal.update(0.016f);
     meal.update(0.016f);
-    meal.draw(1);
-    meal.drawGeometry();
+    meal.draw({.pass = vex::scenegraph::RenderPass::Color});
+    meal.drawGeometry({});
     std::string log = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(meal.isEaten(), reached);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Creature, SGEatableNodesTest, ::testing::Bool(),
 // Remembers the cue its draw was given.
 class CueNode : public SGObject {
 public:
-    void draw(int) override { cue = vex::hud::MealCue::instance().drawn(); }
+    void draw(const vex::scenegraph::DrawContext&) override { cue = vex::hud::MealCue::instance().drawn(); }
     float cue = -1.0f;
 };
 
@@ -103,10 +103,10 @@ TEST(SGEatableCueTest, TheCueShowsOnceTheValueIsReachedAndEatingIsReported) {
     meal.init();
 
     actor.size = 0.45f;
-    meal.draw(1);
+    meal.draw({.pass = vex::scenegraph::RenderPass::Color});
     EXPECT_EQ(inside->cue, 0.0f) << "too small for it yet";
     actor.size = 0.5f;
-    meal.draw(1);
+    meal.draw({.pass = vex::scenegraph::RenderPass::Color});
     EXPECT_GE(inside->cue, vex::hud::MealCue::kLow);
     EXPECT_EQ(vex::hud::MealCue::instance().drawn(), 0.0f) << "nothing after the group keeps the cue";
     EXPECT_EQ(meal.place(), glm::vec3(2, 3, 0));

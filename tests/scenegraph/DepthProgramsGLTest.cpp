@@ -147,7 +147,7 @@ TEST_F(DepthProgramsGLTest, OutlineProgramWritesDepthSeenByTheCamera) {
     camera.setChild(new SGObject());
     camera.setProjection(glm::perspective(60.0f * 0.017453293f, 1.0f, 0.01f, 1000.0f));
     camera.setView(glm::lookAt(glm::vec3(0, 0, 5), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0)));
-    camera.draw(1);
+    camera.draw({.pass = vex::scenegraph::RenderPass::Color});
     camera.registerProgram(outline);
     DepthTarget target;
     ASSERT_TRUE(target.complete());

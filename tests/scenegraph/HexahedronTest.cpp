@@ -20,7 +20,7 @@ struct Bounds {
     glm::dvec3 low{1e300}, high{-1e300};
 };
 
-Bounds boundsOf(const std::vector<glm::dvec3>& points) {
+Bounds boundsOf(const Hexahedron::Points& points) {
     Bounds bounds;
     for (const glm::dvec3& point : points) {
         bounds.low = glm::min(bounds.low, point);
@@ -29,7 +29,7 @@ Bounds boundsOf(const std::vector<glm::dvec3>& points) {
     return bounds;
 }
 
-void expectBounds(const std::vector<glm::dvec3>& points, glm::dvec3 low, glm::dvec3 high, double tolerance) {
+void expectBounds(const Hexahedron::Points& points, glm::dvec3 low, glm::dvec3 high, double tolerance) {
     ASSERT_FALSE(points.empty());
     const Bounds bounds = boundsOf(points);
     for (int axis = 0; axis < 3; ++axis) {

@@ -15,8 +15,10 @@ public:
     void init() override { journal.push_back("init " + name); }
     void updateTransformation() override { journal.push_back("updateTransformation " + name); }
     void update(float seconds) override { journal.push_back("update " + name + " " + std::to_string(seconds)); }
-    void draw(int pass) override { journal.push_back("draw " + name + " " + std::to_string(pass)); }
-    void drawGeometry() override { journal.push_back("drawGeometry " + name); }
+    void draw(const scenegraph::DrawContext& context) override {
+        journal.push_back("draw " + name + " " + std::to_string(static_cast<int>(context.pass)));
+    }
+    void drawGeometry(const scenegraph::DrawContext&) override { journal.push_back("drawGeometry " + name); }
     void cleanup() override { journal.push_back("cleanup " + name); }
 
 private:

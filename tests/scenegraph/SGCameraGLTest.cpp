@@ -46,7 +46,7 @@ protected:
         camera.setChild(new SGObject());
         camera.setProjection(glm::perspective(glm::radians(60.0f), 4.0f / 3.0f, 0.01f, 1000.0f));
         camera.setView(glm::lookAt(glm::vec3(5, -5, 3), glm::vec3(0, 0, 0), glm::vec3(0, 0, 1)));
-        camera.draw(1);
+        camera.draw({.pass = vex::scenegraph::RenderPass::Color});
     }
 
     unsigned program(const char* vertex) { return ShaderLoader::instance().getProgram(vertex, "plain", ""); }

@@ -26,7 +26,7 @@ SGCamera& levelCamera(glm::mat4 view = glm::mat4(1.0f)) {
     camera.setViewVolume(kHalfAngle, 0.01f, 100.0f, kAspect);
     camera.setProjection(glm::perspective(60.0f * 0.017453293f, kAspect, 0.01f, 100.0f));
     camera.setView(view);
-    camera.draw(1);
+    camera.draw({.pass = vex::scenegraph::RenderPass::Color});
     return camera;
 }
 
@@ -46,7 +46,7 @@ TEST(SGCameraTest, ChangesTakeEffectAtTheNextDraw) {
     EXPECT_EQ(camera.getCameraMatrix(), firstCameraMatrix);
     EXPECT_TRUE(camera.isVisible(-1, -1, -11, 1, 1, -9));
 
-    camera.draw(0);
+    camera.draw({.pass = vex::scenegraph::RenderPass::Depth});
     EXPECT_FALSE(camera.isDirty());
     EXPECT_EQ(camera.getCameraMatrix(), camera.getProjection() * turned);
     EXPECT_FALSE(camera.isVisible(-1, -1, -11, 1, 1, -9));
@@ -54,7 +54,7 @@ TEST(SGCameraTest, ChangesTakeEffectAtTheNextDraw) {
 
     camera.setProjection(glm::mat4(1.0f));
     EXPECT_TRUE(camera.isDirty());
-    camera.draw(1);
+    camera.draw({.pass = vex::scenegraph::RenderPass::Color});
     EXPECT_EQ(camera.getCameraMatrix(), turned);
 }
 
@@ -67,9 +67,9 @@ TEST(SGCameraTest, NodeOperationsGoToTheChild) {
     camera.init();
     camera.updateTransformation();
     camera.update(0.5f);
-    camera.draw(0);
-    camera.draw(1);
-    camera.drawGeometry();
+    camera.draw({.pass = vex::scenegraph::RenderPass::Depth});
+    camera.draw({.pass = vex::scenegraph::RenderPass::Color});
+    camera.drawGeometry({});
     camera.cleanup();
     EXPECT_EQ(journal, (std::vector<std::string>{"updateTransformation level", "init level", "updateTransformation level",
                                                  "update level 0.500000", "draw level 0", "draw level 1",
@@ -85,9 +85,9 @@ TEST(SGCameraTest, NodeOperationsWithoutAChildDoNothing) {
     camera.init();
     camera.updateTransformation();
     camera.update(0.5f);
-    camera.draw(0);
-    camera.draw(1);
-    camera.drawGeometry();
+    camera.draw({.pass = vex::scenegraph::RenderPass::Depth});
+    camera.draw({.pass = vex::scenegraph::RenderPass::Color});
+    camera.drawGeometry({});
     camera.cleanup();
     EXPECT_FALSE(camera.isDirty()) << "the matrices are still kept up to date";
     EXPECT_EQ(camera.getChild(), nullptr);

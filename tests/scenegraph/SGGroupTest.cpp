@@ -101,9 +101,9 @@ TEST(SGGroupTest, OperationsVisitChildrenFrontToBack) {
          {"updateTransformation a", "updateTransformation b", "updateTransformation c"}},
         {"update", [](SGGroup& g) { g.update(0.25f); },
          {"update a 0.250000", "update b 0.250000", "update c 0.250000"}},
-        {"depth pass", [](SGGroup& g) { g.draw(0); }, {"draw a 0", "draw b 0", "draw c 0"}},
-        {"colour pass", [](SGGroup& g) { g.draw(1); }, {"draw a 1", "draw b 1", "draw c 1"}},
-        {"drawGeometry", [](SGGroup& g) { g.drawGeometry(); }, {"drawGeometry a", "drawGeometry b", "drawGeometry c"}},
+        {"depth pass", [](SGGroup& g) { g.draw({.pass = vex::scenegraph::RenderPass::Depth}); }, {"draw a 0", "draw b 0", "draw c 0"}},
+        {"colour pass", [](SGGroup& g) { g.draw({.pass = vex::scenegraph::RenderPass::Color}); }, {"draw a 1", "draw b 1", "draw c 1"}},
+        {"drawGeometry", [](SGGroup& g) { g.drawGeometry({}); }, {"drawGeometry a", "drawGeometry b", "drawGeometry c"}},
         {"cleanup deletes each child after cleaning it", [](SGGroup& g) { g.cleanup(); },
          {"cleanup a", "delete a", "cleanup b", "delete b", "cleanup c", "delete c"}, true},
     };

@@ -25,6 +25,7 @@
 using vex::game::GameManager;
 using vex::loader::MaterialLoader;
 using vex::loader::ModelLoader;
+using vex::scenegraph::RenderPass;
 using vex::scenegraph::SGCamera;
 using vex::scenegraph::SGGroup;
 using vex::scenegraph::SGMesh;
@@ -159,16 +160,13 @@ protected:
 class SGMeshPathGLTest : public SGMeshGLTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(SGMeshPathGLTest, SharedModelUploadsOnceAndDrawsAtEachMesh) {
-    vex::DrawOptions options;
-    options.useVBO = GetParam();
-    vex::scenegraph::SGFBO::instance().setOptions(options);
     SGModel* model = load("triangle");
     testing::internal::CaptureStderr();
     place(model, {-1.5f, 1.5f});
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("Load into VBO..."), log.rfind("Load into VBO...")) << log;
     EXPECT_NE(log.find("[INFO]      Load 1 faces... (with 0 rest)\n"), std::string::npos) << log;
-    SGCamera::instance().draw(1);
+    SGCamera::instance().draw({.pass = RenderPass::Color, .options = {.useVBO = GetParam()}});
     EXPECT_EQ(pixelAt(-1.5f, -0.3f), kRed);
     EXPECT_EQ(pixelAt(1.5f, -0.3f), kRed);
     EXPECT_EQ(pixelAt(0.0f, 0.8f), kBlack);
@@ -230,14 +228,11 @@ TEST_F(SGMeshGLTest, CullingSkipsAModelBehindTheCamera) {
     SGMesh* mesh = place(model, {0.0f}).front();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        vex::DrawOptions options;
-        options.frustumCulling = row.culling;
-        vex::scenegraph::SGFBO::instance().setOptions(options);
         mesh->setTransformation(glm::translate(glm::mat4(1.0f), {0, 0, row.z}));
         GLuint query = 0;
         glGenQueries(1, &query);
         glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        SGCamera::instance().draw(1);
+        SGCamera::instance().draw({.pass = RenderPass::Color, .options = {.frustumCulling = row.culling}});
         glEndQuery(GL_PRIMITIVES_GENERATED);
         GLuint primitives = 0;
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
@@ -253,14 +248,14 @@ TEST_F(SGMeshGLTest, FrontSignKeepsTheWinding) {
     // Written counter-clockwise towards the camera with normals: reversed, so its back faces the camera.
     SGModel* model = load("normals");
     place(model, {0.0f});
-    SGCamera::instance().draw(1);
+    SGCamera::instance().draw({.pass = RenderPass::Color});
     EXPECT_EQ(pixelAt(0.0f, -0.3f), kBlack);
 
     work->write("models/front.obj", kTriangleWithNormals);
     SGModel* front = load("front");
     front->markFront();
     place(front, {0.0f});
-    SGCamera::instance().draw(1);
+    SGCamera::instance().draw({.pass = RenderPass::Color});
     EXPECT_EQ(pixelAt(0.0f, -0.3f), kRed);
 }
 
@@ -270,7 +265,7 @@ TEST_F(SGMeshGLTest, DepthAndShadowPassesDrawWithTheGamePrograms) {
     SGCamera::instance().registerProgram(game.outlineProgram);
     SGModel* model = load("triangle");
     place(model, {1.5f});
-    SGCamera::instance().draw(0);
+    SGCamera::instance().draw({.pass = RenderPass::Depth, .outlineProgram = game.outlineProgram});
     EXPECT_EQ(pixelAt(1.5f, -0.3f), kWhite);
     EXPECT_EQ(pixelAt(-1.5f, -0.3f), kBlack);
     EXPECT_EQ(game.currentProgram, game.outlineProgram);
@@ -279,7 +274,7 @@ TEST_F(SGMeshGLTest, DepthAndShadowPassesDrawWithTheGamePrograms) {
     game.shadowmapProgram = vex::loader::ShaderLoader::instance().getProgram("plain", "plain", "");
     game.useProgram(game.shadowmapProgram);
     // Without a camera the mesh matrix alone places the triangle: clip x from 0.5 to 2.5.
-    SGCamera::instance().drawGeometry();
+    SGCamera::instance().drawGeometry({.shadowmapProgram = game.shadowmapProgram});
     EXPECT_EQ(pixelAt(2.4f, -2.4f), kWhite);
     EXPECT_EQ(pixelAt(-1.5f, -1.5f), kBlack);
 }
@@ -298,7 +293,7 @@ TEST_F(SGMeshGLTest, PhysicsReadsCountAllParts) {
     EXPECT_EQ(model->worldBox(), (std::array<float, 6>{1, -1, 0, 3, 1, 0}));
     const unsigned buffer = model->subModels()[1]->arrayBuffer;
     ASSERT_TRUE(glIsBuffer(buffer));
-    SGCamera::instance().draw(1);
+    SGCamera::instance().draw({.pass = RenderPass::Color});
     testing::internal::CaptureStderr();
     ModelLoader::instance().deleteModels();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("[INFO]      VBO deleted\n"), std::string::npos);

@@ -20,8 +20,8 @@ TEST(SGSkyboxTest, EmptySkyDrawsNothing) {
     SGSkybox& sky = SGSkybox::instance();
     ::testing::internal::CaptureStderr();
     sky.init();
-    sky.draw(1);
-    sky.drawGeometry();
+    sky.draw({.pass = vex::scenegraph::RenderPass::Color});
+    sky.drawGeometry({});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 

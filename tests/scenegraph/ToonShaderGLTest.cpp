@@ -107,6 +107,11 @@ protected:
         return rgba;
     }
 
+    // The shadow pass's context, with the game's shadow-map program; gathering into casters when given.
+    static vex::scenegraph::DrawContext shadowContext(vex::scenegraph::ShadowPass* casters = nullptr) {
+        return {.shadowmapProgram = GameManager::instance().shadowmapProgram, .shadowCasters = casters};
+    }
+
     std::unique_ptr<vex::testing::ScopedWorkDir> work;
     std::unique_ptr<vex::scenegraph::SGDirectionalLight> light;
     std::vector<vex::scenegraph::SGMesh*> meshes; // in the order of the models, owned by the camera's group
@@ -119,7 +124,7 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     // A low sun in the east: the shadow falls west of the mushroom.
     buildScene({"mushroom", "ground"}, {4, -1, 3}, {0.3f, -3.6f, 2.0f}, {-0.4f, 0.0f, 0.35f});
 
-    const std::vector<unsigned char> rgba = renderFrame([&] { camera.drawGeometry(); }, [&] { camera.draw(1); });
+    const std::vector<unsigned char> rgba = renderFrame([&] { camera.drawGeometry(shadowContext()); }, [&] { camera.draw({.pass = vex::scenegraph::RenderPass::Color}); });
     auto pixelAt = [&](glm::vec3 world) {
         glm::vec4 clip = camera.getCameraMatrix() * glm::vec4(world, 1.0f);
         int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize), y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
@@ -164,7 +169,7 @@ TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
     buildScene({"ground"}, sun, eye, {0.0f, -2.1f, 0.0f});
 
     // Nothing stands on the ground: the map is clear, all is lit.
-    const std::vector<unsigned char> rgba = renderFrame([] {}, [&] { camera.draw(1); });
+    const std::vector<unsigned char> rgba = renderFrame([] {}, [&] { camera.draw({.pass = vex::scenegraph::RenderPass::Color}); });
 
     const glm::vec3 toSun = glm::normalize(sun);
     int highlighted = 0, plain = 0;
@@ -221,14 +226,16 @@ TEST_F(ToonShaderGLTest, ShadowOfAGoneCasterNeverShows) {
         camera.updateMatrices();
         return renderFrame(
             [&] {
-                if (frame.shadows == Collected) pass.collect();
-                if (frame.caster == Mushroom) mushroom.drawGeometry();
-                ground.drawGeometry();
-                if (frame.shadows == Collected) pass.draw();
+                const vex::scenegraph::DrawContext context =
+                    shadowContext(frame.shadows == Collected ? &pass : nullptr);
+                pass.collect();
+                if (frame.caster == Mushroom) mushroom.drawGeometry(context);
+                ground.drawGeometry(context);
+                if (frame.shadows == Collected) pass.draw(context);
             },
             [&] {
-                if (frame.caster == Mushroom) mushroom.draw(1);
-                ground.draw(1);
+                if (frame.caster == Mushroom) mushroom.draw({.pass = vex::scenegraph::RenderPass::Color});
+                ground.draw({.pass = vex::scenegraph::RenderPass::Color});
             });
     };
     // The ground where the mushroom's shadow falls, as seen while looking at it.

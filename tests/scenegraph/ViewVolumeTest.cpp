@@ -59,3 +59,56 @@ TEST(ViewVolumeTest, VisibilityOfBoxes) {
 }
 
 } // namespace
+
+namespace {
+
+// The test as the camera describes it, corner by corner: each corner's distance from the sphere's
+// centre, then each corner through the camera matrix against the six clip planes.
+bool visibleByTheRule(const ViewVolume& volume, glm::vec3 low, glm::vec3 high) {
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z, 1.0f);
+        if (glm::length(glm::vec3(corner) - volume.sphereCentre()) > volume.sphereRadius()) return false;
+        const glm::vec4 clip = volume.cameraMatrix() * corner;
+        const float w = clip.w + 0.0001f;
+        outside[0] += clip.x > w;
+        outside[1] += clip.x < -w;
+        outside[2] += clip.y > w;
+        outside[3] += clip.y < -w;
+        outside[4] += clip.z > w;
+        outside[5] += clip.z < -w;
+    }
+    for (int count : outside)
+        if (count == 8) return false;
+    return true;
+}
+
+TEST(ViewVolumeTest, AnswersAsTheCornerByCornerRuleForBoxesAllRound) {
+    const glm::mat4 views[] = {
+        glm::mat4(1.0f),
+        glm::lookAt(glm::vec3(3.0f, -8.0f, 2.0f), glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 0.0f, 1.0f)),
+        glm::lookAt(glm::vec3(-40.0f, 25.0f, 6.0f), glm::vec3(-30.0f, 10.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)),
+    };
+    unsigned state = 12345; // a fixed sequence: the same boxes every run
+    auto next = [&state](float low, float high) {
+        state = state * 1664525u + 1013904223u;
+        return low + (high - low) * float(state >> 8) / float(1u << 24);
+    };
+    for (const glm::mat4& view : views) {
+        const ViewVolume volume = levelVolume(view);
+        int visible = 0, hidden = 0;
+        for (int box = 0; box < 4000; ++box) {
+            const glm::vec3 low(next(-120, 120), next(-120, 120), next(-120, 120));
+            const glm::vec3 high = low + glm::vec3(next(0, 30), next(0, 30), next(0, 30));
+            const bool expected = visibleByTheRule(volume, low, high);
+            ASSERT_EQ(volume.isVisible(low.x, low.y, low.z, high.x, high.y, high.z), expected)
+                << "box " << box << " from " << low.x << ", " << low.y << ", " << low.z;
+            (expected ? visible : hidden) += 1;
+        }
+        // Both answers come up often enough for the comparison to mean something.
+        EXPECT_GT(visible, 100);
+        EXPECT_GT(hidden, 100);
+    }
+}
+
+} // namespace

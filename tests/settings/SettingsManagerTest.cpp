@@ -266,8 +266,40 @@ TEST_F(SettingsManagerTest, MissingArchiveStartsFromDefaultsAndIsWrittenAtCleanu
     SettingsManager& reloaded = SettingsManager::instance();
     ASSERT_TRUE(reloaded.load(archive));
     EXPECT_EQ(reloaded.getInt("width"), 800);
-    EXPECT_EQ(reloaded.ints.size(), 5u);
+    EXPECT_EQ(reloaded.ints.size(), 8u) << "the window, mouse and sound settings";
     EXPECT_EQ(reloaded.keys[0], 'W');
+}
+
+// An archive of the game before the mouse and sound settings, as it saved one after a player changed keys
+// and window: it loads as it was, the new settings read as their defaults, and once set they are saved
+// among the others and load again.
+TEST_F(SettingsManagerTest, ArchiveWithoutTheMouseAndSoundSettingsLoadsUnchangedAndKeepsThemOnceSet) {
+    const std::string old = std::string(kHeader) + keysElement({73, 75, 74, 76, 32, 289, 293, 69, 81}) +
+                            "<count>0</count>\n<count>5</count>\n" + pair("fullscreen", "0") +
+                            pair("height", "720") + pair("invert mouse", "1") + pair("show mouse", "1") +
+                            pair("width", "1280") + kFooter;
+    scratch.write("settings.xml", old);
+    ASSERT_TRUE(settings.load(archive));
+    EXPECT_EQ(settings.ints, (std::map<std::string, int>{
+                                 {"fullscreen", 0}, {"height", 720}, {"invert mouse", 1}, {"show mouse", 1},
+                                 {"width", 1280}}));
+    EXPECT_EQ(settings.keys[0], 'I');
+    for (const char* name : {SettingsManager::kMouseSensitivity, SettingsManager::kMusicVolume,
+                             SettingsManager::kEffectsVolume})
+        EXPECT_EQ(settings.getInt(name), 100) << name;
+    ASSERT_TRUE(settings.save(archive));
+    EXPECT_EQ(readFile(archive), old) << "saved again unchanged";
+
+    settings.setInt(SettingsManager::kMusicVolume, 40);
+    settings.setInt(SettingsManager::kMouseSensitivity, 60);
+    SettingsManager::cleanup();
+    SettingsManager& restarted = SettingsManager::instance();
+    ASSERT_TRUE(restarted.load(archive));
+    EXPECT_EQ(restarted.getInt(SettingsManager::kMusicVolume), 40);
+    EXPECT_EQ(restarted.getInt(SettingsManager::kMouseSensitivity), 60);
+    EXPECT_EQ(restarted.getInt(SettingsManager::kEffectsVolume), 100);
+    EXPECT_EQ(restarted.getInt("width"), 1280);
+    EXPECT_EQ(restarted.keys[1], 'K');
 }
 
 TEST_F(SettingsManagerTest, ValueSetOverALoadedOneIsWrittenBack) {
@@ -290,7 +322,8 @@ TEST_F(SettingsManagerTest, NamesTheArchiveLacksReadAsDefaults) {
         int value;
     };
     for (const Row& row : {Row{"width", 1024}, Row{"height", 768}, Row{"fullscreen", 0}, Row{"show mouse", 1},
-                           Row{"invert mouse", 0}, Row{"anything else", 0}}) {
+                           Row{"invert mouse", 0}, Row{"mouse sensitivity", 100}, Row{"music volume", 100},
+                           Row{"effects volume", 100}, Row{"anything else", 0}}) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(settings.getInt(row.name), row.value);
     }
@@ -409,7 +442,9 @@ TEST_F(SettingsManagerTest, TwoCopiesRunningAtOnceKeepEachOthersChanges) {
          {{"height", 768}, {"width", 800}}, true},
         {"first run of both", nullptr, archiveWith(otherKeys, {{"height", 768}, {"width", 1024}}), 'I', 1024,
          {'I', 83, 'J', 68, 32, 289, 293, 69, 81},
-         {{"fullscreen", 0}, {"height", 768}, {"invert mouse", 0}, {"show mouse", 1}, {"width", 1024}}, true},
+         {{"effects volume", 100}, {"fullscreen", 0}, {"height", 768}, {"invert mouse", 0},
+          {"mouse sensitivity", 100}, {"music volume", 100}, {"show mouse", 1}, {"width", 1024}},
+         true},
         {"the other left a broken file: this copy's settings", start.c_str(), "<keys>broken", 'I', 1280,
          {'I', 83, 65, 68, 32, 289, 293, 69, 81}, {{"height", 768}, {"width", 1280}}, false},
     };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 using vex::sound::SoundManager;
 namespace fs = std::filesystem;
@@ -136,3 +137,55 @@ TEST_P(SoundOutputTest, EatingIsHeardOnlyWhenPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Capture, SoundOutputTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Played" : "Silent"; });
+
+// The volumes reach every source, loaded before or after they are set: the music, "background", at its
+// share of the effects' level, the other sounds at the effects volume; values beyond the range are held.
+TEST_F(SoundManagerTest, VolumesSetTheGainOfTheMusicAndOfTheEffects) {
+    SoundManager& sounds = SoundManager::instance();
+    sounds.loadSound("background", "background.wav");
+    auto sourceGain = [&](const char* name) {
+        ALfloat gain = -1.0f;
+        alGetSourcef(sounds.getSources().at(name), AL_GAIN, &gain);
+        return gain;
+    };
+    EXPECT_FLOAT_EQ(sourceGain("background"), SoundManager::kMusicGain) << "full volume by default";
+    struct Row {
+        int music, effects;
+        float musicGain, effectsGain;
+    } rows[] = {{50, 100, 0.5f * SoundManager::kMusicGain, 1.0f},
+                {100, 30, SoundManager::kMusicGain, 0.3f},
+                {0, 0, 0.0f, 0.0f},
+                {250, -5, SoundManager::kMusicGain, 0.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.music) + " / " + std::to_string(row.effects));
+        sounds.setVolumes(row.music, row.effects);
+        if (sounds.getSources().count("eating") == 0) sounds.loadSound("eating", "eat.wav");
+        EXPECT_FLOAT_EQ(sourceGain("background"), row.musicGain);
+        EXPECT_FLOAT_EQ(sourceGain("eating"), row.effectsGain);
+        EXPECT_FLOAT_EQ(sounds.gain("growing"), row.effectsGain) << "a sound still to come";
+    }
+}
+
+// What the player hears at the default volumes: the chomp at least 10 dB above the music loop, each
+// measured on the wave writer's output while it plays alone.
+TEST_F(SoundManagerTest, EatingStandsTenDecibelsAboveTheMusic) {
+    vex::testing::expectPassInOwnProcess([&] {
+        vex::testing::SoundCapture capture(work, "mix.wav");
+        SoundManager& sounds = SoundManager::instance();
+        sounds.loadSound("background", "background.wav");
+        sounds.loadSound("eating", "eat.wav");
+        sounds.setVolumes(100, 100);
+        sounds.play("eating", false);
+        ASSERT_TRUE(capture.waitUntilPlayed("eating"));
+        const std::size_t musicFrom = capture.samples();
+        sounds.play("background", true);
+        ASSERT_TRUE(capture.waitForSamples(musicFrom + 44100 / 2)) << "half a second of music";
+        sounds.stop("background");
+        const std::size_t musicTo = capture.samples();
+        SoundManager::cleanup();
+        const double eating = capture.levelDb(0, musicFrom), music = capture.levelDb(musicFrom, musicTo);
+        EXPECT_GT(eating, -30.0) << "the chomp was heard";
+        EXPECT_GT(music, -60.0) << "the music was heard";
+        EXPECT_GE(eating - music, 10.0) << "eating " << eating << " dB, music " << music << " dB";
+    });
+}

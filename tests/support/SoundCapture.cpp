@@ -4,12 +4,15 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace vex::testing {
 
@@ -59,18 +62,53 @@ bool SoundCapture::waitForSamples(std::size_t samples, double timeoutSeconds) co
         timeoutSeconds);
 }
 
-int SoundCapture::peak() const {
+namespace {
+
+// The 16-bit samples of the file's data chunk; false when it has none.
+bool readSamples(const std::filesystem::path& wav, std::vector<int>& samples) {
     std::ifstream in(wav, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t data = bytes.find("data", 12);
-    if (data == std::string::npos || data + 8 > bytes.size()) return -1;
+    if (data == std::string::npos || data + 8 > bytes.size()) return false;
+    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2)
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    return true;
+}
+
+// Above the dither the mixer adds to silence (a few steps of the 16-bit range).
+constexpr int kAudible = 64;
+
+} // namespace
+
+int SoundCapture::peak() const {
+    std::vector<int> samples;
+    if (!readSamples(wav, samples)) return -1;
     int loudest = 0;
-    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
-        const auto sample =
-            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
+    for (int sample : samples) loudest = std::max(loudest, std::abs(sample));
     return loudest;
+}
+
+std::size_t SoundCapture::samples() const {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(wav, error);
+    return error || bytes < kWaveHeaderBytes ? 0 : (bytes - kWaveHeaderBytes) / 2;
+}
+
+double SoundCapture::levelDb(std::size_t from, std::size_t to) const {
+    std::vector<int> samples;
+    readSamples(wav, samples);
+    to = std::min(to, samples.size());
+    std::size_t first = to, last = from;
+    for (std::size_t i = from; i < to; ++i) {
+        if (std::abs(samples[i]) <= kAudible) continue;
+        first = std::min(first, i);
+        last = i + 1;
+    }
+    if (first >= last) return -200.0;
+    double sum = 0.0;
+    for (std::size_t i = first; i < last; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return 10.0 * std::log10(sum / static_cast<double>(last - first) / (32768.0 * 32768.0));
 }
 
 } // namespace vex::testing

@@ -21,6 +21,12 @@ public:
     bool waitForSamples(std::size_t samples, double timeoutSeconds = 20.0) const;
     // Largest absolute 16-bit sample of the captured data; -1 when the file has no data chunk.
     int peak() const;
+    // Samples of mixed output in the file so far.
+    std::size_t samples() const;
+    // Root-mean-square level, in dB of full scale, of the captured samples from `from` up to `to`, over
+    // the stretch between the first and the last sample that stands out of the mixer's dither; -200
+    // when none does.
+    double levelDb(std::size_t from, std::size_t to) const;
     const std::filesystem::path& path() const { return wav; }
 
 private:
