@@ -30,7 +30,8 @@ struct Material {
     const char* program;
 };
 
-// Saturated cartoon colours; every level material draws with the toon program except the sky.
+// Saturated cartoon colours; every level material draws with the toon program except the sky and the
+// far hills (the toon vertex stage with the distant fragment stage).
 const Material kMaterials[] = {
     {"lv_grass", {0.30f, 0.72f, 0.20f}, "toon"},
     {"lv_grass_light", {0.55f, 0.88f, 0.28f}, "toon"},
@@ -51,7 +52,7 @@ const Material kMaterials[] = {
     {"lv_cap_red", {0.90f, 0.14f, 0.12f}, "toon"},
     {"lv_stalk", {0.96f, 0.92f, 0.80f}, "toon"},
     {"lv_fence", {0.82f, 0.60f, 0.36f}, "toon"},
-    {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon"},
+    {"lv_far_hills", {0.36f, 0.70f, 0.36f}, "toon, distant"}, // no shadow lookup: see distant.fragment
     {"lv_sky", {1.0f, 1.0f, 1.0f}, "sky"},
 };
 
@@ -321,9 +322,10 @@ void blade(Mesh& mesh, vec3 base, vec3 tip, float radius, const std::string& mat
     }
 }
 
-// Invisible walls around the playing field, inside the fences' ring of trees and the rim.
+// Invisible walls around the playing field: their inner faces touch the backs of the fence posts (3.35
+// plus 0.02), so no creature of any size slips in behind a fence, and every meal stands inside them.
 void fieldWalls(Mesh& mesh) {
-    const float at = 3.6f, thickness = 0.05f, low = -0.2f, high = 1.2f;
+    const float at = 3.37f, thickness = 0.05f, low = -0.2f, high = 1.2f;
     box(mesh, vec3(-at - thickness, -at, low), vec3(-at, at, high), "lv_rock");
     box(mesh, vec3(at, -at, low), vec3(at + thickness, at, high), "lv_rock");
     box(mesh, vec3(-at, -at - thickness, low), vec3(at, -at, high), "lv_rock");

@@ -37,11 +37,11 @@ scenegraph::SGModel* ModelLoader::load(const std::string& name) {
         const size_t triangles = trianglesRead(*model);
         const size_t faceLines = static_cast<size_t>(ObjParser::countFaceLines(text.view()));
         const bool cutInsideALine = !text.view().empty() && text.view().back() != '\n';
-        model->source = path;
-        model->readWhole = triangles >= faceLines && !cutInsideALine;
+        model->geometry.source = path;
+        model->geometry.readWhole = triangles >= faceLines && !cutInsideALine;
         if (text.readable() && triangles == 0)
             logError("Model file %s has no faces: its meshes draw nothing\n", path.c_str());
-        else if (!model->readWhole)
+        else if (!model->geometry.readWhole)
             logError("Model file %s was not read whole: %zu triangles from %zu face lines%s\n", path.c_str(),
                      triangles, faceLines, cutInsideALine ? ", and it ends inside a line" : "");
     }

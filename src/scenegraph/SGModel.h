@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -51,11 +50,6 @@ public:
 
     // What the model builder fills; every part it adds gets its sub-model here.
     ModelGeometry geometry;
-    // The file it was read from, and whether all of it was (set by the model loader): false for fewer
-    // triangles than the file has face lines, or a file that ends inside a line (cut short). A collision
-    // mesh cannot stand either.
-    std::string source;
-    bool readWhole = true;
 
 private:
     void addSubModel(SubModelGeometry& part);

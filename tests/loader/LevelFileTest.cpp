@@ -29,5 +29,6 @@ TEST(LevelFileTest, Level1ParsesCompletely) {
     EXPECT_EQ(starts("actor c3:"), 1) << "the creature's body comes first";
     EXPECT_EQ(starts("skybox sky"), 1);
     ASSERT_EQ(builder.lights.size(), 1u);
-    EXPECT_EQ(builder.lights[0].programs.size(), 2u);
+    // the sun lights the toon materials, the far hills and the shadow pass
+    EXPECT_EQ(builder.lights[0].programs.size(), 3u);
 }

@@ -81,8 +81,8 @@ TEST(ModelLoaderGLTest, ModelNotReadWholeIsNamedAndMarked) {
         testing::internal::CaptureStderr();
         auto* model = ModelLoader::instance().load(row.name);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n" + row.log);
-        EXPECT_EQ(model->readWhole, row.whole);
-        EXPECT_EQ(model->source, std::string("./models/") + row.name + ".obj");
+        EXPECT_EQ(model->geometry.readWhole, row.whole);
+        EXPECT_EQ(model->geometry.source, std::string("./models/") + row.name + ".obj");
     }
 }
 
