@@ -27,8 +27,9 @@ constexpr int kExitFailures = 1, kExitUsage = 2;
 const char* const kHelp =
     "Usage: grumbit-sim [options]\n"
     "Plays a level of Grumbit 3D without a window and reports the plays that fail: the creature stuck\n"
-    "(2 s of trying all eight directions of the keys), a body fallen below the ground or escaped from\n"
-    "the field, a tail segment more than two body lengths from the body, a meal inside the geometry.\n"
+    "(2 s of driving it in all eight directions round the compass), a body fallen below the ground or\n"
+    "escaped from the field, a tail segment more than two body lengths from the body, a meal inside the\n"
+    "geometry.\n"
     "Run it in the game directory (build/game) or name that with --data.\n"
     "  --help            this text\n"
     "  --plays N         random plays, seeds K, K+1, ... (default 1)\n"
