@@ -395,39 +395,23 @@ class Game:
     def wait_window(self, timeout=20):
         """Waits for the game's window and gives it the keyboard focus; returns its X id."""
         deadline = time.monotonic() + timeout
-        # Xvfb now and then drops a connection that arrives just as another client's closes: searching
-        # with a new xdotool every tenth of a second could take the game's own connection down with it.
-        # So the search starts once the game says its window is open (its context's version line).
-        while not re.search(r"Opengl 3\.\d supported|Now we have an opengl problem", self.stderr()):
-            if not self.running():
-                raise AssertionError("the game ended (code %s) before its window appeared"
-                                     % self.process.returncode)
-            if time.monotonic() > deadline:
-                raise AssertionError("no window %r within %s s" % (WINDOW_TITLE, timeout))
-            time.sleep(0.05)
         while True:
-            found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE,
-                                 check=False).split()
-            if found:
-                self.window = found[0]
-                self.xdotool("windowfocus", "--sync", self.window)
-                return self.window
+            # Xvfb now and then drops a connection that arrives just as another client's closes: searching
+            # with a new xdotool every tenth of a second could take the game's own connection down with
+            # it. So the search starts once the game says its window is open (its context's version line).
+            if re.search(r"Opengl 3\.\d supported|Now we have an opengl problem", self.stderr()):
+                found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE,
+                                     check=False).split()
+                if found:
+                    self.window = found[0]
+                    self.xdotool("windowfocus", "--sync", self.window)
+                    return self.window
             if not self.running():
                 raise AssertionError("the game ended (code %s) before its window appeared"
                                      % self.process.returncode)
             if time.monotonic() > deadline:
                 raise AssertionError("no window %r within %s s" % (WINDOW_TITLE, timeout))
             time.sleep(0.1)
-
-    def window_property(self, name):
-        """The value of the window's X property name as xprop prints it ("" when it is not set)."""
-        self._need_window()
-        done = subprocess.run(["xprop", "-len", "100000000", "-id", str(self.window), name],
-                              env=_game_env(self.display, None), capture_output=True, text=True, timeout=20)
-        if done.returncode != 0:
-            raise AssertionError("xprop %s failed: %s" % (name, done.stderr))
-        text = done.stdout.strip()
-        return "" if "not found" in text or "no such atom" in text else text.split("=", 1)[-1].strip()
 
     def _need_window(self):
         if self.window is None:
