@@ -4,7 +4,7 @@
 usage: check-window-free.py BUILD_DIR [FUZZ_BUILD_DIR]
 
 Looks at the window-free test programs (tests/test_*, less the *_gl ones that open a hidden window),
-the data generators (make_*) of BUILD_DIR and the fuzzers (tests/fuzz/fuzz_*) of FUZZ_BUILD_DIR, and
+the data generators (make_*) and the level simulator (grumbit-sim) of BUILD_DIR and the fuzzers (tests/fuzz/fuzz_*) of FUZZ_BUILD_DIR, and
 runs ldd on each. The programs named in ALLOWED test classes whose job needs some of these libraries
 and may load what is named there. Fails too when a place holds no program (a check of nothing) or when
 a program named in ALLOWED is no longer built (a stale exception). A program the build directory's
@@ -65,6 +65,7 @@ def main(argv):
     places = [
         ("test programs", programs(build, "tests", "test_*", re.compile(r"_gl$|\."))),
         ("generators", programs(build, ".", "make_*")),
+        ("level simulators", programs(build, ".", "grumbit-sim")),
     ]
     if len(argv) == 3:
         places.append(("fuzzers", programs(Path(argv[2]), "tests/fuzz", "fuzz_*")))

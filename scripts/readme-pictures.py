@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Takes the pictures at the top of the README: builds the game, runs a copy of the staged game
 directory under an Xvfb of its own and saves the game's own F12 screenshots of the menu, the level
-(looking ahead, the eatables counter showing) and the win screen as docs/menu.png, docs/level.png
-and docs/win.png.
+(looking ahead after the first meal: the counter with its label, the growth meter, the glow on the meals
+the creature can eat now and the pointer over the nearest) and the win screen as docs/menu.png,
+docs/level.png and docs/win.png.
 
     ./scripts/readme-pictures.py
 """
@@ -63,6 +64,12 @@ def main():
         choose_play(game)
         game.wait_picture(counter_shown)
         game.mouse_move(*LOOK_AHEAD)  # the cursor held low looks ahead over the creature
+        # Straight ahead lies a blueberry: crawl until it is eaten, so the meter shows its first meal.
+        game.key_down("w")
+        try:
+            game.wait_log("Eating", timeout=15)
+        finally:
+            game.key_up("w")
         level = wait_steady(game, "level.png")
         screenshot(game, "level.png")
 

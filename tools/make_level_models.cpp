@@ -322,9 +322,10 @@ void blade(Mesh& mesh, vec3 base, vec3 tip, float radius, const std::string& mat
     }
 }
 
-// Invisible walls around the playing field, inside the fences' ring of trees and the rim.
+// Invisible walls around the playing field: their inner faces touch the backs of the fence posts (3.35
+// plus 0.02), so no creature of any size slips in behind a fence, and every meal stands inside them.
 void fieldWalls(Mesh& mesh) {
-    const float at = 3.6f, thickness = 0.05f, low = -0.2f, high = 1.2f;
+    const float at = 3.37f, thickness = 0.05f, low = -0.2f, high = 1.2f;
     box(mesh, vec3(-at - thickness, -at, low), vec3(-at, at, high), "lv_rock");
     box(mesh, vec3(at, -at, low), vec3(at + thickness, at, high), "lv_rock");
     box(mesh, vec3(-at, -at - thickness, low), vec3(at, -at, high), "lv_rock");

@@ -12,6 +12,8 @@
 namespace vex {
 namespace {
 
+LogLevel threshold = LogLevel::Debug;
+
 const char* tagOf(LogLevel level) {
     switch (level) {
     case LogLevel::Debug: return "[DEBUG]     ";
@@ -48,6 +50,7 @@ void writeLine(const char* tag, const char* format, va_list args) {
 
 #define VEX_LOG_AT(name, level)                  \
     void name(const char* format, ...) {         \
+        if (level < threshold) return;           \
         va_list args;                            \
         va_start(args, format);                  \
         writeLine(tagOf(level), format, args);   \
@@ -58,6 +61,8 @@ VEX_LOG_AT(logInfo, LogLevel::Info)
 VEX_LOG_AT(logError, LogLevel::Error)
 VEX_LOG_AT(logEmergency, LogLevel::Emergency)
 #undef VEX_LOG_AT
+
+void setLogThreshold(LogLevel lowest) { threshold = lowest; }
 
 void logSignalSafe(LogLevel level, const char* message) {
     char line[256];

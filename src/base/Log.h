@@ -18,6 +18,10 @@ void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logEmergency(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Lines of a lower level than this are dropped from now on (the game keeps every line; a level simulator
+// playing thousands of frames keeps only its errors).
+void setLogThreshold(LogLevel lowest);
+
 // The same for a fixed message from a signal handler: formats nothing, allocates nothing, one write(2).
 void logSignalSafe(LogLevel level, const char* message);
 

@@ -6,9 +6,9 @@
 #include "core/GameManager.h"
 #include "core/MenuGameDirector.h"
 #include "loader/SceneLoader.h"
+#include "physics/CollisionBody.h"
 #include "physics/MouseLook.h"
 #include "physics/SGActor.h"
-#include "physics/SGCollisionModel.h"
 #include "platform/BindingCache.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
@@ -31,7 +31,6 @@ namespace vex::game {
 
 using scenegraph::MouseLook;
 using scenegraph::SGActor;
-using scenegraph::SGCollisionModel;
 using scenegraph::SGFBO;
 using scenegraph::SGSkybox;
 using settings::SettingsManager;
@@ -62,7 +61,7 @@ void DefaultGameDirector::init() {
     camera = loader::SceneLoader::load("level1");
     if (!camera) fatal(kExitFatal, LogLevel::Emergency, "There's something wrong with the scene file!\n");
     // The loose bodies' hulls are worked out on other cores while init uploads the level's models.
-    if (scenegraph::SGObject* level = camera->getChild()) SGCollisionModel::precook(level);
+    if (scenegraph::SGObject* level = camera->getChild()) scenegraph::CollisionBody::precook(level);
     camera->init();
     SGActor::instance().init();
     SGSkybox::instance().init();
@@ -109,10 +108,12 @@ void DefaultGameDirector::update(float seconds) {
     actor.lookY = MouseLook::look(mouseSign * offsetY, sensitivity);
 
     const int* keys = SettingsManager::instance().keys;
-    if (platform::isKeyDown(keys[SettingsManager::Forward])) actor.move(seconds * 0.5f);
-    if (platform::isKeyDown(keys[SettingsManager::Backward])) actor.move(seconds * -0.5f);
-    if (platform::isKeyDown(keys[SettingsManager::TurnLeft])) actor.turn(seconds * 60.0f);
-    if (platform::isKeyDown(keys[SettingsManager::TurnRight])) actor.turn(seconds * -60.0f);
+    scenegraph::HeldMoves held;
+    held.forward = platform::isKeyDown(keys[SettingsManager::Forward]);
+    held.backward = platform::isKeyDown(keys[SettingsManager::Backward]);
+    held.left = platform::isKeyDown(keys[SettingsManager::TurnLeft]);
+    held.right = platform::isKeyDown(keys[SettingsManager::TurnRight]);
+    actor.drive(held, seconds);
     if (platform::isKeyDown(keys[SettingsManager::Up])) logInfo("Up\n");
     if (platform::isKeyDown(keys[SettingsManager::Down])) logInfo("Down\n");
 

@@ -10,7 +10,7 @@
 #include "core/ScreenSwitch.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "physics/ControllerFloorHit.h"
+#include "physics/MealRule.h"
 #include "physics/PhysicsManager.h"
 #include "platform/BindingCache.h"
 #include "platform/ContextWindow.h"
@@ -38,15 +38,12 @@ namespace vex::game {
 using scenegraph::SGFBO;
 using settings::SettingsManager;
 
-// The physics counts the meals in the level state and reports the goal touched after the last meal; the
-// menu director owns the win screen.
-GameManager::GameManager() {
-    scenegraph::ControllerFloorHit::level = &level;
-    scenegraph::ControllerFloorHit::onGoalReached = [] { MenuGameDirector::instance().showWin(); };
-}
+// The meal rule counts the meals in the level state and shows them through the effects, which request
+// the menu for the win screen when the goal is touched after the last meal.
+GameManager::GameManager() : mealEffects(level) { scenegraph::MealRule::instance().connect(level.eatablesLeft, &mealEffects); }
 
 GameManager::~GameManager() {
-    if (scenegraph::ControllerFloorHit::level == &level) scenegraph::ControllerFloorHit::level = nullptr;
+    if (scenegraph::MealRule::exists()) scenegraph::MealRule::instance().disconnect(level.eatablesLeft);
 }
 
 void GameManager::setDirector(std::unique_ptr<GameDirector> newDirector) { director = std::move(newDirector); }

@@ -5,6 +5,7 @@
 #include "base/GameState.h"
 #include "base/LevelState.h"
 #include "base/Singleton.h"
+#include "core/MealEffects.h"
 #include "platform/BindingCache.h"
 
 #include <atomic>
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<boost::thread> gameThread;
     std::unique_ptr<GameDirector> director;
     LevelState level;
+    MealEffects mealEffects;
     std::unique_ptr<MenuScreen> menuScreen;
     std::unique_ptr<LevelScreen> levelScreen;
     std::unique_ptr<ScreenSwitch> screens;

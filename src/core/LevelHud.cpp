@@ -31,7 +31,7 @@ constexpr glm::vec4 kGoalColour{1.0f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 kMeterEmpty{0.25f, 0.22f, 0.3f, 0.75f};
 constexpr glm::vec4 kMeterFull{0.55f, 1.0f, 0.3f, 1.0f};
 // How far above a meal's middle the pointer over it starts: about the top of the largest meals.
-constexpr float kMealTop = 0.09f;
+constexpr float kMealTop = 0.03f;
 
 void text(const std::string& line, float x, float y, glm::vec3 colour, float divisor) {
     SGFBO::instance().addText(line, x, y, 0.0f, colour.r, colour.g, colour.b, divisor);
@@ -100,17 +100,19 @@ void LevelHud::drawMeter() {
 }
 
 void LevelHud::drawPointer(bool countReached) {
+    const glm::vec2 facing(scenegraph::Creature::stepVector(SGActor::instance().heading, 1.0f));
     const std::optional<hud::MealCompass::Target> target =
-        hud::MealCompass::choose(creaturePlace(), survey.meals(), survey.goal(), countReached);
+        hud::MealCompass::choose(creaturePlace(), facing, survey.meals(), survey.goal(), countReached);
     if (!target) return;
     HudCanvas& canvas = scenegraph::HudPainter::instance().canvas();
     const glm::vec4 colour = target->goal ? kGoalColour : kMealColour;
     const hud::EdgePointer::Placement at = project(target->place, canvas.aspect());
     if (at.inView) {
         // Over the meal, clear of its top, bobbing gently and pointing down at it.
-        const hud::EdgePointer::Placement top = project(target->place + glm::vec3(0.0f, 0.0f, kMealTop), canvas.aspect());
+        const hud::EdgePointer::Placement top =
+            project(target->place + glm::vec3(0.0f, 0.0f, kMealTop), canvas.aspect());
         const float bob = 4.0f * std::sin(clock * 5.0f);
-        canvas.arrow(top.place + canvas.pixels({0.0f, 26.0f + bob}), at.angle, 13.0f, 2.5f, colour);
+        canvas.arrow(top.place + canvas.pixels({0.0f, 22.0f + bob}), at.angle, 15.0f, 2.5f, colour);
     } else {
         canvas.arrow(at.place, at.angle, 18.0f, 3.0f, colour);
     }
@@ -126,14 +128,16 @@ void LevelHud::drawPops() {
     const MealFeedback& feedback = MealFeedback::instance();
     if (feedback.growthLeft() > 0.0f) {
         // The growth moment: green rays spread round the creature.
+        // The body sits at the bottom edge of the view, often just below it: the edge's place then.
         const hud::EdgePointer::Placement at = project(creaturePlace(), canvas.aspect());
         const float share = feedback.growthShare();
-        if (at.inView)
-            canvas.burst(at.place, 30.0f + 90.0f * share, 26.0f, 16, {kMeterFull.r, kMeterFull.g, kMeterFull.b, 1.0f - share});
+        canvas.burst(at.place, 30.0f + 90.0f * share, 26.0f, 16,
+                     {kMeterFull.r, kMeterFull.g, kMeterFull.b, 1.0f - share});
     }
     for (const MealFeedback::Pop& pop : feedback.pops()) {
+        // A meal is eaten at the creature's head, at the bottom of the view or just below it: there the pop
+        // shows at the window's edge nearest to it.
         const hud::EdgePointer::Placement at = project(pop.place, canvas.aspect());
-        if (!at.inView) continue;
         const float share = pop.share();
         const bool group = pop.kind == MealFeedback::PopKind::Group;
         // Fast out, then slowing: a pop rather than a spreading ring.

@@ -5,17 +5,25 @@
 
 namespace vex::hud {
 
-std::optional<MealCompass::Target> MealCompass::choose(glm::vec3 creature, const std::vector<Meal>& meals,
+float MealCompass::reach(glm::vec2 way, glm::vec2 facing) {
+    const float distance = glm::length(way);
+    if (distance <= 0.0f || glm::length(facing) <= 0.0f) return distance;
+    const float ahead = glm::dot(way / distance, glm::normalize(facing));
+    return distance * (2.0f - ahead);
+}
+
+std::optional<MealCompass::Target> MealCompass::choose(glm::vec3 creature, glm::vec2 facing,
+                                                       const std::vector<Meal>& meals,
                                                        std::optional<glm::vec3> goal, bool countReached) {
     if (countReached && goal) return Target{*goal, true};
     std::optional<Target> nearest;
-    float nearestDistance = 0.0f;
+    float nearestReach = 0.0f;
     for (const Meal& meal : meals) {
         if (!meal.edibleNow) continue;
-        const float distance = glm::distance(glm::vec2(meal.place), glm::vec2(creature));
-        if (!nearest || distance < nearestDistance) {
+        const float counted = reach(glm::vec2(meal.place) - glm::vec2(creature), facing);
+        if (!nearest || counted < nearestReach) {
             nearest = Target{meal.place, false};
-            nearestDistance = distance;
+            nearestReach = counted;
         }
     }
     return nearest;

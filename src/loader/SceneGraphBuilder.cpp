@@ -2,12 +2,9 @@
 
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
-#include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
-#include "physics/SGEatable.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGDirectionalLight.h"
-#include "scenegraph/SGGroup.h"
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/SGModel.h"
 #include "scenegraph/SGSkybox.h"
@@ -40,19 +37,6 @@ SGObject* SceneGraphBuilder::collision(int kind, SGObject* mesh, std::optional<f
     return body;
 }
 
-SGObject* SceneGraphBuilder::group(const std::vector<SGObject*>& children) {
-    auto* made = new SGGroup();
-    for (SGObject* child : children) made->addChild(child);
-    return made;
-}
-
-SGObject* SceneGraphBuilder::eatable(std::optional<float> value, const std::vector<SGObject*>& children) {
-    auto* made = new SGEatable();
-    for (SGObject* child : children) made->addChild(child);
-    if (value) made->setValue(*value);
-    return made;
-}
-
 SGObject* SceneGraphBuilder::light(const LightDecl& decl) {
     auto* made = new SGDirectionalLight();
     made->setPosition(decl.position.x, decl.position.y, decl.position.z);
@@ -78,19 +62,8 @@ void SceneGraphBuilder::camera(const glm::mat4* projection, const glm::mat4* vie
     builtCamera = &camera;
 }
 
-void SceneGraphBuilder::actor(const std::vector<SGObject*>& nodes) {
-    for (SGObject* node : nodes) SGActor::instance().addChild(node);
-}
-
 void SceneGraphBuilder::skybox(const std::vector<SGObject*>& nodes) {
     for (SGObject* node : nodes) SGSkybox::instance().addChild(node);
-}
-
-void SceneGraphBuilder::transform(SGObject* node, const glm::mat4& placement) { node->setTransformation(placement); }
-
-void SceneGraphBuilder::discard(SGObject* node) {
-    node->cleanup();
-    delete node;
 }
 
 void SceneGraphBuilder::finish() { cameraSlot = builtCamera; }

@@ -2,13 +2,13 @@
 // nodes, the camera's content, the creature's and the sky's nodes.
 #pragma once
 
-#include "loader/SceneSink.h"
+#include "loader/LevelNodeBuilder.h"
 
 namespace vex::scenegraph { class SGCamera; }
 
 namespace vex::loader {
 
-class SceneGraphBuilder : public SceneSink {
+class SceneGraphBuilder : public LevelNodeBuilder {
 public:
     // cameraSlot receives the camera once the whole file has been accepted.
     explicit SceneGraphBuilder(scenegraph::SGCamera*& cameraSlot);
@@ -16,15 +16,9 @@ public:
     void sound(const std::string& base, const std::string& extension, const std::string& name) override;
     scenegraph::SGObject* mesh(const std::string& model, bool front) override;
     scenegraph::SGObject* collision(int kind, scenegraph::SGObject* mesh, std::optional<float> size) override;
-    scenegraph::SGObject* group(const std::vector<scenegraph::SGObject*>& children) override;
-    scenegraph::SGObject* eatable(std::optional<float> value,
-                                  const std::vector<scenegraph::SGObject*>& children) override;
     scenegraph::SGObject* light(const LightDecl& light) override;
     void camera(const glm::mat4* projection, const glm::mat4* view, scenegraph::SGObject* content) override;
-    void actor(const std::vector<scenegraph::SGObject*>& nodes) override;
     void skybox(const std::vector<scenegraph::SGObject*>& nodes) override;
-    void transform(scenegraph::SGObject* node, const glm::mat4& placement) override;
-    void discard(scenegraph::SGObject* node) override;
     void finish() override;
 
 private:

@@ -1,6 +1,6 @@
 #include "physics/MealSurvey.h"
 
-#include "physics/ControllerFloorHit.h"
+#include "physics/MealRule.h"
 #include "physics/SGCollisionModel.h"
 #include "physics/SGEatable.h"
 #include "scenegraph/SGCamera.h"
@@ -19,7 +19,7 @@ void MealSurvey::visit(SGObject* node) {
     if (auto* camera = dynamic_cast<SGCamera*>(node)) return visit(camera->getChild());
     if (auto* body = dynamic_cast<SGCollisionModel*>(node)) {
         if (body->getKind() != SGCollisionModel::kEatableBody) return;
-        if (body->getSize() == ControllerFloorHit::kGoalSize) goalBody = body;
+        if (body->getSize() == MealRule::kGoalSize) goalBody = body;
         else bodies.push_back(body);
         return;
     }

@@ -10,14 +10,15 @@ constexpr const char* kApplicationId = "6f1d2c84-3b9a-4e57-a0c2-58d7e91b4f36";
 constexpr unsigned kRemoteDebuggerPort = 5425;
 } // namespace
 
-void PhysicsManager::init() {
+void PhysicsManager::init(bool connectDebugger) {
     // Handed to the SDK and to cooking; it lives as long as the process.
     auto* errorStream = new ErrorStream();
     NxSDKCreateError creationError;
     sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, errorStream, NxPhysicsSDKDesc(), &creationError,
                              kApplicationId);
     if (sdk == nullptr) fatal(kExitFatal, LogLevel::Emergency, "Problem creating PhysX SDK\n");
-    sdk->getFoundationSDK().getRemoteDebugger().connect("localhost", kRemoteDebuggerPort, NX_DBG_EVENTMASK_EVERYTHING);
+    if (connectDebugger)
+        sdk->getFoundationSDK().getRemoteDebugger().connect("localhost", kRemoteDebuggerPort, NX_DBG_EVENTMASK_EVERYTHING);
     allocator = NxGetPhysicsSDKAllocator();
     cooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
     if (!NxInitCooking(allocator, errorStream)) fatal(kExitFatal, LogLevel::Emergency, "Problem creating Cooking\n");

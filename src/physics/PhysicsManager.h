@@ -15,9 +15,9 @@ class ErrorStream;
 class PhysicsManager : public Singleton<PhysicsManager> {
 public:
 
-    // SDK, remote debugger (port 5425), cooking, skin width, scene (hardware, else software), default
-    // material, timing and controller manager. A failure ends the game with code 14.
-    void init();
+    // SDK, remote debugger (port 5425, unless told not to connect), cooking, skin width, scene (hardware,
+    // else software), default material, timing and controller manager. A failure ends the game with code 14.
+    void init(bool connectDebugger = true);
     // simulate, flush, blocking fetch; the elapsed time is passed as it is.
     void step(float seconds);
     void closeCooking();

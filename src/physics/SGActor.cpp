@@ -1,12 +1,11 @@
 #include "physics/SGActor.h"
 
 #include "base/Log.h"
-#include "hud/MealFeedback.h"
 #include "nx/NxActor.h"
 #include "nx/NxController.h"
-#include "physics/SGCollisionModel.h"
+#include "physics/CollisionBody.h"
+#include "physics/MealRule.h"
 #include "scenegraph/SGCamera.h"
-#include "sound/SoundManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,8 +19,10 @@ constexpr float kMinMoveDistance = 0.00001f;
 constexpr float kSharpness = 0.5f;
 // Segments are pulled to this distance from the body's centre.
 constexpr float kSegmentGap = 0.015f;
+// A segment farther than this many body lengths from the body's centre is caught behind something.
+constexpr float kTailReach = 1.5f;
 
-void moveController(SGCollisionModel* model, glm::vec3 displacement) {
+void moveController(CollisionBody* model, glm::vec3 displacement) {
     NxController* controller = model->getController();
     if (controller == nullptr) return;
     NxU32 collisionFlags = 0;
@@ -29,7 +30,7 @@ void moveController(SGCollisionModel* model, glm::vec3 displacement) {
                      collisionFlags, kSharpness, nullptr);
 }
 
-glm::vec3 actorPosition(SGCollisionModel* model) {
+glm::vec3 actorPosition(CollisionBody* model) {
     NxVec3 p = model->getPhysicsActor()->getGlobalPosition();
     return {p.x, p.y, p.z};
 }
@@ -40,13 +41,13 @@ SGActor::SGActor() { logInfo("Actor created\n"); }
 
 SGActor::~SGActor() { logInfo("Actor destroyed\n"); }
 
-SGCollisionModel* SGActor::body() const {
-    return children.empty() ? nullptr : dynamic_cast<SGCollisionModel*>(children.front());
+CollisionBody* SGActor::body() const {
+    return children.empty() ? nullptr : dynamic_cast<CollisionBody*>(children.front());
 }
 
 void SGActor::move(float distance) {
     glm::vec3 displacement = step(distance);
-    if (SGCollisionModel* model = body()) moveController(model, displacement);
+    if (CollisionBody* model = body()) moveController(model, displacement);
 }
 
 void SGActor::turn(float degrees) {
@@ -56,13 +57,13 @@ void SGActor::turn(float degrees) {
             glm::rotate(glm::mat4(1.0f), degrees * 0.017453293f, glm::vec3(0.0f, -1.0f, 0.0f)));
 }
 
-void SGActor::grow(float amount) {
-    int steps = addGrowth(amount);
-    if (steps < 1) return;
-    sound::SoundManager::instance().play("growing", false);
-    hud::MealFeedback::instance().grew();
-    logInfo("Grow by %d\n", steps);
-    scaleBy(growthFactor(steps));
+void SGActor::grow(float amount) { MealRule::instance().grow(amount); }
+
+void SGActor::drive(const HeldMoves& held, float seconds) {
+    if (held.forward) move(seconds * 0.5f);
+    if (held.backward) move(seconds * -0.5f);
+    if (held.left) turn(seconds * 60.0f);
+    if (held.right) turn(seconds * -60.0f);
 }
 
 void SGActor::scaleBy(float factor) {
@@ -76,10 +77,14 @@ void SGActor::init() {
     SGGroup::init();
     // Pulled against the body every frame, the segments would otherwise block every move it makes
     // towards them: backwards, and sideways after a turn.
-    SGCollisionModel* model = body();
+    CollisionBody* model = body();
     if (model == nullptr || model->getController() == nullptr) return;
+    if (model->getController()->getType() == NX_CONTROLLER_CAPSULE) {
+        auto* capsule = static_cast<NxCapsuleController*>(model->getController());
+        tailReach = kTailReach * (capsule->getHeight() + 2.0f * capsule->getRadius());
+    }
     for (size_t i = 1; i < children.size(); ++i)
-        if (auto* segment = dynamic_cast<SGCollisionModel*>(children[i]); segment && segment->getController())
+        if (auto* segment = dynamic_cast<CollisionBody*>(children[i]); segment && segment->getController())
             segment->getController()->setLeader(model->getController());
 }
 
@@ -87,20 +92,29 @@ void SGActor::update(float seconds) {
     SGGroup::update(seconds);
     pullSegments();
     placeCamera();
+    MealRule::instance().endFrame();
 }
 
 void SGActor::pullSegments() {
-    SGCollisionModel* model = body();
+    CollisionBody* model = body();
     if (model == nullptr || model->getPhysicsActor() == nullptr) return;
     glm::vec3 bodyCentre = actorPosition(model);
     for (size_t i = 1; i < children.size(); ++i) {
-        auto* segment = dynamic_cast<SGCollisionModel*>(children[i]);
+        auto* segment = dynamic_cast<CollisionBody*>(children[i]);
         if (segment == nullptr || segment->getPhysicsActor() == nullptr) continue;
         glm::vec3 delta = actorPosition(segment) - bodyCentre;
         float distance = glm::length(delta);
         glm::vec3 direction(delta.x, delta.y, delta.z + 0.02f); // approach slightly from above
         if (glm::length(direction) != 0.0f) direction = glm::normalize(direction);
         moveController(segment, -(distance - kSegmentGap) * direction);
+        // Caught on a rock or a trunk while the body went on: it slips through to the body, whose way
+        // is free, rather than stretch the tail across the meadow.
+        glm::vec3 behind = actorPosition(segment) - bodyCentre;
+        if (tailReach > 0.0f && glm::length(behind) > tailReach) {
+            segment->getController()->setCollision(false);
+            moveController(segment, -(glm::length(behind) - kSegmentGap) * glm::normalize(behind));
+            segment->getController()->setCollision(true);
+        }
     }
 }
 

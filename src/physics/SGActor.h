@@ -1,7 +1,7 @@
 // The player's creature in the scene graph: its first child is the body (a collision model with a
 // character controller), further children are segments pulled after it. Steers, grows and keeps the
 // camera behind itself by the rules of Creature, whose heading, size and look inputs it carries.
-// A process-wide single instance.
+// A process-wide single instance. Needs no window: the level simulator plays it as the game does.
 #pragma once
 
 #include "base/Singleton.h"
@@ -10,7 +10,12 @@
 
 namespace vex::scenegraph {
 
-class SGCollisionModel;
+class CollisionBody;
+
+// The move keys held in a frame.
+struct HeldMoves {
+    bool forward = false, backward = false, left = false, right = false;
+};
 
 class SGActor : public SGGroup, public Creature, public Singleton<SGActor> {
 public:
@@ -20,14 +25,17 @@ public:
     void move(float distance);
     // Turns as Creature::steer allows; an accepted turn turns the body's drawn model with it.
     void turn(float degrees);
-    // Adds growth points (Creature::addGrowth); growth steps play "growing" and scale the creature.
+    // Adds growth points as the meal rule grows the creature: growth steps play "growing" and scale it.
     void grow(float amount);
+    // A frame's steering: a step forward or backward at 0.5 units a second, a turn at 60 degrees a second.
+    void drive(const HeldMoves& held, float seconds);
     // Scales every child's drawn model and the size by the factor.
     void scaleBy(float factor);
 
     // As a group; then the segments become the body's tail, which its moves pass through.
     void init() override;
-    // Children, segments following the body, then the camera placed behind and above the body.
+    // Children, segments following the body, then the camera placed behind and above the body; the
+    // frame's contacts end.
     void update(float seconds) override;
     // Children keep their own parent matrices: their world matrices come from their physics poses.
     void updateTransformation() override;
@@ -39,7 +47,9 @@ private:
 
     void pullSegments();
     void placeCamera();
-    SGCollisionModel* body() const;
+    CollisionBody* body() const;
+
+    float tailReach = 0.0f; // how far a segment may trail before it slips through to the body
 };
 
 } // namespace vex::scenegraph

@@ -1,309 +1,45 @@
 #include "physics/SGCollisionModel.h"
 
-#include "base/LevelState.h"
 #include "base/Log.h"
 #include "hud/MealCue.h"
-#include "physics/ControllerFloorHit.h"
-#include "physics/MemoryReadBuffer.h"
-#include "physics/MemoryWriteBuffer.h"
-#include "physics/PhysicsManager.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
-#include "scenegraph/SGGroup.h"
 #include "scenegraph/SGModel.h"
-#include "scenegraph/SubModelGeometry.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 namespace vex::scenegraph {
 
-namespace {
-
-// Groups 1 (level geometry) and 3 (eatables): what the creature's controller collides with.
-constexpr NxU32 kCreatureGroups = (1u << 1) | (1u << 3);
-constexpr float kCreatureGravityMove = -0.02f;
-// The drawn creature hangs this far below the pose its controller reports.
-constexpr float kControllerModelDrop = 0.09f;
-constexpr float kSmallestBox = 0.025f;
-
-[[noreturn]] void fail(const char* message) { fatal(kExitLevelObject, LogLevel::Error, "%s", message); }
-
-glm::mat4 poseMatrix(const NxActor& actor) {
-    float columns[16];
-    actor.getGlobalPose().getColumnMajor44(columns);
-    return glm::make_mat4(columns);
-}
-
-} // namespace
-
-SGCollisionModel::SGCollisionModel(SGMesh* mesh, int kindCode) : SGMesh(mesh->getModel()), kind(kindCode) {
-    local = mesh->localMatrix();
-    parent = *mesh->getParentTransformation();
-    world = *mesh->getWorldTransformation();
-}
+SGCollisionModel::SGCollisionModel(SGMesh* mesh, int kindCode)
+    : CollisionNode(*mesh, kindCode, mesh->getModel()->geometry, mesh->getModel()) {}
 
 SGCollisionModel::~SGCollisionModel() = default;
-
-int SGCollisionModel::collisionGroup(int kindCode) {
-    switch (kindCode) {
-    case kGround:
-    case kInvisible:
-    case kDynamic: return kSolidGroup;
-    case kPushable: return kPushedGroup;
-    case kEatableBody: return kEatableGroup;
-    default: return -1;
-    }
-}
-
-glm::vec3 SGCollisionModel::boxFallbackDimensions(const std::array<float, 6>& box) {
-    float half = std::max(std::fabs(box[3] - box[0]), std::fabs(box[4] - box[1])) * 0.02f;
-    half = std::max(half, kSmallestBox);
-    float tall = std::max(box[5] - box[2], kSmallestBox);
-    return {half, half, tall};
-}
 
 void SGCollisionModel::init() {
     SGModel* model = getModel();
     model->prepare();
     model->upload();
-    model->setModelMatrix(getWorldTransformation());
-    const std::array<float, 6> box = model->worldBox();
-    if (size == -1.0f) size = std::max(box[4] - box[1], box[3] - box[0]);
-    // A second init makes no second physics object.
-    if (physicsActor != nullptr || controller != nullptr) return;
-    switch (kind) {
-    case kGround:
-    case kInvisible: makeStaticMesh(); break;
-    case kPushable:
-    case kEatableBody:
-    case kDynamic: makeDynamicBody(box); break;
-    case kActorBody: makeController(box); break;
-    default: break;
-    }
-}
-
-float* SGCollisionModel::cookedPointArray() {
-    if (!cookedPoints) cookedPoints.reset(getModel()->worldVertices());
-    return cookedPoints.get();
-}
-
-void SGCollisionModel::makeStaticMesh() {
-    game::PhysicsManager& physics = game::PhysicsManager::instance();
-    if (!cookedTriangles) cookedTriangles.reset(getModel()->triangleIndices());
-    NxTriangleMeshDesc meshDesc;
-    meshDesc.numVertices = static_cast<NxU32>(getModel()->vertexCount());
-    meshDesc.numTriangles = static_cast<NxU32>(getModel()->triangleCount());
-    meshDesc.pointStrideBytes = 12;
-    meshDesc.triangleStrideBytes = 12;
-    meshDesc.points = cookedPointArray();
-    meshDesc.triangles = cookedTriangles.get();
-    meshDesc.flags = 0;
-    if (!meshDesc.isValid()) fail("Physics mesh not valid!\n");
-
-    game::MemoryWriteBuffer cooked;
-    if (!NxCookTriangleMesh(meshDesc, cooked)) fail("Problem with cooking!\n");
-    NxTriangleMeshShapeDesc shapeDesc;
-    shapeDesc.meshData = physics.sdk->createTriangleMesh(game::MemoryReadBuffer(cooked.data));
-    if (shapeDesc.meshData == nullptr) fail("Problem with shape data!\n");
-
-    NxActorDesc actorDesc;
-    actorDesc.shapes.pushBack(&shapeDesc);
-    actorDesc.globalPose.id();
-    physicsActor = physics.scene->createActor(actorDesc);
-    if (physicsActor == nullptr) fail("Problem with static actor!\n");
-    for (NxU32 i = physicsActor->getNbShapes(); i-- > 0;) physicsActor->getShapes()[i]->setGroup(1);
-    // Invisible walls collide from now on but are never drawn; the geometry already lies in world space.
-    if (kind == kInvisible) disabled = true;
-}
-
-NxConvexMeshDesc SGCollisionModel::hullDescription() {
-    NxConvexMeshDesc hullDesc;
-    hullDesc.numVertices = static_cast<NxU32>(getModel()->vertexCount());
-    hullDesc.pointStrideBytes = 12;
-    hullDesc.points = cookedPointArray();
-    hullDesc.flags = NX_CF_COMPUTE_CONVEX;
-    return hullDesc;
-}
-
-void SGCollisionModel::precook(SGObject* node) {
-    node->updateTransformation();
-    std::vector<NxConvexMeshDesc> hulls;
-    collectHulls(node, hulls);
-    NxPrecookConvexMeshes(hulls.data(), static_cast<NxU32>(hulls.size()));
-}
-
-void SGCollisionModel::collectHulls(SGObject* node, std::vector<NxConvexMeshDesc>& hulls) {
-    if (auto* group = dynamic_cast<SGGroup*>(node)) {
-        for (SGObject* child : group->getChildren()) collectHulls(child, hulls);
-        return;
-    }
-    auto* body = dynamic_cast<SGCollisionModel*>(node);
-    if (body == nullptr || body->physicsActor != nullptr ||
-        (body->kind != kPushable && body->kind != kEatableBody && body->kind != kDynamic))
-        return;
-    // The world-space points init will cook, made the way it makes them.
-    SGModel* model = body->getModel();
-    model->prepare();
-    model->setModelMatrix(body->getWorldTransformation());
-    hulls.push_back(body->hullDescription());
-}
-
-void SGCollisionModel::makeDynamicBody(const std::array<float, 6>& box) {
-    game::PhysicsManager& physics = game::PhysicsManager::instance();
-    NxConvexMeshDesc hullDesc = hullDescription();
-    if (!hullDesc.isValid()) fail("Physics mesh not valid!\n");
-
-    game::MemoryWriteBuffer cooked;
-    NxActorDesc actorDesc;
-    NxConvexShapeDesc hullShape;
-    NxBoxShapeDesc boxShape;
-    bodyDesc = std::make_unique<NxBodyDesc>();
-    bodyDesc->angularDamping = 0.75f;
-    bodyDesc->linearVelocity = NxVec3(0, 0, 0);
-    if (NxCookConvexMesh(hullDesc, cooked)) {
-        hullShape.meshData = physics.sdk->createConvexMesh(game::MemoryReadBuffer(cooked.data));
-        if (hullShape.meshData == nullptr) fail("Problem with shape data!\n");
-        actorDesc.shapes.pushBack(&hullShape);
-        actorDesc.globalPose.id(); // the hull was cooked in world space
-        parent = glm::mat4(1.0f);
-    } else {
-        // No solid hull (flat or tiny geometry): a box in its place.
-        glm::vec3 dimensions = boxFallbackDimensions(box);
-        boxShape.density = 1.0f;
-        boxShape.skinWidth = 0.015f;
-        boxShape.dimensions = NxVec3(dimensions.x, dimensions.y, dimensions.z);
-        if (!boxShape.isValid()) fail("Physics box not valid!\n");
-        bodyDesc->linearDamping = 1.0f;
-        actorDesc.shapes.pushBack(&boxShape);
-        glm::vec3 u(local * glm::vec4(0, 0, 0, 1));
-        actorDesc.globalPose.id();
-        actorDesc.globalPose.t = NxVec3(u.x, u.y, u.z + box[2] + box[5]);
-        local = glm::inverse(glm::translate(glm::mat4(1.0f), u)) * local;
-        parent = glm::mat4(1.0f);
-    }
-    actorDesc.body = bodyDesc.get();
-    actorDesc.density = 1.0f;
-    actorDesc.userData = this;
-    physicsActor = physics.scene->createActor(actorDesc);
-    if (physicsActor == nullptr) fail("Problem with dynamic actor!\n");
-    assignGroup(collisionGroup(kind));
-}
-
-void SGCollisionModel::assignGroup(int group) {
-    physicsActor->setGroup(static_cast<NxActorGroup>(group));
-    for (NxU32 i = physicsActor->getNbShapes(); i-- > 0;)
-        physicsActor->getShapes()[i]->setGroup(static_cast<NxCollisionGroup>(group));
-}
-
-void SGCollisionModel::makeController(const std::array<float, 6>& box) {
-    game::PhysicsManager& physics = game::PhysicsManager::instance();
-    float across = std::fabs(box[3] - box[0]);
-    float deep = std::fabs(box[4] - box[1]);
-    height = std::fabs(box[5] - box[2]);
-    float radius = std::max(across, deep) * 0.5f;
-    hitReport = std::make_unique<ControllerFloorHit>();
-
-    NxCapsuleControllerDesc desc;
-    glm::vec3 position(local * glm::vec4(0, 0, 0, 1));
-    desc.position = NxExtendedVec3(position.x, position.y, position.z);
-    desc.upDirection = NX_Z;
-    desc.slopeLimit = 0.5235988f;
-    desc.skinWidth = 0.01f;
-    desc.stepOffset = 0.05f;
-    desc.callback = hitReport.get();
-    desc.userData = nullptr;
-    desc.interactionFlag = NXIF_INTERACTION_INCLUDE;
-    desc.radius = radius;
-    desc.height = height;
-    desc.climbingMode = CLIMB_EASY;
-    if (!desc.isValid()) fail("Problem with character controller\n");
-    controller = physics.controllerManager->createController(physics.scene, desc);
-    if (controller == nullptr) fail("Problem with dynamic actor!\n");
-    controller->setCollision(true);
-    physicsActor = controller->getActor();
-    controller->reportSceneChanged();
-
-    glm::mat4 pose = poseMatrix(*physicsActor);
-    pose[3][2] += kControllerModelDrop;
-    local = glm::inverse(pose) * local;
-}
-
-void SGCollisionModel::setTransformation(glm::mat4 matrix) {
-    if (!disabled) SGMesh::setTransformation(matrix);
-}
-
-void SGCollisionModel::setParentTransformation(glm::mat4 matrix) {
-    if (!disabled) SGMesh::setParentTransformation(matrix);
-}
-
-void SGCollisionModel::preMultiply(glm::mat4 matrix) {
-    if (!disabled) SGMesh::preMultiply(matrix);
-}
-
-void SGCollisionModel::postMultiply(glm::mat4 matrix) {
-    if (!disabled) local = local * matrix;
-}
-
-void SGCollisionModel::update(float) {
-    if (disabled) return;
-    if (kind == kActorBody && controller != nullptr) {
-        NxU32 flags;
-        controller->move(NxVec3(0, 0, kCreatureGravityMove), kCreatureGroups, 1e-7f, flags, 0.5f);
-    }
-    syncWithPose();
-}
-
-void SGCollisionModel::syncWithPose() {
-    if (kind == kGround || kind == kInvisible || physicsActor == nullptr) return;
-    world = poseMatrix(*physicsActor) * local;
+    makeBody();
 }
 
 void SGCollisionModel::draw(const DrawContext& context) {
-    if (disabled) return;
+    if (isDisabled()) return;
     // Only meals say whether they can be eaten; everything else keeps the cue of the group around it.
     std::optional<hud::MealCue::Scope> cue;
-    if (kind == kEatableBody) cue.emplace(edibleNow());
+    if (getKind() == kEatableBody) cue.emplace(edibleNow());
     SGMesh::draw(context);
 }
 
 bool SGCollisionModel::edibleNow() const {
-    if (kind != kEatableBody || disabled) return false;
-    if (size == ControllerFloorHit::kGoalSize) {
-        const LevelState* level = ControllerFloorHit::level;
-        return level != nullptr && level->eatablesLeft <= 0;
-    }
-    return SGActor::instance().canEatBody(size);
-}
-
-glm::vec3 SGCollisionModel::centre() const {
-    // The model's own box (its parts' boxes in model space), placed by this node's matrix: the model is
-    // shared, so its parts' matrices may be another node's.
-    glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-    for (const SubModelGeometry* part : getModel()->geometry.subModels()) {
-        low = glm::min(low, part->boxMin);
-        high = glm::max(high, part->boxMax);
-    }
-    if (low.x > high.x) return glm::vec3(world[3]);
-    return glm::vec3(world * glm::vec4((low + high) * 0.5f, 1.0f));
+    if (getKind() != kEatableBody || isDisabled()) return false;
+    if (getSize() == MealRule::kGoalSize) return MealRule::instance().mealsLeft() <= 0;
+    return SGActor::instance().canEatBody(getSize());
 }
 
 void SGCollisionModel::drawGeometry(const DrawContext& context) {
-    if (!disabled) SGMesh::drawGeometry(context);
+    if (!isDisabled()) SGMesh::drawGeometry(context);
 }
 
 void SGCollisionModel::printType() { logDebug("SG_CollisionModel\n"); }
-
-void SGCollisionModel::eat() {
-    if (kind != kEatableBody) fatal(kExitLevelObject, LogLevel::Error, "You did something wrong with eatable object!\n");
-    disabled = true;
-    if (physicsActor != nullptr) game::PhysicsManager::instance().scene->releaseActor(*physicsActor);
-    physicsActor = nullptr;
-    SGActor::instance().grow(Creature::kBodyMeal);
-}
 
 } // namespace vex::scenegraph

@@ -1,10 +1,9 @@
 #include "physics/SGEatable.h"
 
 #include "base/Log.h"
+#include "physics/MealRule.h"
 #include "hud/MealCue.h"
-#include "hud/MealFeedback.h"
 #include "physics/SGActor.h"
-#include "sound/SoundManager.h"
 
 namespace vex::scenegraph {
 
@@ -20,11 +19,8 @@ void SGEatable::update(float seconds) {
     const glm::vec3 here = place();
     glm::vec3 body(*actor.getChildren().front()->getWorldTransformation() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     if (!actor.reaches(value, here, body)) return;
-    sound::SoundManager::instance().play("eating", false);
-    logInfo("Collision\n");
     eaten = true;
-    hud::MealFeedback::instance().groupEaten(here);
-    actor.grow(value);
+    MealRule::instance().eatGroup(value, here);
 }
 
 bool SGEatable::edibleNow() const { return !eaten && SGActor::instance().canEatGroup(value); }

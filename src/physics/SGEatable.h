@@ -1,5 +1,6 @@
 // An eatable group: once the creature is at least as big as its value and close enough in the
-// horizontal plane, it is eaten (a chomp, growth) and its subtree is neither updated nor drawn again.
+// horizontal plane, it is eaten (the meal rule sounds and grows) and its subtree is neither updated nor
+// drawn again.
 #pragma once
 
 #include "scenegraph/SGGroup.h"

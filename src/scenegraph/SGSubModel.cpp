@@ -71,8 +71,6 @@ void SGSubModel::upload() {
                         static_cast<GLsizeiptr>(textureBytes), geometry.textureVertices.data());
     const int count = static_cast<int>(geometry.vertices.size());
     logInfo("Load %d faces... (with %d rest)\n", count / 3, count - 3 * (count / 3));
-    geometry.indices.resize(geometry.vertices.size());
-    for (size_t i = 0; i < geometry.indices.size(); ++i) geometry.indices[i] = static_cast<uint32_t>(i);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(4 * geometry.indices.size()), geometry.indices.data(),
                  GL_STATIC_DRAW);
     logInfo("Load into VBO complete...\n");

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <limits>
 
 namespace vex::scenegraph {
@@ -83,6 +84,9 @@ void SubModelGeometry::prepare() {
         }
     }
     textureVertices = std::move(cornerTextureVertices);
+    // Every corner is a vertex of its own: the triangles are the vertices in order.
+    indices.resize(vertices.size());
+    std::iota(indices.begin(), indices.end(), 0u);
     logInfo("%d vertices.\n", static_cast<int>(vertices.size()));
     logInfo("%d texvertices.\n", static_cast<int>(textureVertices.size()));
     logInfo("%d normals.\n", static_cast<int>(normals.size()));

@@ -33,7 +33,7 @@ public:
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> textureVertices;
     std::vector<FaceCorner> corners; // three per triangle; emptied by prepare
-    std::vector<uint32_t> indices;  // 0 .. n-1 once uploaded
+    std::vector<uint32_t> indices;  // 0 .. n-1 once prepared
 
 private:
     void fillMissingAttributes();

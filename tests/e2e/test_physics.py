@@ -17,7 +17,7 @@ from menu_screen import choose_play  # noqa: E402
 DEBUGGER_PORT = 5425
 PORT_WAIT = 180     # seconds
 CREATURE_GROUP = 0  # the capsules of the head and the segments
-FIELD = 3.6         # the invisible field walls stand at +-3.6
+FIELD = 3.37        # the invisible field walls stand at +-3.37, against the fences
 
 
 class Stream:

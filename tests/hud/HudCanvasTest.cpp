@@ -27,9 +27,11 @@ TEST(HudCanvasTest, EveryTriangleFacesTheFront) {
     canvas.burst({0.3f, -0.2f}, 20, 10, 8, glm::vec4(1));
     const auto& corners = canvas.corners();
     ASSERT_EQ(corners.size() % 3, 0u);
-    ASSERT_GT(corners.size(), 3u * (1 + 2 + 4 * 4 + 8) - 1);
+    // A triangle, a rectangle's two, four arrows of two heads (rim and fill) of two each, eight rays.
+    ASSERT_EQ(corners.size(), 3u * (1 + 2 + 4 * 4 + 8));
     for (size_t i = 0; i < corners.size(); i += 3)
-        EXPECT_GT(signedArea(corners[i].place, corners[i + 1].place, corners[i + 2].place), 0.0f) << "triangle " << i / 3;
+        EXPECT_GT(signedArea(corners[i].place, corners[i + 1].place, corners[i + 2].place), 0.0f)
+            << "triangle " << i / 3;
     canvas.clear();
     EXPECT_TRUE(canvas.corners().empty());
 }

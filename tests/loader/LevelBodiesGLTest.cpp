@@ -24,7 +24,7 @@ using vex::scenegraph::SGCollisionModel;
 
 namespace {
 
-constexpr float kField = 3.6f;    // the invisible walls
+constexpr float kField = 3.37f;   // the invisible walls
 constexpr float kLowest = -0.3f;  // below the pond's floor
 constexpr float kSeconds = 12.0f; // of game time: enough for every body to come to rest
 
@@ -67,7 +67,7 @@ protected:
         std::vector<std::string> found;
         NxScene& scene = *PhysicsManager::instance().scene;
         for (NxU32 i = 0; i < scene.getNbActors(); ++i) {
-            auto* model = static_cast<SGCollisionModel*>(scene.getActors()[i]->userData);
+            auto* model = dynamic_cast<SGCollisionModel*>(static_cast<vex::scenegraph::CollisionBody*>(scene.getActors()[i]->userData));
             if (model == nullptr || model->getPhysicsActor() == nullptr ||
                 model->getKind() == SGCollisionModel::kActorBody || !model->getPhysicsActor()->isDynamic())
                 continue;

@@ -12,6 +12,7 @@
 #include "nx/NxScene.h"
 #include "nx/NxShape.h"
 #include "physics/ControllerFloorHit.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "scenegraph/SGCamera.h"

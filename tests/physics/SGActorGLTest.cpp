@@ -3,7 +3,10 @@
 // growth do to the actor's nodes and which sound they play.
 #include "MeadowGLTest.h"
 
+#include "base/LevelState.h"
+#include "core/MealEffects.h"
 #include "nx/NxActor.h"
+#include "physics/MealRule.h"
 #include "physics/SGActor.h"
 #include "scenegraph/SGCamera.h"
 #include "sound/SoundManager.h"
@@ -183,6 +186,7 @@ protected:
         work.copyFromGame("sounds");
         testing::internal::CaptureStderr();
         SoundManager::instance().loadSound("growing", "grow.wav");
+        vex::scenegraph::MealRule::instance().connect(level.eatablesLeft, &effects);
         actor.addChild(body = new SGObject());
         actor.addChild(segment = new SGObject());
         testing::internal::GetCapturedStderr();
@@ -198,6 +202,8 @@ protected:
     }
 
     vex::testing::ScopedWorkDir work;
+    vex::LevelState level;
+    vex::game::MealEffects effects{level};
     SGActor& actor = SGActor::instance();
     SGObject* body = nullptr;
     SGObject* segment = nullptr;

@@ -122,7 +122,7 @@ TEST_P(SGCollisionModelKindGLTest, KindMakesItsPhysicsObjectInItsGroup) {
                                       c.kind == SGCollisionModel::kDynamic);
     if (actor->isDynamic()) {
         EXPECT_EQ(actor->getGroup(), c.group);
-        EXPECT_EQ(actor->userData, model);
+        EXPECT_EQ(actor->userData, static_cast<vex::scenegraph::CollisionBody*>(model));
         EXPECT_EQ(actor->getShapes()[0]->getType(), NX_SHAPE_CONVEX);
     }
     // A second init makes no second body.

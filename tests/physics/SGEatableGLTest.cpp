@@ -1,6 +1,9 @@
 // An eatable group in the scene graph: it hands updates and draws on to its subtree until the creature
 // reaches it, then plays "eating", makes the creature grow by its value and leaves its subtree alone.
 // Plain nodes stand in for the creature's body and the meal; the sounds play on OpenAL's null device.
+#include "base/LevelState.h"
+#include "core/MealEffects.h"
+#include "physics/MealRule.h"
 #include "hud/MealCue.h"
 #include "hud/MealFeedback.h"
 #include "physics/SGActor.h"
@@ -47,6 +50,9 @@ TEST_P(SGEatableNodesTest, EatenOnceReachedThenLeftAlone) {
     work.copyFromGame("sounds");
     testing::internal::CaptureStderr();
     SoundManager::instance().loadSound("eating", "eat.wav");
+    vex::LevelState level;
+    vex::game::MealEffects effects{level};
+    vex::scenegraph::MealRule::instance().connect(level.eatablesLeft, &effects);
     SGActor& actor = SGActor::instance();
     actor.size = 0.5f;
     actor.addChild(new SGObject());
@@ -93,6 +99,9 @@ TEST(SGEatableCueTest, TheCueShowsOnceTheValueIsReachedAndEatingIsReported) {
     work.copyFromGame("sounds");
     testing::internal::CaptureStderr();
     SoundManager::instance().loadSound("eating", "eat.wav");
+    vex::LevelState level;
+    vex::game::MealEffects effects{level}; // the pop and the group's line come through the game's effects
+    vex::scenegraph::MealRule::instance().connect(level.eatablesLeft, &effects);
     SGActor& actor = SGActor::instance();
     actor.addChild(new SGObject()); // the body, at the origin
     SGEatable meal;

@@ -1,0 +1,36 @@
+#include "core/MealEffects.h"
+
+#include "base/LevelState.h"
+#include "core/MenuGameDirector.h"
+#include "hud/MealFeedback.h"
+#include "scenegraph/SGFBO.h"
+#include "sound/SoundManager.h"
+
+namespace vex::game {
+
+void MealEffects::mealEvent(const scenegraph::MealEvent& event) {
+    using Kind = scenegraph::MealEvent::Kind;
+    switch (event.kind) {
+    case Kind::BodyEaten:
+        hud::MealFeedback::instance().bodyEaten(event.place);
+        sound::SoundManager::instance().play("eating", false);
+        break;
+    case Kind::GroupEaten:
+        hud::MealFeedback::instance().groupEaten(event.place);
+        sound::SoundManager::instance().play("eating", false);
+        break;
+    case Kind::Grew:
+        sound::SoundManager::instance().play("growing", false);
+        hud::MealFeedback::instance().grew();
+        break;
+    case Kind::Refused:
+        scenegraph::SGFBO::instance().addText("You can't eat that right now!", 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
+        break;
+    case Kind::GoalReached:
+        level.menuRequested = true;
+        MenuGameDirector::instance().showWin();
+        break;
+    }
+}
+
+} // namespace vex::game
