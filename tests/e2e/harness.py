@@ -413,6 +413,16 @@ class Game:
                 raise AssertionError("no window %r within %s s" % (WINDOW_TITLE, timeout))
             time.sleep(0.1)
 
+    def window_property(self, name):
+        """The value of the window's X property name as xprop prints it ("" when it is not set)."""
+        self._need_window()
+        done = subprocess.run(["xprop", "-len", "100000000", "-id", str(self.window), name],
+                              env=_game_env(self.display, None), capture_output=True, text=True, timeout=20)
+        if done.returncode != 0:
+            raise AssertionError("xprop %s failed: %s" % (name, done.stderr))
+        text = done.stdout.strip()
+        return "" if "not found" in text or "no such atom" in text else text.split("=", 1)[-1].strip()
+
     def _need_window(self):
         if self.window is None:
             self.wait_window()
