@@ -27,6 +27,7 @@ public:
     void init() override;
     // Places the cursor where the camera looks ahead over the meadow; Esc puts it back where the menu left it.
     void resume() override;
+    void drawAllShadows(bool on) override { shadowPass.restricted = !on; }
     void measureFrame(float seconds) override;
     void update(float seconds) override;
     void drawColorPass() override;

@@ -20,6 +20,9 @@ public:
     virtual void handleInput(int /*code*/, int /*action*/, int /*device*/) {}
     // The first level frame after menu frames is coming (the level starts or resumes); before its update.
     virtual void resume() {}
+    // While on, the shadow pass draws every caster over the whole map, whatever the camera sees (the
+    // loading frame that builds the drivers' shader variants).
+    virtual void drawAllShadows(bool /*on*/) {}
 };
 
 } // namespace vex::game

@@ -136,6 +136,7 @@ void GameManager::initGame() {
         light->addProgram(shadowmapProgram);
         light->updateTransformation();
     }
+    if (director) levelScreen->rehearse();
     MenuGameDirector::instance().showMenu();
 }
 

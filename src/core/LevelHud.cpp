@@ -25,11 +25,6 @@ using scenegraph::SGFBO;
 
 namespace {
 
-// The HUD's colours: warm and bright against the meadow, each drawn inside a dark outline.
-constexpr glm::vec4 kMealColour{1.0f, 0.86f, 0.2f, 1.0f};
-constexpr glm::vec4 kGoalColour{1.0f, 0.45f, 0.85f, 1.0f};
-constexpr glm::vec4 kMeterEmpty{0.25f, 0.22f, 0.3f, 0.75f};
-constexpr glm::vec4 kMeterFull{0.55f, 1.0f, 0.3f, 1.0f};
 // How far above a meal's middle the pointer over it starts: about the top of the largest meals.
 constexpr float kMealTop = 0.03f;
 

@@ -6,6 +6,8 @@
 
 #include "physics/MealSurvey.h"
 
+#include <glm/vec4.hpp>
+
 namespace vex { class LevelState; }
 namespace vex::scenegraph { class SGObject; }
 
@@ -13,6 +15,12 @@ namespace vex::game {
 
 class LevelHud {
 public:
+    // The HUD's colours: warm and bright against the meadow, each drawn inside a dark outline.
+    static constexpr glm::vec4 kMealColour{1.0f, 0.86f, 0.2f, 1.0f};
+    static constexpr glm::vec4 kGoalColour{1.0f, 0.45f, 0.85f, 1.0f};
+    static constexpr glm::vec4 kMeterEmpty{0.25f, 0.22f, 0.3f, 0.75f};
+    static constexpr glm::vec4 kMeterFull{0.55f, 1.0f, 0.3f, 1.0f};
+
     // Gathers the level's meals; the window size places the HUD's parts.
     void init(scenegraph::SGObject* level, int width, int height);
     // Ages the pops, the lines and the cue's pulse by the frame's seconds.

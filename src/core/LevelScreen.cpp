@@ -37,6 +37,24 @@ void LevelScreen::draw() {
     renderer.presentFrame();
 }
 
+void LevelScreen::rehearse() {
+    SGFBO& renderer = SGFBO::instance();
+    // Every model and every caster first, then a frame as the level draws it (culled, the shadows
+    // scissored to what the camera sees): each kind of draw builds variants of its own.
+    DrawOptions everything = state.draw;
+    everything.frustumCulling = false;
+    renderer.setOptions(everything);
+    if (director) director->drawAllShadows(true);
+    shadowStage();
+    sceneStage();
+    renderer.presentFrame(false);
+    if (director) director->drawAllShadows(false);
+    renderer.setOptions(state.draw);
+    shadowStage();
+    sceneStage();
+    renderer.presentFrame(false);
+}
+
 void LevelScreen::shadowStage() {
     SGFBO& renderer = SGFBO::instance();
     renderer.beginShadowPass();

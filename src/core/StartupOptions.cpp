@@ -8,9 +8,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace po = boost::program_options;
@@ -79,16 +80,35 @@ std::string withPlainLineEnds(std::istream& text) {
     return plain;
 }
 
+// What the options library refused, for the ERROR line. Its own message puts the option's name and value
+// into a template by replacing placeholders such as "%canonical_option%" until none is left, which never
+// ends when the name or value holds one itself: input with a '%' gets a message built here instead,
+// which names the option but repeats no value.
+std::string refusalText(const po::error& refusal, bool inputHoldsPercent) {
+    if (!inputHoldsPercent) return refusal.what();
+    const auto* named = dynamic_cast<const po::error_with_option_name*>(&refusal);
+    const std::string option = named ? "'" + named->get_option_name() + "'" : std::string("an option");
+    if (dynamic_cast<const po::unknown_option*>(&refusal)) return "unrecognised option " + option;
+    if (dynamic_cast<const po::invalid_config_file_syntax*>(&refusal)) return "an invalid line";
+    if (dynamic_cast<const po::invalid_command_line_syntax*>(&refusal))
+        return "the command line is malformed at option " + option;
+    if (dynamic_cast<const po::multiple_occurrences*>(&refusal)) return "option " + option + " is given more than once";
+    return "the value of option " + option + " is invalid";
+}
+
+bool holdsPercent(std::string_view text) { return text.find('%') != std::string_view::npos; }
+
 // Values already in the map (from the command line) keep precedence over the file's. A refusal names
 // what was refused (the option and its value) on an ERROR line of its own, as source: message.
 bool storeConfig(std::istream& text, const std::string& source, const po::options_description& description,
                  po::variables_map& values) {
+    const std::string content = withPlainLineEnds(text);
     try {
-        std::istringstream plain(withPlainLineEnds(text));
+        std::istringstream plain(content);
         po::store(po::parse_config_file(plain, description), values);
         po::notify(values);
     } catch (const po::error& refusal) {
-        logError("%s: %s\n", source.c_str(), refusal.what());
+        logError("%s: %s\n", source.c_str(), refusalText(refusal, holdsPercent(content)).c_str());
         return false;
     }
     return true;
@@ -110,7 +130,9 @@ StartupOptions::Outcome StartupOptions::parse(int argc, const char* const argv[]
     try {
         po::store(po::parse_command_line(argc, argv, describeCommandLine(description)), values);
     } catch (const po::error& refusal) {
-        logError("Command line: %s\n", refusal.what());
+        bool percent = false;
+        for (int i = 1; i < argc; ++i) percent = percent || holdsPercent(argv[i]);
+        logError("Command line: %s\n", refusalText(refusal, percent).c_str());
         fatal(kExitFatal, LogLevel::Emergency, "Error reading arguments\n");
     }
     if (values.count("help")) {

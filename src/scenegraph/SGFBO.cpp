@@ -136,7 +136,7 @@ void SGFBO::endColorPass() {
     bindings().bindFramebuffer(0);
 }
 
-void SGFBO::presentFrame() {
+void SGFBO::presentFrame(bool show) {
     glCullFace(GL_BACK);
     glViewport(0, 0, screenWidth, screenHeight);
     const OpaqueQuadState opaque = beginOpaqueQuad();
@@ -174,7 +174,7 @@ void SGFBO::presentFrame() {
     if (opaque.depthTest) bindings().enable(GL_DEPTH_TEST);
     presenter.stageDone(PresentStage::Overlay);
 
-    presenter.show();
+    if (show) presenter.show();
     presenter.stageDone(PresentStage::Swap);
 }
 

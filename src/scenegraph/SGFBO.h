@@ -56,8 +56,9 @@ public:
     void endDepthPass();
     void beginColorPass();
     void endColorPass();
-    // Toon pass, texts, overlay, swap. The window's events are handled after it, by the game loop.
-    void presentFrame();
+    // Toon pass, texts, overlay, swap (none when show is false: the frame stays in the back buffer, which
+    // the next frame clears). The window's events are handled after it, by the game loop.
+    void presentFrame(bool show = true);
     // Menu background, texts, swap.
     void presentMenu();
     // Deletes the targets, the quad and the glyphs; once, at shutdown.

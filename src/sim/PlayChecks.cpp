@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -40,12 +41,13 @@ std::vector<std::array<glm::vec3, 3>> trianglesOf(const CollisionBody& body) {
     return out;
 }
 
-// Which of the eight directions of the keys is held: forward, and round from there.
-int direction(const HeldMoves& held) {
-    const int along = held.forward == held.backward ? 0 : (held.forward ? 1 : -1);
-    const int turning = held.left == held.right ? 0 : (held.left ? 1 : -1);
-    static constexpr int kIndex[3][3] = {{5, 4, 3}, {6, -1, 2}, {7, 0, 1}}; // [along + 1][1 - turning]
-    return kIndex[along + 1][1 - turning];
+// Which of eight directions the held move key drives the body in (0 along +y, then round by 45 degrees
+// towards -x, as the heading turns), or -1 without exactly one move key.
+int octant(const HeldMoves& held, float heading) {
+    if (held.forward == held.backward) return -1;
+    const float towards = heading + (held.backward ? 180.0f : 0.0f);
+    const int sector = static_cast<int>(std::floor((towards + 22.5f) / 45.0f));
+    return (sector % 8 + 8) % 8;
 }
 
 std::string at(const char* what, const glm::vec3& p) {
@@ -136,7 +138,7 @@ std::optional<Failure> PlayChecks::check(const HeldMoves& held, float seconds) {
 }
 
 std::optional<Failure> PlayChecks::stuck(const HeldMoves& held, float seconds, const glm::vec3& body) {
-    const int tried = direction(held);
+    const int tried = octant(held, level.creature().heading);
     if (tried < 0 || glm::length(glm::vec2(body - anchor)) > kStuckReach) {
         anchor = body;
         stillFor = 0.0f;

@@ -1,6 +1,6 @@
 // What makes a play of a level fail, checked after every frame: the creature stuck (for 2 seconds with
-// keys held, trying each of the eight directions of the keys, its body moves no more than a few
-// centimetres), a body fallen below the ground, a body escaped from the field the invisible walls close,
+// a move key held, driving its body in each of eight directions round the compass in turn, the body
+// moves no more than a few centimetres), a body fallen below the ground, a body escaped from the field the invisible walls close,
 // a tail segment more than two body lengths from the body, or a meal inside the level's geometry (or
 // placed partly inside the ground), where no creature can reach it.
 #pragma once
@@ -65,7 +65,7 @@ private:
     std::optional<Failure> placement;
     glm::vec3 anchor{0.0f};
     float stillFor = 0.0f;
-    unsigned triedKeys = 0;
+    unsigned triedKeys = 0; // the directions driven in since the body last got anywhere
     float sinceMealCheck = 0.0f;
 };
 

@@ -20,7 +20,9 @@ namespace {
 constexpr float kArrived = 0.05f;
 // The watch on progress: getting less far than this in that time with a move key held.
 constexpr float kProgress = 0.02f, kProgressSeconds = 0.6f;
-constexpr float kProbeStep = 0.25f;
+// The probe: how close to each of its headings it turns (within a second at most), and how long it
+// tries each way there.
+constexpr float kProbeAim = 4.0f, kProbeTurnSeconds = 1.0f, kProbeTry = 0.3f;
 // A static mesh wider than this is ground, not an obstacle to bump into.
 constexpr float kGroundWidth = 3.0f;
 
@@ -74,12 +76,42 @@ glm::vec2 RandomDriver::bodyPosition() const {
     return glm::vec2(dynamic_cast<const SimulatedBody*>(level.creature().getChildren().front())->position());
 }
 
-HeldMoves RandomDriver::probeKeys(int direction) {
-    // Round the keys: forward, forward-left, left, back-left, back, back-right, right, forward-right.
-    static constexpr bool kKeys[8][4] = {{1, 0, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {0, 1, 1, 0},
-                                         {0, 1, 0, 0}, {0, 1, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}};
-    const bool* k = kKeys[direction % 8];
-    return keysOf(k[0], k[1], k[2], k[3]);
+HeldMoves RandomDriver::probeKeys(float seconds) {
+    // Four headings 45 degrees apart, turned to with the forward key held (turning needs a step), and
+    // at each a try forwards and one backwards: eight directions round the compass.
+    probeLeft -= seconds;
+    switch (probePhase) {
+    case ProbePhase::Turn: {
+        const float error = wrapDegrees(probeHeading + 45.0f * static_cast<float>(probeTurn) - level.creature().heading);
+        if (std::fabs(error) > kProbeAim && probeLeft > 0.0f) return keysOf(true, false, error > 0.0f, error < 0.0f);
+        probePhase = ProbePhase::Forward;
+        probeLeft = kProbeTry;
+        return keysOf(true, false, false, false);
+    }
+    case ProbePhase::Forward:
+        if (probeLeft > 0.0f) return keysOf(true, false, false, false);
+        probePhase = ProbePhase::Backward;
+        probeLeft = kProbeTry;
+        return keysOf(false, true, false, false);
+    case ProbePhase::Backward:
+        if (probeLeft > 0.0f) return keysOf(false, true, false, false);
+        break;
+    }
+    if (++probeTurn == 4) {
+        choose();
+        return next(0.0f);
+    }
+    probePhase = ProbePhase::Turn;
+    probeLeft = kProbeTurnSeconds;
+    return probeKeys(0.0f);
+}
+
+void RandomDriver::startProbe() {
+    task = Task::Probe;
+    probeHeading = level.creature().heading;
+    probeTurn = 0;
+    probePhase = ProbePhase::Forward;
+    probeLeft = kProbeTry;
 }
 
 void RandomDriver::aimAtMeal() {
@@ -164,12 +196,9 @@ HeldMoves RandomDriver::steerTo(glm::vec2 goal, bool pushOn) const {
 HeldMoves RandomDriver::next(float seconds) {
     elapsed += seconds;
     const glm::vec2 here = bodyPosition();
+    if (task == Task::Probe) return probeKeys(seconds);
     left -= seconds;
-    if (task == Task::Probe) {
-        if (left <= 0.0f) choose();
-    } else if (left <= 0.0f || ((task == Task::Meal || task == Task::Spot) && glm::length(target - here) < kArrived)) {
-        choose();
-    }
+    if (left <= 0.0f || ((task == Task::Meal || task == Task::Spot) && glm::length(target - here) < kArrived)) choose();
     if (task == Task::Meal && elapsed - std::floor(elapsed) < seconds) aimAtMeal(); // a nearer one may have come up
 
     HeldMoves held;
@@ -186,23 +215,21 @@ HeldMoves RandomDriver::next(float seconds) {
         }
         held = keys;
         break;
-    case Task::Probe: held = probeKeys(static_cast<int>((8.0f * kProbeStep - left) / kProbeStep)); break;
     default: held = keys; break;
     }
 
-    // Getting nowhere with a move key held: try every direction of the keys.
-    if (task != Task::Probe && moving(held)) {
+    // Getting nowhere with a move key held: try every direction round the compass.
+    if (moving(held)) {
         watchedFor += seconds;
         if (glm::length(here - watched) > kProgress) {
             watched = here;
             watchedFor = 0.0f;
         } else if (watchedFor >= kProgressSeconds) {
-            task = Task::Probe;
-            left = 8.0f * kProbeStep + 0.5f * seconds;
             watchedFor = 0.0f;
-            held = probeKeys(0);
+            startProbe();
+            return probeKeys(0.0f);
         }
-    } else if (task != Task::Probe) {
+    } else {
         watched = here;
         watchedFor = 0.0f;
     }

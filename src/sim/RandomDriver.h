@@ -1,7 +1,7 @@
 // A seeded random player: picks one task after another (the nearest meal it may eat, a random spot,
 // a bump into an obstacle of any kind, a fence, a wall or a corner, backing, turning on the spot, random
 // keys, a rest) and holds the keys that carry it out. Whenever the creature stops getting anywhere with a
-// move key held, it tries the eight directions of the keys in turn, as a player who is stuck would.
+// move key held, it tries eight directions round the compass in turn, as a player who is stuck would.
 #pragma once
 
 #include "physics/SGActor.h"
@@ -31,8 +31,9 @@ private:
     glm::vec2 bodyPosition() const;
     double uniform(double low, double high);
     int below(int count);
-    // The probe's keys, one direction after another.
-    static scenegraph::HeldMoves probeKeys(int direction);
+    void startProbe();
+    // The probe's keys for the next frame; at its end the next task's.
+    scenegraph::HeldMoves probeKeys(float seconds);
 
     const LevelSimulator& level;
     glm::vec2 low, high;
@@ -40,6 +41,11 @@ private:
     uint64_t state;
     Task task = Task::Rest;
     float left = 0.0f;       // seconds the task still has
+    enum class ProbePhase { Turn, Forward, Backward };
+    ProbePhase probePhase = ProbePhase::Forward;
+    float probeHeading = 0.0f; // the heading the probe started at
+    int probeTurn = 0;         // the probe's heading now: probeHeading + 45 degrees × this
+    float probeLeft = 0.0f;
     glm::vec2 target{0.0f};
     scenegraph::HeldMoves keys; // the keys of the back, spin, jiggle and rest tasks
     float nextJiggle = 0.0f;

@@ -63,7 +63,8 @@ public:
     void drawDepthPass() override { calls.push_back("depth"); }
     void drawColorPass() override {
         calls.push_back("color");
-        if (++levelFrames == 3) GameManager::instance().stop();
+        // Two frames drawn unseen while loading, then three level frames.
+        if (++levelFrames == 5) GameManager::instance().stop();
     }
     void cleanup() override { calls.push_back("cleanup"); }
 
@@ -96,10 +97,11 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     ended = true;
     watchdog.join();
 
-    // Leaving the menu for the level resumes it, once.
-    const std::vector<std::string> expected{"init",  "resume", "update", "shadow", "depth",  "color", "update",
-                                            "shadow", "depth", "color",  "update", "shadow", "depth",
-                                            "color", "cleanup"};
+    // Loading draws the level twice, unseen (the drivers build their shader variants then, not in the
+    // first frame); leaving the menu for the level resumes it, once.
+    const std::vector<std::string> expected{
+        "init",   "shadow", "depth",  "color", "shadow", "depth", "color", "resume", "update", "shadow", "depth",
+        "color",  "update", "shadow", "depth", "color",  "update", "shadow", "depth", "color", "cleanup"};
     EXPECT_EQ(director.calls, expected);
     EXPECT_FALSE(game.running);
     EXPECT_TRUE(game.initialized);

@@ -43,8 +43,8 @@ std::vector<unsigned char> drawFrame() {
     return readFrame();
 }
 
-// Opens the game's window on level1, as the player enters it, and draws a first frame.
-void enterLevel(const vex::testing::ScopedWorkDir& work) {
+// Opens the game's window on level1 and loads it, as the game starts.
+void loadLevel(const vex::testing::ScopedWorkDir& work) {
     vex::testing::closeGLTestWindow();
     std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::skip_existing);
@@ -56,8 +56,13 @@ void enterLevel(const vex::testing::ScopedWorkDir& work) {
     game.setDirector(std::make_unique<vex::game::DefaultGameDirector>(game.levelState()));
     game.initGame();
     game.levelState().menuRequested = false;
-    game.frameUpdate();
-    game.drawFrame(); // the first frame sends every value once
+}
+
+// The same, then the player enters the level and the first frame is drawn.
+void enterLevel(const vex::testing::ScopedWorkDir& work) {
+    loadLevel(work);
+    GameManager::instance().frameUpdate();
+    GameManager::instance().drawFrame(); // the first frame sends every value once
 }
 
 // Pixels of the whole frame that something is not the clear colour in; an empty picture has none.
@@ -109,6 +114,21 @@ TEST_F(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFr
     EXPECT_TRUE(cached == uncached) << "the frames differ";
     // Not an empty picture: the level shows more than the clear colour.
     EXPECT_GT(drawnPixels(cached), kWidth * kHeight / 4);
+    EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// Loading draws the level unseen, so that the first frame after Play builds no shader variants; it leaves
+// the shadow pass narrowed and the frame drawn with the player's toggles.
+TEST_F(LevelFrameGLTest, LoadingDrawsTheLevelWithItsShadowsAndRestoresTheToggles) {
+    vex::testing::ScopedWorkDir work;
+    loadLevel(work);
+    GameManager& game = GameManager::instance();
+    auto& director = static_cast<vex::game::DefaultGameDirector&>(*game.getDirector());
+    EXPECT_GT(director.shadowPass.casters(), 0);
+    EXPECT_GT(director.shadowPass.drawn(), 0);
+    EXPECT_TRUE(director.shadowPass.restricted);
+    EXPECT_TRUE(game.levelState().draw.frustumCulling);
+    EXPECT_TRUE(vex::scenegraph::SGFBO::instance().options() == game.levelState().draw);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 

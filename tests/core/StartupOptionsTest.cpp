@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartupOptionsFatal, ::testing::Values(
     FatalCase{"notABoolean", {"--fullscreen", "maybe"}, kGoodConfig,
               "Command line: the argument ('maybe') for option '--fullscreen' is invalid. Valid choices are "
               "'on|off', 'yes|no', '1|0' and 'true|false'", kArguments},
+    // The options library's own message never ends on a name or value that holds one of its placeholders.
+    FatalCase{"placeholderInAName", {}, "w%canonical_option%=1\n",
+              "cfg/grumbit.cfg: unrecognised option 'w%canonical_option%'", kConfig},
+    FatalCase{"placeholderInAValue", {"--width", "%value%"}, kGoodConfig,
+              "Command line: the value of option '--width' is invalid", kArguments},
+    FatalCase{"placeholderInAnUnknownOption", {"--%canonical_option%"}, kGoodConfig,
+              "Command line: unrecognised option '--%canonical_option%'", kArguments},
     FatalCase{"versionIsNoConfigName", {}, "version=1\n",
               "cfg/grumbit.cfg: unrecognised option 'version'", kConfig},
     FatalCase{"nonNumericWidthInFile", {}, "width=abc\n",

@@ -9,7 +9,11 @@
 #include <AL/alut.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using vex::sound::SoundManager;
@@ -26,7 +30,46 @@ protected:
     vex::testing::ScopedWorkDir work;
 };
 
+// The bytes of a WAV file's "data" chunk: its samples.
+std::uint32_t wavDataBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char riff[12];
+    in.read(riff, sizeof riff);
+    char id[4];
+    std::uint32_t size = 0;
+    while (in.read(id, 4) && in.read(reinterpret_cast<char*>(&size), 4)) {
+        if (std::string(id, 4) == "data") return size;
+        in.seekg(size + (size & 1), std::ios::cur);
+    }
+    return 0;
+}
+
+// What the process holds on the heap, mapped blocks included.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 } // namespace
+
+// A loaded sound costs its samples: the buffer holds the file's samples as they are, and loading the
+// largest one grows the heap by little more. (OpenAL's own several megabytes come with its context, when
+// the manager starts, whether or not a sound is loaded.)
+TEST_F(SoundManagerTest, EachSoundHoldsItsSamplesAndNoMore) {
+    SoundManager& sounds = SoundManager::instance();
+    for (const char* file : {"background.wav", "eat.wav", "grow.wav"}) {
+        SCOPED_TRACE(file);
+        const std::uint32_t samples = wavDataBytes(fs::path("sounds") / file);
+        ASSERT_GT(samples, 0u);
+        const long before = static_cast<long>(heapInUse());
+        sounds.loadSound(file, file);
+        const long grown = static_cast<long>(heapInUse()) - before;
+        ALint size = 0;
+        alGetBufferi(sounds.getBuffers().back(), AL_SIZE, &size);
+        EXPECT_EQ(static_cast<std::uint32_t>(size), samples);
+        EXPECT_LE(grown, static_cast<long>(samples) + 64 * 1024);
+    }
+}
 
 TEST_F(SoundManagerTest, LoadingANameTwiceKeepsTheFirstSound) {
     SoundManager& sounds = SoundManager::instance();
