@@ -72,6 +72,14 @@ FAULTS = [
     Fault("growth factor off",
           [("src/physics/Creature.cpp", "steps) * 0.15f + 1.0f", "steps) * 0.5f + 1.0f")],
           tests=["test_physics"]),
+    # The refusal shows once when a contact starts, not on every report of a creature pressing on.
+    Fault("refusal shown on every contact report",
+          [("src/physics/MealRule.cpp", "if (contactStarts) tell(", "tell(")],
+          tests=["test_physics"]),
+    # A body is eaten only by a creature strictly bigger than it.
+    Fault("a body as big as the creature eaten",
+          [("src/physics/MealRule.cpp", "if (creature.canEatBody(meal.getSize())) {", "if (creature.size >= meal.getSize()) {")],
+          tests=["test_physics"]),
     # A negative OBJ index counts back from the latest vertex (-1 is the latest).
     Fault("negative OBJ index one off",
           [("src/loader/ObjParser.cpp", "count + 1 + written", "count + written")],

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vex {
 namespace {
@@ -89,6 +90,20 @@ DataFile::Verdict DataFile::checkOpened(int descriptor, const std::string& path,
     struct stat status {};
     if (fstat(descriptor, &status) != 0) return failed(errno, path, true);
     return judge(status, path, kind, true);
+}
+
+bool DataFile::writeWhole(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) { // no room and no error to say so: the disk is full
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return ::fsync(descriptor) == 0;
 }
 
 } // namespace vex

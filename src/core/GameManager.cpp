@@ -32,6 +32,7 @@
 #include <boost/thread/thread.hpp>
 
 #include <algorithm>
+#include <new>
 
 namespace vex::game {
 
@@ -52,7 +53,15 @@ void GameManager::start() {
     logInfo("Starting gameloop...\n");
     initialized = false;
     running = true;
-    gameThread = std::make_unique<boost::thread>([this] { run(); });
+    gameThread = std::make_unique<boost::thread>([this] {
+        // Running out of memory (a data file far beyond what the machine holds) ends the game with a line
+        // instead of an abort.
+        try {
+            run();
+        } catch (const std::bad_alloc&) {
+            fatal(kExitFatal, LogLevel::Emergency, "Out of memory\n");
+        }
+    });
 }
 
 void GameManager::waitForEnd() {

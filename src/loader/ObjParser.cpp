@@ -13,6 +13,19 @@ ObjParser::ObjParser(std::string_view text, std::string sourceName, ObjSink& tar
       source(std::move(sourceName)),
       sink(target) {}
 
+int ObjParser::countFaceLines(std::string_view text) {
+    int count = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t first = text.find_first_not_of(" \t", at);
+        if (first == std::string_view::npos) break;
+        if (text[first] == 'f' && first + 1 < text.size() && (text[first + 1] == ' ' || text[first + 1] == '\t')) ++count;
+        const size_t lineEnd = text.find('\n', first);
+        if (lineEnd == std::string_view::npos) break;
+        at = lineEnd + 1;
+    }
+    return count;
+}
+
 ParseResult ObjParser::parse() {
     advance();
     while (token != ObjToken::End) {

@@ -20,6 +20,10 @@ public:
 
     ParseResult parse();
 
+    // The lines of an OBJ text that hold a face statement ("f" first on the line): at least the number of
+    // faces a whole file yields.
+    static int countFaceLines(std::string_view text);
+
 private:
     struct RawCorner {
         long vertex = 0, textureVertex = 0, normal = 0;

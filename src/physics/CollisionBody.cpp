@@ -27,6 +27,17 @@ constexpr float kSmallestBox = 0.025f;
 
 [[noreturn]] void fail(const char* message) { fatal(kExitLevelObject, LogLevel::Error, "%s", message); }
 
+// The same after a line that names the model file the object was to be made of.
+[[noreturn]] void failFor(const ModelGeometry& geometry, const char* what, const char* message) {
+    logError("%s %s cannot be made: %s\n", what, geometry.source.c_str(),
+             geometry.triangleCount() == 0 ? "it has no faces" : "its file was not read whole");
+    fail(message);
+}
+
+// A collision mesh cut short (a damaged file, a syntax error halfway) would let the creature fall out of
+// the world; a body without faces has no shape at all.
+bool usable(const ModelGeometry& geometry) { return geometry.triangleCount() > 0 && geometry.readWhole; }
+
 glm::mat4 poseMatrix(const NxActor& actor) {
     float columns[16];
     actor.getGlobalPose().getColumnMajor44(columns);
@@ -91,7 +102,7 @@ void CollisionBody::makeStaticMesh() {
     meshDesc.points = cookedPointArray();
     meshDesc.triangles = cookedTriangles.get();
     meshDesc.flags = 0;
-    if (!meshDesc.isValid()) fail("Physics mesh not valid!\n");
+    if (!usable(geometry) || !meshDesc.isValid()) failFor(geometry, "Collision mesh", "Physics mesh not valid!\n");
 
     game::MemoryWriteBuffer cooked;
     if (!NxCookTriangleMesh(meshDesc, cooked)) fail("Problem with cooking!\n");
@@ -143,7 +154,7 @@ void CollisionBody::collectHulls(SGObject* node, std::vector<NxConvexMeshDesc>& 
 void CollisionBody::makeDynamicBody(const std::array<float, 6>& box, glm::mat4& local, glm::mat4& parent) {
     game::PhysicsManager& physics = game::PhysicsManager::instance();
     NxConvexMeshDesc hullDesc = hullDescription();
-    if (!hullDesc.isValid()) fail("Physics mesh not valid!\n");
+    if (!hullDesc.isValid()) failFor(geometry, "Collision body", "Physics mesh not valid!\n");
 
     game::MemoryWriteBuffer cooked;
     NxActorDesc actorDesc;
@@ -208,7 +219,8 @@ void CollisionBody::makeController(const std::array<float, 6>& box, glm::mat4& l
     desc.radius = radius;
     desc.height = height;
     desc.climbingMode = CLIMB_EASY;
-    if (!desc.isValid()) fail("Problem with character controller\n");
+    if (!usable(geometry) || !desc.isValid())
+        failFor(geometry, "Character controller of", "Problem with character controller\n");
     controller = physics.controllerManager->createController(physics.scene, desc);
     if (controller == nullptr) fail("Problem with dynamic actor!\n");
     controller->setCollision(true);

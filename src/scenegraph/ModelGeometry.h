@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -42,6 +43,12 @@ public:
     uint32_t* triangleIndices() const;
     // Minimum x, y, z then maximum x, y, z of the parts' box corners in world space.
     std::array<float, 6> worldBox() const;
+
+    // The file it was read from, and whether all of it was (set by the model loader): false for fewer
+    // triangles than the file has face lines, or a file that ends inside a line (cut short). A collision
+    // mesh cannot stand either.
+    std::string source;
+    bool readWhole = true;
 
 private:
     SubModelGeometry& addSubModel(SubModelGeometry* part);

@@ -3,14 +3,22 @@
 #include "scenegraph/ScreenshotName.h"
 
 #include "platform/BindingCache.h"
+#include "base/DataFile.h"
 #include "base/Log.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <FreeImage.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vex::scenegraph {
 namespace {
@@ -33,6 +41,33 @@ FIBITMAP* readFrame(int width, int height) {
                                         FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
 }
 
+// Writes the picture as a PNG into a file created new at path (never through an existing file or a
+// link), forced to the disk and closed. On any failure the partial file is removed and the reason kept.
+bool savePng(FIBITMAP* picture, const fs::path& path, std::string& reason) {
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+    const bool encoded = memory && FreeImage_SaveToMemory(FIF_PNG, picture, memory, PNG_DEFAULT) &&
+                         FreeImage_AcquireMemory(memory, &bytes, &size) && size > 0;
+    bool saved = false;
+    if (!encoded) {
+        reason = "the picture could not be encoded";
+    } else if (const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+               file < 0) {
+        reason = std::strerror(errno);
+    } else {
+        saved = DataFile::writeWhole(file, std::string_view(reinterpret_cast<const char*>(bytes), size));
+        if (!saved) reason = std::strerror(errno);
+        if (::close(file) != 0 && saved) {
+            saved = false;
+            reason = std::strerror(errno);
+        }
+        if (!saved) ::unlink(path.c_str());
+    }
+    if (memory) FreeImage_CloseMemory(memory);
+    return saved;
+}
+
 } // namespace
 
 void Screenshot::captureIfRequested() {
@@ -46,12 +81,13 @@ void Screenshot::captureIfRequested() {
     fs::create_directories(folder, error);
     const fs::path path = ScreenshotName::freeName(folder, std::time(nullptr));
     FIBITMAP* picture = width > 0 && height > 0 ? readFrame(width, height) : nullptr;
-    const bool saved = picture && FreeImage_Save(FIF_PNG, picture, path.c_str(), PNG_DEFAULT);
+    std::string reason = "the frame could not be read";
+    const bool saved = picture && savePng(picture, path, reason);
     if (picture) FreeImage_Unload(picture);
     if (saved)
         logInfo("Screenshot saved to %s\n", path.c_str());
     else
-        logError("Couldn't save the screenshot %s\n", path.c_str());
+        logError("Couldn't save the screenshot %s: %s\n", path.c_str(), reason.c_str());
 }
 
 } // namespace vex::scenegraph

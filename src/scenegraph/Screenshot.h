@@ -16,7 +16,9 @@ public:
     // picture of its own: two presses within one frame save it and the frame after.
     void request() { ++pending; }
     // Game thread, with the finished frame in the back buffer of the current window, before the swap:
-    // saves it under a free ScreenshotName when a picture is pending and logs INFO "Screenshot saved to PATH" (ERROR when it fails).
+    // saves it under a free ScreenshotName when a picture is pending and logs INFO "Screenshot saved to
+    // PATH" once the file is written whole and closed; otherwise an ERROR line with the reason, and the
+    // partial file is removed.
     void captureIfRequested();
 
 private:

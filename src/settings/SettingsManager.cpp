@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -82,13 +85,12 @@ void readClosingTag(std::istream& stream) {
     stream.setstate(std::ios::failbit);
 }
 
-// Forces the written bytes to the disk before the rename makes them the archive.
-bool syncFile(const std::string& path) {
-    int descriptor = ::open(path.c_str(), O_RDONLY);
-    if (descriptor < 0) return false;
-    bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
+// An archive that holds an int setting in its string map has its two maps the wrong way round: read as
+// it stands, the ints would land among the strings and every later start would ignore them.
+bool holdsIntSetting(const std::map<std::string, std::string>& strings, const std::vector<std::string>& intNames) {
+    return std::any_of(strings.begin(), strings.end(), [&](const auto& entry) {
+        return std::find(intNames.begin(), intNames.end(), entry.first) != intNames.end();
+    });
 }
 
 // Holds an exclusive lock on a folder while it lives (none when the folder cannot be opened): copies of
@@ -128,6 +130,12 @@ void SettingsManager::cleanup() {
     SettingsManager& settings = instance();
     if (!settings.fileName.empty()) settings.save(settings.fileName);
     destroy();
+}
+
+std::vector<std::string> SettingsManager::intSettingNames() {
+    std::vector<std::string> names;
+    for (const DefaultInt& entry : kDefaultInts) names.emplace_back(entry.name);
+    return names;
 }
 
 int SettingsManager::defaultInt(const std::string& name) {
@@ -206,6 +214,7 @@ bool SettingsManager::parse(std::istream& stream, Values& values) {
     } catch (const std::exception&) {
         return false;
     }
+    if (holdsIntSetting(readStrings, intSettingNames())) return false;
     std::copy(std::begin(readKeys), std::end(readKeys), values.keys.begin());
     for (auto& [key, value] : readStrings) values.strings[key] = std::move(value);
     for (const auto& [key, value] : readInts) values.ints[key] = value;
@@ -233,6 +242,8 @@ bool SettingsManager::write(std::ostream& stream, const Values& values) {
 
 SettingsManager::Values SettingsManager::mergedWithFile() const {
     Values merged = current();
+    // Only a regular file within the limit is read back: a pipe planted there since would block the save.
+    if (DataFile::inspect(fileName, FileKind::Settings) != DataFile::Verdict::Readable) return merged;
     std::ifstream stream(fileName);
     Values saved = *loaded;
     if (!stream || !parse(stream, saved)) return merged;
@@ -264,18 +275,28 @@ SettingsManager::Values SettingsManager::mergedWithFile() const {
 
 bool SettingsManager::save(const std::string& file) const {
     logDebug("Saving settings to %s\n", file.c_str());
-    // Same directory as the archive, so the rename below replaces it in one step.
-    const std::string temporary = file + ".tmp";
-    const FolderLock turn(std::filesystem::path(file).parent_path());
+    namespace fs = std::filesystem;
+    // The folder may have been removed while the game ran; the settings of this run still go there.
+    std::error_code error;
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error) && fs::create_directories(folder, error))
+        logInfo("Created the folder %s again for the settings\n", folder.c_str());
+    const FolderLock turn(folder);
     const Values values = loaded && file == fileName ? mergedWithFile() : current();
-    bool written = false;
-    {
-        std::ofstream stream(temporary, std::ios::trunc);
-        written = stream && write(stream, values);
-    }
-    if (written && syncFile(temporary) && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
-    logError("Couldn't save settings to %s, the previous file is kept\n", file.c_str());
-    std::remove(temporary.c_str());
+    std::ostringstream text;
+    bool saved = write(text, values);
+    // A name of its own beside the archive, created new: never an existing file, nor a link planted under
+    // a fixed name, is written through, and the rename below replaces the archive in one step.
+    std::string temporary = file + ".XXXXXX";
+    const int descriptor = saved ? ::mkostemp(temporary.data(), O_CLOEXEC) : -1;
+    saved = descriptor >= 0 && DataFile::writeWhole(descriptor, text.view());
+    if (descriptor >= 0 && ::close(descriptor) != 0) saved = false;
+    if (saved && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
+    if (descriptor >= 0) ::unlink(temporary.c_str());
+    if (fs::exists(file, error))
+        logError("Couldn't save settings to %s, the previous file is kept\n", file.c_str());
+    else
+        logError("Couldn't save settings to %s, the settings of this run are lost\n", file.c_str());
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vex::settings {
 
@@ -30,16 +31,18 @@ public:
     // that exists but cannot be read or parsed is fatal (EMERGENCY line naming the file, code 14).
     bool load(const std::string& file);
     // Reads an archive from the stream over the current values. Returns false, and changes nothing, when it
-    // cannot be read: broken XML, a wrong element, a count that does not match the entries present, or
-    // anything but the closing tag after the last entry.
+    // cannot be read: broken XML, a wrong element, a count that does not match the entries present,
+    // anything but the closing tag after the last entry, or the two maps in swapped order (an int setting
+    // in the string map).
     bool read(std::istream& stream);
     // Writes the archive to the stream; false when the stream fails.
     bool write(std::ostream& stream) const;
-    // Writes the archive through a temporary file in the same directory that replaces the old one only
-    // once it is complete; on failure logs an ERROR, keeps the old archive and returns false. Saving back
-    // to the archive that load read keeps what another copy of the game saved there since (a setting
-    // this copy changed is written as this copy has it; every other one as the file has it now), and logs
-    // INFO when it does; copies saving at the same time take turns.
+    // Writes the archive through a new temporary file of its own in the same directory (made again when
+    // it was removed) that replaces the old one only once it is complete; on failure logs an ERROR saying
+    // whether the old archive is kept or the settings are lost, and returns false. Saving back to the
+    // archive that load read keeps what another copy of the game saved there since (a setting this copy
+    // changed is written as this copy has it; every other one as the file has it now), and logs INFO when
+    // it does; copies saving at the same time take turns.
     bool save(const std::string& file) const;
 
     // The value stored under name, or its default (defaultInt) when the archive had none.
@@ -56,6 +59,8 @@ public:
     // show mouse 1, invert mouse 0, mouse sensitivity, music volume and effects volume 100, anything
     // else 0.
     static int defaultInt(const std::string& name);
+    // The names of the int settings the game reads (those with a default).
+    static std::vector<std::string> intSettingNames();
     // W, S, A, D, space, left Ctrl, Tab, E, Q (GLFW 2 codes), by Key index.
     static constexpr int kDefaultKeys[KeyCount] = {'W', 'S', 'A', 'D', keys::Space, keys::LeftCtrl, keys::Tab, 'E', 'Q'};
 

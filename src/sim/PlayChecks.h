@@ -1,8 +1,8 @@
-// What makes a play of a level fail, checked after every frame: the creature stuck (for 2 seconds with
-// a move key held, driving its body in each of eight directions round the compass in turn, the body
-// moves no more than a few centimetres), a body fallen below the ground, a body escaped from the field the invisible walls close,
-// a tail segment more than two body lengths from the body, or a meal inside the level's geometry (or
-// placed partly inside the ground), where no creature can reach it.
+// What makes a play of a level fail, checked after every frame: the creature stuck (for 2 seconds with a
+// move key held, driving its body in each of eight directions round the compass in turn, the body moves
+// no more than a few centimetres), a body fallen below the ground, a body escaped from the field the
+// invisible walls close, a tail segment more than two body lengths from the body, or a meal inside the
+// level's geometry (or placed partly inside the ground), where no creature can reach it.
 #pragma once
 
 #include "physics/SGActor.h"
@@ -53,16 +53,15 @@ private:
     bool outside(const glm::vec3& point) const;
     // Escaped from the field or fallen below the ground.
     std::optional<Failure> placed(const std::string& name, const glm::vec3& point) const;
+    // A meal placed partly inside the ground, found before the first frame.
+    std::optional<Failure> buried() const;
 
     const LevelSimulator& level;
     std::vector<const SimulatedBody*> loose; // crates, rocks and meals
     std::unique_ptr<SolidQuery> ground, solids;
     glm::vec2 low{-1e9f}, high{1e9f};
     float bodyLength = 0.0f;
-    // A meal placed partly inside the ground, found before the first frame.
-    std::optional<Failure> buried() const;
-
-    std::optional<Failure> placement;
+    std::optional<Failure> placement; // what buried() found, reported after the first frame
     glm::vec3 anchor{0.0f};
     float stillFor = 0.0f;
     unsigned triedKeys = 0; // the directions driven in since the body last got anywhere

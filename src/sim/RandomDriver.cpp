@@ -1,8 +1,9 @@
 #include "sim/RandomDriver.h"
 
+#include "physics/MealRule.h"
 #include "physics/SGEatable.h"
-#include "sim/LevelSimulator.h"
 #include "scenegraph/ModelGeometry.h"
+#include "sim/LevelSimulator.h"
 #include "sim/SimulatedBody.h"
 
 #include <glm/common.hpp>
@@ -116,7 +117,6 @@ void RandomDriver::startProbe() {
 
 void RandomDriver::aimAtMeal() {
     const glm::vec2 here = bodyPosition();
-    const float size = level.creature().size;
     float best = 1e9f;
     auto consider = [&](glm::vec2 at) {
         const float distance = glm::length(at - here);
@@ -124,9 +124,11 @@ void RandomDriver::aimAtMeal() {
     };
     for (const SimulatedBody* body : level.bodies()) {
         if (body->getKind() != kEatableBody || body->isDisabled()) continue;
-        const bool goal = body->getSize() == 2.0f;
-        if ((goal && level.mealsLeft() <= 0) || (!goal && body->getSize() < size)) consider(glm::vec2(body->position()));
+        const bool goal = body->getSize() == MealRule::kGoalSize;
+        if (goal ? level.mealsLeft() <= 0 : level.creature().canEatBody(body->getSize()))
+            consider(glm::vec2(body->position()));
     }
+    // Groups, whatever their value: coming close to one too big is part of the play.
     for (SGEatable* group : level.groups())
         if (!group->isEaten()) consider(glm::vec2(*group->getWorldTransformation() * glm::vec4(0, 0, 0, 1)));
     if (best == 1e9f) target = glm::vec2(uniform(low.x, high.x), uniform(low.y, high.y));
@@ -155,7 +157,8 @@ void RandomDriver::choose() {
         std::vector<glm::vec2> obstacles = fixedObstacles;
         for (const SimulatedBody* body : level.bodies()) {
             const int kind = body->getKind();
-            const bool loose = kind == kPushable || kind == kDynamic || (kind == kEatableBody && body->getSize() >= level.creature().size);
+            const bool loose = kind == kPushable || kind == kDynamic ||
+                               (kind == kEatableBody && !level.creature().canEatBody(body->getSize()));
             if (loose && !body->isDisabled()) obstacles.push_back(glm::vec2(body->position()));
         }
         target = obstacles.empty() ? glm::vec2(0.0f) : obstacles[static_cast<size_t>(below(static_cast<int>(obstacles.size())))];

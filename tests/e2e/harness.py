@@ -34,13 +34,17 @@ ctest with GRUMBIT_GAME_DIR pointing at the staged game directory.
 
 What the menu draws (item boxes, colours, the selected item, choosing Play) is in menu_screen.py.
 
-Game(args=(), env=None, files=None, remove=(), program=None):
+Game(args=(), env=None, files=None, remove=(), program=None, prepare=None, before_exec=None, stderr=None):
     args    command-line arguments for ./grumbit
     env     extra environment variables (ALSOFT_DRIVERS=null is set unless given)
     files   {relative path: text} written into the game copy before the start (a config, an archive)
     remove  relative paths deleted from the game copy before the start
     program an installed game to run instead, from an empty working directory (game.dir) that gets
             the files
+    prepare called with the game copy's directory before the start (links, pipes, sparse files)
+    before_exec called in the game's process just before exec (limits, closed descriptors)
+    stderr  a descriptor to give the game as its standard error instead of the log file (then
+            game.stderr() stays empty)
 The copy gets the shipped settings archive (data/cfg/settings.xml, found through
 GRUMBIT_SOURCE_DIR) in place of the staged one, which holds whatever a player saved while
 playing. Every game gets its own Xvfb (1280x1024x24), so scenarios running in parallel never
@@ -240,10 +244,13 @@ def parse_settings(text):
 
 
 class Game:
-    def __init__(self, args=(), env=None, files=None, remove=(), program=None):
+    def __init__(self, args=(), env=None, files=None, remove=(), program=None, prepare=None, before_exec=None,
+                 stderr=None):
         self.args = list(args)
         self.root = _scratch_root()
         self.dir = _copy_game(self.root, files, remove, copy=program is None)
+        if prepare:
+            prepare(self.dir)
         self.xvfb = None
         self.display = None
         self.process = None
@@ -254,10 +261,16 @@ class Game:
         self._xvfb_log = open(os.path.join(self.root, "xvfb.txt"), "w")  # what the server says, for failures
         try:
             self._start_xvfb()
+            def child_setup():
+                _die_with_test()
+                if before_exec:
+                    before_exec()
+
             self.process = subprocess.Popen([program or "./grumbit", *self.args], cwd=self.dir,
                                             env=_game_env(self.display, env), stdin=subprocess.DEVNULL,
-                                            stdout=self._stdout, stderr=self._stderr,
-                                            preexec_fn=_die_with_test)
+                                            stdout=self._stdout,
+                                            stderr=self._stderr if stderr is None else stderr,
+                                            preexec_fn=child_setup)
         except BaseException:
             self.close()
             raise
@@ -392,9 +405,14 @@ class Game:
             raise AssertionError("xdotool %s failed: %s" % (" ".join(map(str, args)), done.stderr))
         return done.stdout
 
-    def wait_window(self, timeout=20):
-        """Waits for the game's window and gives it the keyboard focus; returns its X id."""
+    def wait_window(self, timeout=20, logged=True):
+        """Waits for the game's window and gives it the keyboard focus; returns its X id. A game whose
+        standard error is not the log file (logged=False) is waited for by one xdotool (--sync)."""
         deadline = time.monotonic() + timeout
+        if not logged:
+            self.window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE).split()[0]
+            self.xdotool("windowfocus", "--sync", self.window)
+            return self.window
         while True:
             # Xvfb now and then drops a connection that arrives just as another client's closes: searching
             # with a new xdotool every tenth of a second could take the game's own connection down with

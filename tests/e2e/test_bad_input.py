@@ -107,7 +107,8 @@ class BadInput(unittest.TestCase):
                         self.assertTrue(lines[-1].startswith("[EMERGENCY] "), lines[-1])
                         self.assertEqual(archive_bytes(game), before,
                                          "a fatal end writes nothing")
-                    self.assertFalse(os.path.exists(game.path(ARCHIVE + ".tmp")))
+                    self.assertEqual([name for name in os.listdir(game.path("cfg"))
+                                      if name.startswith("settings.xml.")], [], "no temporary archive left")
                     if name == "nesting beyond the limit":
                         self.assertIn("Syntax error", lines)
 

@@ -34,6 +34,7 @@ TEST(ModelLoaderGLTest, LoadsEachPathOnceAndSharesTheModel) {
     EXPECT_EQ(first->subModels()[0]->geometry.corners.size(), 3u);
 }
 
+// Never silent: a model without faces leaves a hole in the level that its line explains.
 TEST(ModelLoaderGLTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutParts) {
     ScopedWorkDir dir;
     std::filesystem::create_directories(dir.path() / "models/folder.obj");
@@ -45,7 +46,8 @@ TEST(ModelLoaderGLTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutPart
         {"nothing", "[INFO]      Create model\n[ERROR]     Cannot open model file ./models/nothing.obj\n"},
         {"folder", "[INFO]      Create model\n[ERROR]     ./models/folder.obj is a folder, not a regular file: not read\n"
                    "[ERROR]     Cannot open model file ./models/folder.obj\n"},
-        {"empty", "[INFO]      Create model\n"},
+        {"empty",
+         "[INFO]      Create model\n[ERROR]     Model file ./models/empty.obj has no faces: its meshes draw nothing\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -57,13 +59,41 @@ TEST(ModelLoaderGLTest, FileThatCannotBeReadIsNamedOnceAndGivesAModelWithoutPart
     }
 }
 
+// A file cut short, inside a line or so that face lines yield no triangles, is named; what it holds is used.
+TEST(ModelLoaderGLTest, ModelNotReadWholeIsNamedAndMarked) {
+    ScopedWorkDir dir;
+    dir.write("models/whole.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3 4\n");
+    dir.write("models/cut.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 3");
+    dir.write("models/lost.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\n");
+    const struct {
+        const char* name;
+        bool whole;
+        std::string log;
+    } rows[] = {
+        {"whole", true, ""},
+        {"cut", false, "[ERROR]     Model file ./models/cut.obj was not read whole: 2 triangles from 2 face lines, and it "
+                       "ends inside a line\n"},
+        {"lost", false, "[ERROR]     ./models/lost.obj:5: face with an index out of range dropped\n"
+                        "[ERROR]     Model file ./models/lost.obj was not read whole: 1 triangles from 2 face lines\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing::internal::CaptureStderr();
+        auto* model = ModelLoader::instance().load(row.name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO]      Create model\n" + row.log);
+        EXPECT_EQ(model->geometry.readWhole, row.whole);
+        EXPECT_EQ(model->geometry.source, std::string("./models/") + row.name + ".obj");
+    }
+}
+
 TEST(ModelLoaderGLTest, SyntaxErrorKeepsTheModelAsFarAsItWasBuilt) {
     ScopedWorkDir dir;
     dir.write("models/broken.obj", "v 1 2 3\nv 4 5\nv 7 8 9\n");
     testing::internal::CaptureStderr();
     auto* model = ModelLoader::instance().load("broken");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[INFO]      Create model\nSyntax error\n[ERROR]     ./models/broken.obj:3: unexpected 'v'\n");
+              "[INFO]      Create model\nSyntax error\n[ERROR]     ./models/broken.obj:3: unexpected 'v'\n"
+              "[ERROR]     Model file ./models/broken.obj has no faces: its meshes draw nothing\n");
     EXPECT_EQ(ModelLoader::instance().load("broken"), model);
     ASSERT_EQ(model->subModels().size(), 1u);
     EXPECT_EQ(model->subModels()[0]->geometry.vertices.size(), 1u);

@@ -52,6 +52,18 @@ const std::vector<int> kNineKeys{87, 83, 65, 68, 32, 289, 293, 69, 81};
 
 const char* const kFooter = "</boost_serialization>\n\n";
 
+// The files beside the archive that a save made or left (its temporary ones), by path.
+std::vector<std::filesystem::path> besideTheArchive(const std::filesystem::path& folder,
+                                                    const std::string& prefix = "settings.xml.") {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+}
+
+// What write logs for an archive of the default keys and no named values.
+std::string savedLines() { return "[INFO]      Maplen: 0\n[INFO]      Maplen: 0\n"; }
+
 class SettingsManagerTest : public ::testing::Test {
 protected:
     // Death tests fork right here, so the child works on this test's files and the parent can check them.
@@ -85,7 +97,7 @@ TEST_F(SettingsManagerTest, RoundTripWritesBothMapsInAscendingKeyOrder) {
                   pair("alpha", "first") + pair("zeta", "last &amp; &lt;least&gt;") + "<count>3</count>\n" +
                   pair("height", "-1") + pair("show mouse", "0") + pair("width", "1280") +
                   kFooter);
-    EXPECT_FALSE(std::filesystem::exists(copy + ".tmp"));
+    EXPECT_TRUE(besideTheArchive(scratch.path(), "copy.xml.").empty()) << "no temporary file left";
 }
 
 TEST_F(SettingsManagerTest, ShippedDefaultArchiveIsWhatSaveWrites) {
@@ -154,6 +166,11 @@ TEST_F(SettingsManagerTest, BrokenArchivesAreFatalAndLeftAlone) {
         {"hugeCount", std::string(kHeader) + keysElement(kNineKeys) + "<count>0</count>\n<count>2147483647</count>\n" +
                           pair("height", "768") + kFooter,
          "[INFO]      Maplen: 0\n[INFO]      Maplen: 2147483647\n[INFO]      Load [height] = 768\n"},
+        // The two maps the wrong way round: the ints would be read as strings and ignored from then on.
+        {"mapsSwapped", std::string(kHeader) + keysElement(kNineKeys) + "<count>2</count>\n" + pair("height", "768") +
+                            pair("width", "1024") + "<count>0</count>\n" + kFooter,
+         "[INFO]      Maplen: 2\n[INFO]      Load [height] = 768\n[INFO]      Load [width] = 1024\n"
+         "[INFO]      Maplen: 0\n"},
         {"negativeKeyCount", std::string(kHeader) + "<keys>\n\t<count>-1</count>\n</keys>\n<count>0</count>\n"
                                  "<count>0</count>\n" + kFooter,
          ""},
@@ -341,7 +358,9 @@ TEST_F(SettingsManagerTest, SaveKilledHalfwayLeavesThePreviousArchive) {
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(readFile(archive), before);
     // The child did get as far as writing: the cut-off copy is the temporary one.
-    EXPECT_EQ(std::filesystem::file_size(archive + ".tmp"), 64u);
+    const std::vector<std::filesystem::path> others = besideTheArchive(scratch.path());
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(others[0]), 64u);
 }
 
 TEST_F(SettingsManagerTest, SaveOntoAFullDiskFailsAndLeavesThePreviousArchive) {
@@ -352,7 +371,40 @@ TEST_F(SettingsManagerTest, SaveOntoAFullDiskFailsAndLeavesThePreviousArchive) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "save reported success";
     EXPECT_EQ(readFile(archive), before);
-    EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
+    EXPECT_TRUE(besideTheArchive(scratch.path()).empty());
+}
+
+// Whatever lies beside the archive under a fixed temporary name (a link to a file that is not the game's,
+// a stale copy) is never opened: the save makes a file of its own.
+TEST_F(SettingsManagerTest, SaveWritesThroughNoFileOrLinkBesideTheArchive) {
+    scratch.write("victim.txt", "not the game's\n");
+    std::filesystem::create_symlink(scratch.path() / "victim.txt", archive + ".tmp");
+    settings.setInt("width", 1280);
+    ASSERT_TRUE(settings.save(archive));
+    EXPECT_EQ(readFile(scratch.path() / "victim.txt"), "not the game's\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(archive + ".tmp"));
+    EXPECT_EQ(besideTheArchive(scratch.path()), std::vector<std::filesystem::path>{archive + ".tmp"});
+    ASSERT_TRUE(settings.load(archive));
+    EXPECT_EQ(settings.getInt("width"), 1280);
+}
+
+// The folder removed while the game runs is made again; where it cannot be, the line says the settings
+// are lost (there is no previous file to keep).
+TEST_F(SettingsManagerTest, SaveIntoARemovedFolderMakesItAgainOrSaysTheSettingsAreLost) {
+    const std::string inFolder = (scratch.path() / "cfg" / "settings.xml").string();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(settings.save(inFolder));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[DEBUG]     Saving settings to " + inFolder + "\n" +
+                                                          "[INFO]      Created the folder " +
+                                                          (scratch.path() / "cfg").string() +
+                                                          " again for the settings\n" + savedLines());
+    scratch.write("file", "");
+    const std::string underAFile = (scratch.path() / "file" / "settings.xml").string();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.save(underAFile));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[DEBUG]     Saving settings to " + underAFile + "\n" +
+                                                          savedLines() + "[ERROR]     Couldn't save settings to " +
+                                                          underAFile + ", the settings of this run are lost\n");
 }
 
 // Two copies of the game running at once: this one loads the archive, the other saves its own changes
