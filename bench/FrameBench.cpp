@@ -220,8 +220,10 @@ void frame(Case& run, bool fenced, bool steady = false) {
         allocationMark = allocations;
     };
     game.frameUpdate();
-    // A message on screen, as when the creature bumps into something too big to eat.
-    renderer.addText("You can't eat that right now!", 0.1f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 40.0f);
+    // A message on screen, as when the creature bumps into something too big to eat (the game keeps its
+    // texts as strings).
+    static const std::string refusal = "You can't eat that right now!";
+    renderer.addText(refusal, 0.1f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 40.0f);
     if (run.walk) {
         auto& actor = vex::scenegraph::SGActor::instance();
         actor.move(0.008f);

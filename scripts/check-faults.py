@@ -60,6 +60,10 @@ FAULTS = [
     Fault("F12 saves the frame in key capture",
           [("src/core/ScreenSwitch.cpp", "keys::F12 && !shown->capturesKeys()", "keys::F12")],
           tests=["test_core"]),
+    # The turn-left key turns the creature to its own left: a growing heading.
+    Fault("turn-left key turns right",
+          [("src/physics/SGActor.cpp", "if (held.left) turn(seconds * 60.0f);", "if (held.left) turn(seconds * -60.0f);")],
+          tests=["test_physics"]),
     # Standing still the creature turns at most 60 degrees away from its last step.
     Fault("turn limit of a standing creature widened",
           [("src/physics/Creature.cpp", "if (away > 60 && 360 - away > 60)", "if (away > 90 && 360 - away > 90)")],

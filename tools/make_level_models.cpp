@@ -332,6 +332,16 @@ void fieldWalls(Mesh& mesh) {
     box(mesh, vec3(-at, at, low), vec3(at, at + thickness, high), "lv_rock");
 }
 
+// Three blades of grass leaning apart from a point on the ground.
+void tuft(Mesh& mesh, float x, float y, float height, float lean, float width, const std::string& material) {
+    for (int leaf = 0; leaf < 3; ++leaf) {
+        float angle = 2.1f * static_cast<float>(leaf) + x * 7.0f;
+        vec3 tilt(std::cos(angle) * lean, std::sin(angle) * lean, 0.0f);
+        vec3 base(x + tilt.x * 0.6f, y + tilt.y * 0.6f, groundHeight(x, y) - 0.01f);
+        blade(mesh, base, base + tilt + vec3(0, 0, height), width, material);
+    }
+}
+
 // Little tufts of grass strewn over the meadow, in world coordinates: three blades each, kept off the
 // path and out of the pond.
 void grassTufts(Mesh& mesh) {
@@ -342,14 +352,7 @@ void grassTufts(Mesh& mesh) {
         if (std::fabs(y - pathMiddle(x)) < 0.26f) continue;
         if (std::hypot((x - 1.6f) / 0.7f, (y + 1.7f) / 0.58f) < 1.0f) continue;
         ++placed;
-        float height = 0.035f + 0.03f * hashNoise(x, y, 3.0f);
-        std::string material = i % 3 ? "lv_tuft" : "lv_tuft_light";
-        for (int leaf = 0; leaf < 3; ++leaf) {
-            float angle = 2.1f * static_cast<float>(leaf) + x * 7.0f;
-            vec3 lean(std::cos(angle) * 0.012f, std::sin(angle) * 0.012f, 0.0f);
-            vec3 base(x + lean.x * 0.6f, y + lean.y * 0.6f, groundHeight(x, y) - 0.01f);
-            blade(mesh, base, base + lean + vec3(0, 0, height), 0.007f, material);
-        }
+        tuft(mesh, x, y, 0.035f + 0.03f * hashNoise(x, y, 3.0f), 0.012f, 0.007f, i % 3 ? "lv_tuft" : "lv_tuft_light");
     }
 }
 
@@ -362,14 +365,7 @@ void edgeGreenery(Mesh& mesh) {
         float y = (hashNoise(static_cast<float>(i), 6.3f, 0.9f) * 2.0f - 1.0f) * 4.35f;
         if (std::fmax(std::fabs(x), std::fabs(y)) < 3.65f) continue;
         ++placed;
-        float height = 0.06f + 0.05f * hashNoise(x, y, 5.0f);
-        std::string material = i % 3 ? "lv_tuft" : "lv_tuft_light";
-        for (int leaf = 0; leaf < 3; ++leaf) {
-            float angle = 2.1f * static_cast<float>(leaf) + x * 7.0f;
-            vec3 lean(std::cos(angle) * 0.02f, std::sin(angle) * 0.02f, 0.0f);
-            vec3 base(x + lean.x * 0.6f, y + lean.y * 0.6f, groundHeight(x, y) - 0.01f);
-            blade(mesh, base, base + lean + vec3(0, 0, height), 0.012f, material);
-        }
+        tuft(mesh, x, y, 0.06f + 0.05f * hashNoise(x, y, 5.0f), 0.02f, 0.012f, i % 3 ? "lv_tuft" : "lv_tuft_light");
     }
     const int bushes = 32;
     for (int b = 0; b < bushes; ++b) {

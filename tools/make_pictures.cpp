@@ -436,9 +436,14 @@ Canvas helpScreen(TextPainter& text) {
     Canvas canvas = page(text, "HOW TO PLAY", {0.1f, 0.45f, 0.55f}, {0.05f, 0.15f, 0.35f});
     const auto line = bodyStyle(25);
     const auto key = bodyStyle(25, {1.0f, 0.9f, 0.35f});
-    const auto note = bodyStyle(24, {0.75f, 1.0f, 0.7f});
-    text.draw(canvas, "Eat everything smaller than you and grow.", kWidth / 2.0f, 200, note, 0.5f);
-    text.draw(canvas, "After 30 meals, touch the goal to win!", kWidth / 2.0f, 234, note, 0.5f);
+    const auto note = bodyStyle(23, {0.75f, 1.0f, 0.7f});
+    text.draw(canvas, "Eat everything smaller than you and grow. After 30 meals, touch the goal to win!",
+              kWidth / 2.0f, 196, note, 0.5f);
+    // What the level's cues mean: a newcomer reads them here before seeing them.
+    text.draw(canvas, "Meals that glow can be eaten now; the arrow at the edge points to the nearest one.",
+              kWidth / 2.0f, 228, note, 0.5f);
+    text.draw(canvas, "The bar under the counter fills up to your next growth; berry bunches fill it too.",
+              kWidth / 2.0f, 260, note, 0.5f);
 
     struct Row {
         std::string key, action;
@@ -460,7 +465,7 @@ Canvas helpScreen(TextPainter& text) {
         {"F7", "jump to the win screen"}, {"F8", "frustum culling"}, {"F9", "transparency"},
         {"F12", "screenshot"},
     };
-    constexpr float kTop = 280, kPitch = 34;
+    constexpr float kTop = 300, kPitch = 33;
     float y = kTop;
     for (const Row& row : left) {
         text.draw(canvas, row.key, 230, y, key, 1.0f);

@@ -28,8 +28,8 @@ void MealSurvey::visit(SGObject* node) {
         for (SGObject* child : group->getChildren()) visit(child);
 }
 
-std::vector<hud::MealCompass::Meal> MealSurvey::meals() const {
-    std::vector<hud::MealCompass::Meal> found;
+const std::vector<hud::MealCompass::Meal>& MealSurvey::meals() const {
+    found.clear();
     for (const SGCollisionModel* body : bodies)
         if (!body->isDisabled()) found.push_back({body->centre(), body->edibleNow()});
     for (const SGEatable* group : groups)

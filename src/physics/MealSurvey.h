@@ -19,8 +19,9 @@ class MealSurvey {
 public:
     // Finds every meal and the goal in node's subtree (a camera's level included).
     void gather(SGObject* node);
-    // The meals not eaten yet; the goal is not among them.
-    std::vector<hud::MealCompass::Meal> meals() const;
+    // The meals not eaten yet; the goal is not among them. Held here until the next call, so that the
+    // pointer asking every frame allocates nothing.
+    const std::vector<hud::MealCompass::Meal>& meals() const;
     // Where the goal stands, if the level has one.
     std::optional<glm::vec3> goal() const;
 
@@ -28,6 +29,7 @@ private:
     void visit(SGObject* node);
 
     std::vector<SGCollisionModel*> bodies;
+    mutable std::vector<hud::MealCompass::Meal> found;
     std::vector<SGEatable*> groups;
     SGCollisionModel* goalBody = nullptr;
 };

@@ -36,7 +36,11 @@ void TextLayout::setScreenSize(int width, int height) {
 void TextLayout::addText(const std::string& text, float x, float y, float lifetime, float r, float g,
                          float b, float divisor) {
     TextEntry entry;
-    entry.text = text;
+    if (!spareTexts.empty()) {
+        entry.text = std::move(spareTexts.back());
+        spareTexts.pop_back();
+    }
+    entry.text.assign(text);
     entry.charWidth = 1.0f / divisor;
     entry.charHeight = (static_cast<float>(screenWidth) / static_cast<float>(screenHeight)) / divisor;
     entry.x = x - 1.0f + entry.charWidth;
@@ -63,7 +67,7 @@ void TextLayout::update(float dt) {
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->lifetime >= 0.0f && (it->lifetime -= dt) <= 0.0f) {
             columnChanged = columnChanged || it->autoLine;
-            it = texts.erase(it);
+            it = retire(it);
         } else {
             ++it;
         }
@@ -71,7 +75,13 @@ void TextLayout::update(float dt) {
     if (columnChanged) layOutColumn();
 }
 
+std::vector<TextEntry>::iterator TextLayout::retire(std::vector<TextEntry>::iterator entry) {
+    spareTexts.push_back(std::move(entry->text));
+    return texts.erase(entry);
+}
+
 void TextLayout::clear(int glyphHeight) {
+    for (TextEntry& entry : texts) spareTexts.push_back(std::move(entry.text));
     texts.clear();
     columnTop = 1.0f - kLinePitch * static_cast<float>(glyphHeight) / static_cast<float>(screenHeight);
 }
@@ -105,12 +115,12 @@ void TextLayout::layOutColumn() {
             last = &*it;
         }
         if (!last || last->y - last->charHeight >= -1.0f || oldest == texts.end()) return;
-        texts.erase(oldest);
+        retire(oldest);
     }
 }
 
-std::vector<const TextEntry*> TextLayout::shownTexts() const {
-    std::vector<const TextEntry*> shown;
+const std::vector<const TextEntry*>& TextLayout::shownTexts() const {
+    shown.clear();
     for (const TextEntry& entry : texts) {
         const bool repeats = std::any_of(shown.begin(), shown.end(), [&entry](const TextEntry* earlier) {
             return earlier->text == entry.text && earlier->x == entry.x && earlier->y == entry.y &&

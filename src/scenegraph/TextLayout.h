@@ -52,13 +52,21 @@ public:
     // The entries to draw, in their order, less those that repeat an earlier one's text, place, size and
     // colour: a message added again on every contact would otherwise be drawn a hundred times over at
     // one place, darker with each copy and a glyph draw per character each.
-    std::vector<const TextEntry*> shownTexts() const;
+    // Held here until the next call: the texts are drawn every frame without allocating.
+    const std::vector<const TextEntry*>& shownTexts() const;
 
     // Centre y of the column's first line; a line whose cell would reach the top edge sits lower.
     float columnTop = kFirstLineY;
     std::vector<TextEntry> texts;
 
 private:
+    mutable std::vector<const TextEntry*> shown;
+    // The storage of texts that went, for the next ones: a text added again every frame allocates nothing.
+    std::vector<std::string> spareTexts;
+
+    // Removes entry, keeping its text's storage; the iterator after it.
+    std::vector<TextEntry>::iterator retire(std::vector<TextEntry>::iterator entry);
+
     // Line pitch of the message column in multiples of a half cell: the cell and a gap of a tenth of it.
     static constexpr float kLinePitch = 2.2f;
 

@@ -413,23 +413,17 @@ class Game:
             self.window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE).split()[0]
             self.xdotool("windowfocus", "--sync", self.window)
             return self.window
-        # Xvfb now and then drops a connection that arrives just as another client's closes: searching
-        # with a new xdotool every tenth of a second could take the game's own connection down with it.
-        # So the search starts once the game says its window is open (its context's version line).
-        while not re.search(r"Opengl 3\.\d supported|Now we have an opengl problem", self.stderr()):
-            if not self.running():
-                raise AssertionError("the game ended (code %s) before its window appeared"
-                                     % self.process.returncode)
-            if time.monotonic() > deadline:
-                raise AssertionError("no window %r within %s s" % (WINDOW_TITLE, timeout))
-            time.sleep(0.05)
         while True:
-            found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE,
-                                 check=False).split()
-            if found:
-                self.window = found[0]
-                self.xdotool("windowfocus", "--sync", self.window)
-                return self.window
+            # Xvfb now and then drops a connection that arrives just as another client's closes: searching
+            # with a new xdotool every tenth of a second could take the game's own connection down with
+            # it. So the search starts once the game says its window is open (its context's version line).
+            if re.search(r"Opengl 3\.\d supported|Now we have an opengl problem", self.stderr()):
+                found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE,
+                                     check=False).split()
+                if found:
+                    self.window = found[0]
+                    self.xdotool("windowfocus", "--sync", self.window)
+                    return self.window
             if not self.running():
                 raise AssertionError("the game ended (code %s) before its window appeared"
                                      % self.process.returncode)

@@ -326,14 +326,14 @@ class HostileInput(unittest.TestCase):
                 frames = [frame for frame in stream.frames_of(game.process.pid)[max(walked - 10, 0):]
                           if any(group == test_physics.CREATURE_GROUP for group, *_ in frame.values())]
                 self.assertGreater(len(frames), 20, "the game streams its steps")
-                jumps = []
-                for before, after in zip(frames, frames[1:]):
-                    if before.keys() != after.keys():
-                        continue  # a meal eaten on the way: the labels count the actors anew
-                    for label, (group, x, y, z) in after.items():
-                        if group == test_physics.CREATURE_GROUP and label in before:
-                            _, x0, y0, z0 = before[label]
-                            jumps.append(((x - x0) ** 2 + (y - y0) ** 2 + (z - z0) ** 2) ** 0.5)
+                # The creature's middle, from its capsules' group: the labels count the actors anew when a
+                # meal on the way is eaten, in the very step a pause would make long.
+                def middle(frame):
+                    points = [p for group, *p in frame.values() if group == test_physics.CREATURE_GROUP]
+                    return [sum(axis) / len(points) for axis in zip(*points)]
+                places = [middle(frame) for frame in frames]
+                jumps = [sum((a - b) ** 2 for a, b in zip(after, before)) ** 0.5
+                         for before, after in zip(places, places[1:])]
                 self.assertGreater(sum(jumps), 0.1, "the creature walked")
                 self.assertLess(max(jumps), 0.25, "one step of at most 0.1 s, not the 5 s of the pause")
                 self.assertEqual(game.terminate(timeout=STOP_WITHIN), 0)

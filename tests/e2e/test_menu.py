@@ -54,6 +54,15 @@ class MenuTest(unittest.TestCase):
         return game.wait_picture(lambda png: (count_colour(png, arrow, SELECTED) > 100,
                                               "no second settings page"), name=name)
 
+    def open_key_capture(self, game):
+        """Picks Settings with the mouse and waits for the key prompt."""
+        game.mouse_move(600, HOVER_Y["Settings"])
+        self.wait_selected(game, "Settings")
+        game.click(1)
+        prompt = text_box("Press key", 0.55, 0.9)
+        game.wait_picture(lambda png: (count_colour(png, prompt, SELECTED) > 200, "no key prompt"),
+                          name="capture.png")
+
     def start_menu(self, game):
         game.wait_window()
         game.wait_log("Menu ready", timeout=60)
@@ -156,12 +165,7 @@ class KeyCapture(MenuTest):
         with Game() as game:
             self.start_menu(game)
             keys_before, _, _ = parse_settings(game.read("cfg/settings.xml"))
-            game.mouse_move(600, HOVER_Y["Settings"])
-            self.wait_selected(game, "Settings")
-            game.click(1)
-            prompt = text_box("Press key", 0.55, 0.9)
-            game.wait_picture(lambda png: (count_colour(png, prompt, SELECTED) > 200, "no key prompt"),
-                              name="capture.png")
+            self.open_key_capture(game)
             game.key("z", "Escape")
             self.wait_selected(game, "Settings", "aborted.png")
             self.assertTrue(game.running(), "Esc in key capture does not end the game")

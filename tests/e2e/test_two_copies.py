@@ -8,7 +8,6 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Game, parse_settings  # noqa: E402
-from menu_screen import HOVER_Y, SELECTED, count_colour, text_box  # noqa: E402
 from test_menu import MenuTest  # noqa: E402
 
 # Key capture asks left, right, forward, backward in turn; Esc leaves it with the keys pressed so far.
@@ -18,12 +17,7 @@ LEFT, RIGHT = 2, 3
 class TwoCopies(MenuTest):
     def capture(self, game, keys):
         """Opens Settings with the mouse and presses keys, then Esc; the copy stays in the menu."""
-        game.mouse_move(600, HOVER_Y["Settings"])
-        self.wait_selected(game, "Settings")
-        game.click(1)
-        prompt = text_box("Press key", 0.55, 0.9)
-        game.wait_picture(lambda png: (count_colour(png, prompt, SELECTED) > 200, "no key prompt"),
-                          name="capture.png")
+        self.open_key_capture(game)
         game.key(*keys, "Escape")
         self.wait_selected(game, "Settings", "captured.png")
 

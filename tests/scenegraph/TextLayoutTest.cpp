@@ -300,3 +300,27 @@ TEST(TextLayoutGlyphs, EveryPrintableCharacterHasAGlyphAndLowerCaseFolds) {
         }
     }
 }
+
+namespace {
+
+// A text drawn for one frame and added again the next, as the refusal on every contact and the HUD's
+// labels are, reuses the storage of the one that went: a frame of texts allocates nothing.
+TEST_F(TextLayoutTest, ATextAddedAgainReusesTheStorageOfOneThatWent) {
+    const std::string refusal = "You can't eat that right now!"; // too long to be kept inside the string
+    layout.addText(refusal, 0.1f, 0.05f, 0, 0, 0, 1, 40);
+    const char* storage = layout.texts[0].text.data();
+    layout.update(0.016f); // a lifetime of 0: gone after one frame
+    ASSERT_TRUE(layout.texts.empty());
+    layout.addText(refusal, 0.1f, 0.05f, 0, 0, 0, 1, 40);
+    ASSERT_EQ(layout.texts.size(), 1u);
+    EXPECT_EQ(layout.texts[0].text, refusal);
+    EXPECT_EQ(layout.texts[0].text.data(), storage);
+
+    // The same after a clear, and a shorter text fits the storage of a longer one.
+    layout.clear(16);
+    layout.addText("Eaten!", 0.1f, 0.05f, 0, 0, 0, 1, 40);
+    EXPECT_EQ(layout.texts[0].text, "Eaten!");
+    EXPECT_EQ(layout.texts[0].text.data(), storage);
+}
+
+} // namespace
