@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.verbose = true;
             continue;
         }
+        static const char* const kValued[] = {"--plays", "--seed", "--jobs", "--seconds", "--frame-time",
+                                              "--replay", "--out", "--level", "--data"};
+        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
+            std::fprintf(stderr, "grumbit-sim: unknown option %s (see --help)\n", name.c_str());
+            return false;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "grumbit-sim: %s needs a value (see --help)\n", name.c_str());
             return false;
@@ -84,11 +91,7 @@ bool parse(int argc, char** argv, Options& options) {
         else if (name == "--replay") options.replay = value;
         else if (name == "--out") options.out = value;
         else if (name == "--level") options.level = value;
-        else if (name == "--data") options.data = value;
-        else {
-            std::fprintf(stderr, "grumbit-sim: unknown option %s (see --help)\n", name.c_str());
-            return false;
-        }
+        else options.data = value;
         if (!ok) {
             std::fprintf(stderr, "grumbit-sim: bad value \"%s\" for %s (see --help)\n", value, name.c_str());
             return false;
