@@ -103,9 +103,7 @@ void DefaultGameDirector::update(float seconds) {
     // A deflected right stick aims as the cursor would at the same share of the half height.
     if (std::optional<float> stick = platform::Gamepad::instance().lookY())
         offsetY = static_cast<int>(*stick * static_cast<float>(height / 2));
-    // The name as a string made once: a longer name built every frame would go to the heap each time.
-    static const std::string sensitivityName = SettingsManager::kMouseSensitivity;
-    const int sensitivity = SettingsManager::instance().getInt(sensitivityName);
+    const int sensitivity = SettingsManager::instance().getInt(SettingsManager::kMouseSensitivity);
     actor.lookX = MouseLook::look(MouseLook::heldOffset(x, width), sensitivity);
     actor.lookY = MouseLook::look(mouseSign * offsetY, sensitivity);
 

@@ -138,7 +138,7 @@ std::vector<std::string> SettingsManager::intSettingNames() {
     return names;
 }
 
-int SettingsManager::defaultInt(const std::string& name) {
+int SettingsManager::defaultInt(std::string_view name) {
     for (const DefaultInt& entry : kDefaultInts)
         if (name == entry.name) return entry.value;
     return 0;
@@ -148,7 +148,7 @@ void SettingsManager::storeDefaults() {
     for (const DefaultInt& entry : kDefaultInts) ints.emplace(entry.name, entry.value);
 }
 
-int SettingsManager::getInt(const std::string& name) const {
+int SettingsManager::getInt(std::string_view name) const {
     auto found = ints.find(name);
     return found != ints.end() ? found->second : defaultInt(name);
 }
@@ -199,7 +199,7 @@ bool SettingsManager::parse(std::istream& stream, Values& values) {
     int readKeys[KeyCount];
     std::copy(values.keys.begin(), values.keys.end(), readKeys);
     std::map<std::string, std::string> readStrings;
-    std::map<std::string, int> readInts;
+    IntMap readInts;
     std::istringstream archiveText;
     try {
         // A directory reads as an error here, a file with the wrong layout before the library sees it.

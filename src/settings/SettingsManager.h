@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vex::settings {
@@ -45,8 +46,11 @@ public:
     // it does; copies saving at the same time take turns.
     bool save(const std::string& file) const;
 
+    // The named ints, looked up by any string (a name constant needs no std::string of its own).
+    using IntMap = std::map<std::string, int, std::less<>>;
+
     // The value stored under name, or its default (defaultInt) when the archive had none.
-    int getInt(const std::string& name) const;
+    int getInt(std::string_view name) const;
     void setInt(const std::string& name, int value);
 
     // The settings of the menu's second settings page, in percent: the mouse look's speed (100: a
@@ -58,14 +62,14 @@ public:
     // What a setting reads as when no archive provides it: width 1024, height 768, fullscreen 0,
     // show mouse 1, invert mouse 0, mouse sensitivity, music volume and effects volume 100, anything
     // else 0.
-    static int defaultInt(const std::string& name);
+    static int defaultInt(std::string_view name);
     // The names of the int settings the game reads (those with a default).
     static std::vector<std::string> intSettingNames();
     // W, S, A, D, space, left Ctrl, Tab, E, Q (GLFW 2 codes), by Key index.
     static constexpr int kDefaultKeys[KeyCount] = {'W', 'S', 'A', 'D', keys::Space, keys::LeftCtrl, keys::Tab, 'E', 'Q'};
 
     std::map<std::string, std::string> strings;
-    std::map<std::string, int> ints;
+    IntMap ints;
     std::string fileName;
     int keys[KeyCount];
 
@@ -77,7 +81,7 @@ private:
     struct Values {
         std::array<int, KeyCount> keys{};
         std::map<std::string, std::string> strings;
-        std::map<std::string, int> ints;
+        IntMap ints;
     };
     Values current() const;
     // Reads an archive into values (which keep what it lacks); false, with values unchanged, as for read.

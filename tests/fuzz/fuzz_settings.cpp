@@ -19,7 +19,7 @@ using vex::settings::SettingsManager;
 struct Snapshot {
     std::vector<int> keys;
     std::map<std::string, std::string> strings;
-    std::map<std::string, int> ints;
+    SettingsManager::IntMap ints;
     bool operator==(const Snapshot&) const = default;
 };
 

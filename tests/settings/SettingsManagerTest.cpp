@@ -280,7 +280,7 @@ TEST_F(SettingsManagerTest, ArchiveWithoutTheMouseAndSoundSettingsLoadsUnchanged
                             pair("width", "1280") + kFooter;
     scratch.write("settings.xml", old);
     ASSERT_TRUE(settings.load(archive));
-    EXPECT_EQ(settings.ints, (std::map<std::string, int>{
+    EXPECT_EQ(settings.ints, (SettingsManager::IntMap{
                                  {"fullscreen", 0}, {"height", 720}, {"invert mouse", 1}, {"show mouse", 1},
                                  {"width", 1280}}));
     EXPECT_EQ(settings.keys[0], 'I');
@@ -416,7 +416,7 @@ struct TwoCopiesCase {
     int forwardKey;            // this copy's forward key at the end (it starts as W)
     int width;                 // this copy's width at the end (it starts as the archive's)
     std::vector<int> keys;     // the archive's keys after this copy ends
-    std::map<std::string, int> ints; // and its ints
+    SettingsManager::IntMap ints; // and its ints
     bool mergeLogged;
 };
 
