@@ -10,6 +10,7 @@
 #include <FreeImage.h>
 #include <GL/glew.h>
 
+#include <cmath>
 #include <memory>
 
 using vex::scenegraph::SGMaterial;
@@ -30,10 +31,10 @@ const std::string kFull = fragment(
     "uniform sampler2D KdMap; uniform sampler2D KaMap; uniform sampler2D KsMap; uniform sampler2D bumpMap;\n"
     "uniform sampler1D CartoonMap; uniform sampler2D shadowMap; uniform mat4 MTS;\n"
     "uniform vec3 Kd; uniform vec3 Ka; uniform vec3 Ks; uniform vec3 Tf;\n"
-    "uniform float D; uniform float Ns; uniform float Ni; uniform float Sharpness;\n",
+    "uniform float D; uniform float Ns; uniform float Ni; uniform float Sharpness; uniform float highlightCosine;\n",
     "texture(KdMap, vec2(0)) + texture(KaMap, vec2(0)) + texture(KsMap, vec2(0)) + texture(bumpMap, vec2(0))"
     " + texture(CartoonMap, 0.5) + texture(shadowMap, vec2(0)) + MTS[0]"
-    " + vec4(Kd + Ka + Ks + Tf, D + Ns + Ni + Sharpness)");
+    " + vec4(Kd + Ka + Ks + Tf, D + Ns + Ni + Sharpness + highlightCosine)");
 const std::string kTextureMap = fragment("uniform sampler2D textureMap;\n", "texture(textureMap, vec2(0))");
 const std::string kColourOnly = fragment("uniform vec3 Kd;\n", "vec4(Kd, 1.0)");
 
@@ -58,7 +59,8 @@ protected:
         work->write("models/lib.mtl",
                     "newmtl full\nKd 0.5 0.25 1\nKa 0.1 0.2 0.3\nd 0.75\nNs 12\nmap_Kd wood.png\nmap_Ka wood.png\n"
                     "map_Ks wood.png\nbump wood.png\nshader(full)\n"
-                    "newmtl texmap\nmap_Kd wood.png\nshader(texmap)\nnewmtl colour\nshader(colour)\n");
+                    "newmtl texmap\nmap_Kd wood.png\nshader(texmap)\nnewmtl colour\nshader(colour)\n"
+                    "newmtl dull\nshader(full)\n");
         std::filesystem::create_directories("images");
         writeImage("images/wood.png");
         writeImage("images/cartoon.png");
@@ -89,7 +91,8 @@ TEST_F(SGMaterialGLTest, SetShaderFindsTheUniformsOfTheProgram) {
     EXPECT_NE(full->kdMapLocation, -1);
     EXPECT_NE(full->cartoonMap, 0u);
     for (int location : {full->kaMapLocation, full->ksMapLocation, full->bumpMapLocation, full->shadowMapLocation,
-                         full->kdLocation, full->dLocation, full->shadowMatrixLocation, full->cartoonMapLocation})
+                         full->kdLocation, full->dLocation, full->shadowMatrixLocation, full->cartoonMapLocation,
+                         full->highlightCosineLocation})
         EXPECT_NE(location, -1);
     // No "KdMap": the diffuse texture goes to "textureMap".
     EXPECT_EQ(texmap->kdMapLocation, glGetUniformLocation(texmap->program, "textureMap"));
@@ -136,6 +139,21 @@ TEST_F(SGMaterialGLTest, BindSetsTexturesUnitsAndValues) {
     glGetUniformfv(full->program, full->shadowMatrixLocation, bias);
     const float expected[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
     EXPECT_EQ(std::vector<float>(bias, bias + 16), std::vector<float>(expected, expected + 16));
+
+    // The highlight's threshold: pow(cos, Ns) reaches one half at cos = 0.5^(1 / Ns); without a shininess
+    // it lies above every cosine.
+    SGMaterial* dull = loader.getMaterial("dull");
+    ASSERT_NE(dull, nullptr);
+    const struct {
+        SGMaterial* material;
+        float cosine;
+    } highlights[] = {{full, std::exp2(-1.0f / 12.0f)}, {dull, 2.0f}};
+    for (const auto& highlight : highlights) {
+        highlight.material->bind();
+        float cosine = 0.0f;
+        glGetUniformfv(highlight.material->program, highlight.material->highlightCosineLocation, &cosine);
+        EXPECT_FLOAT_EQ(cosine, highlight.cosine);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 
