@@ -162,17 +162,14 @@ void RenderTargets::discardStaticShadows() {
     layerLeft = true; // the map holds the layer everywhere, whatever the pass declares it draws
 }
 
-// Neither way is scissored: a copy never is, and the shadow pass scissors only its own draws.
+// Neither way is scissored: a copy never is, and the shadow pass scissors only its own draws. A driver
+// without the copy blits the whole layer: on the graphics card such a driver runs on, that costs little.
 void RenderTargets::restoreShadows(const ShadowRegion& region) {
-    if (copyImage) {
+    if (copyImage)
         glCopyImageSubData(staticShadow, GL_TEXTURE_2D, 0, region.x, region.y, 0, shadow, GL_TEXTURE_2D, 0, region.x,
                            region.y, 0, region.width, region.height, 1);
-        return;
-    }
-    const int right = region.x + region.width, top = region.y + region.height;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticTarget);
-    glBlitFramebuffer(region.x, region.y, right, top, region.x, region.y, right, top, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowTarget);
+    else
+        bindings().copyDepthFrom(staticTarget, kShadowMapSize, kShadowMapSize);
 }
 
 } // namespace vex::scenegraph

@@ -42,8 +42,8 @@ public:
     // The layer holds nothing from now on: the next bindShadowMap clears the whole map.
     void discardStaticShadows();
     bool holdsStaticShadows() const { return staticHeld; }
-    // On (where the context has it), the layer is copied into the map texel for texel
-    // (glCopyImageSubData); off, it is blitted between the two frame buffers. Both give the same map.
+    // On (where the context has it), the part of the layer to restore is copied into the map texel for
+    // texel (glCopyImageSubData); off, the whole layer is blitted. Both give the same map.
     bool copyImage = false;
 
     unsigned int colorFrameBuffer() const { return frameBuffer; }
