@@ -1,6 +1,7 @@
 // Frame cost of the real level1 against the same passes drawing nothing, and, with --variant floor,
 // against the floor of this pipeline: the same level drawn by the same passes with trivial shaders.
-// Per-pass median milliseconds, frames a second and their ratios, with the creature standing and walking.
+// Per-pass median milliseconds, frames a second and their ratios, with the creature standing and walking;
+// with --walk-seconds, also a long walk as a player takes it, with the spread of its frame times.
 // Run by hand from the build tree: bench/FrameBench --help lists the options.
 // Each pass also gets the CPU time all threads spent on it, which a busy machine stretches less than the
 // wall-clock time. The present pass is also timed step by step: mipmap regeneration (after the window
@@ -13,6 +14,7 @@
 #include "OwnDisplay.h"
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
+#include "core/LevelScreen.h"
 #include "physics/SGActor.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/SGFBO.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +69,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
     "usage: FrameBench [--width N] [--height N] [--frames N] [--rounds N] [--variant level|floor] [--shot FILE.png]\n"
+    "                  [--walk-seconds [S]]\n"
     "  --width, --height  window size in pixels (1024 x 768)\n"
     "  --frames N         frames per case and round, timed unfenced and again fenced per pass (150)\n"
     "  --rounds N         rounds; each round runs every case once, in turn (2)\n"
@@ -73,6 +77,9 @@ constexpr const char* kUsage =
     "                     (material shaders writing Kd, no shadow lookup, the toon pass a plain copy, the\n"
     "                     overlay empty), from a copy of the staged game, and print level / floor\n"
     "  --shot FILE.png    save the standing view, after the same settling frames the cases start from\n"
+    "  --walk-seconds [S] after the cases, walk for S seconds (60 when no number follows) at the forward\n"
+    "                     key's speed, turning gently, every frame as the game runs it, and print the\n"
+    "                     median and 99th percentile frame times and their ratio\n"
     "  --help             print this and exit\n"
     "The creature settles for 60 frames first; the standing cases start from there whatever the counts.\n";
 
@@ -80,6 +87,7 @@ struct Options {
     int width = 1024, height = 768, frames = 150, rounds = 2;
     bool floor = false;
     std::string shot;
+    double walkSeconds = 0; // no long walk
 };
 
 [[noreturn]] void usageError(const char* message) {
@@ -94,6 +102,15 @@ Options parse(int argc, char** argv) {
         if (name == "--help" || name == "-h") {
             std::printf("%s", kUsage);
             std::exit(0);
+        }
+        if (name == "--walk-seconds") {
+            char* end = nullptr;
+            const double seconds = i + 1 < argc ? std::strtod(argv[i + 1], &end) : 0;
+            const bool given = end != nullptr && end != argv[i + 1] && *end == '\0';
+            if (given && !(seconds > 0)) usageError("the walk's seconds must be positive");
+            options.walkSeconds = given ? seconds : 60;
+            i += given;
+            continue;
         }
         if (i + 1 == argc) usageError(("missing value after " + name).c_str());
         const char* value = argv[++i];
@@ -148,10 +165,18 @@ const char* const kAllocationSteps[Frame + 1] = {"update", "shadow", "depth", "c
 constexpr int kStageCount = static_cast<int>(SGFBO::PresentStage::Swap) + 1;
 const char* const kStageNames[kStageCount] = {"mipmaps", "toon", "texts", "overlay", "swap"};
 
+// How the walking cases move the creature: a fixed step a frame, or by the frame's time as the forward key
+// and a turn key held together move it in the game (about the same at 60 frames a second).
+enum class Walking { None, PerFrame, PerSecond };
+constexpr float kStepPerFrame = 0.008f, kTurnPerFrame = 0.3f;   // m, degrees
+constexpr float kStepPerSecond = 0.48f, kTurnPerSecond = 18.0f; // the same at 60 frames a second
+
 struct Case {
-    Case(const char* name, bool draw, bool walk) : name(name), draw(draw), walk(walk) {}
+    Case(const char* name, bool draw, Walking walk) : name(name), draw(draw), walk(walk) {}
     const char* name;
-    bool draw, walk;
+    bool draw;
+    Walking walk;
+    float lastFrameSeconds = 1.0f / 60.0f; // what the creature walks by next, when by the time
     std::vector<double> ms[PassCount];
     // CPU time of all threads per pass in the fenced frames: the work, which a busy machine stretches less.
     std::vector<double> passCpuMs[PassCount];
@@ -224,10 +249,11 @@ void frame(Case& run, bool fenced, bool steady = false) {
     // texts as strings).
     static const std::string refusal = "You can't eat that right now!";
     renderer.addText(refusal, 0.1f, 0.05f, 0.0f, 0.0f, 0.0f, 1.0f, 40.0f);
-    if (run.walk) {
+    if (run.walk != Walking::None) {
         auto& actor = vex::scenegraph::SGActor::instance();
-        actor.move(0.008f);
-        actor.turn(0.3f);
+        const bool timed = run.walk == Walking::PerSecond;
+        actor.move(timed ? kStepPerSecond * run.lastFrameSeconds : kStepPerFrame);
+        actor.turn(timed ? kTurnPerSecond * run.lastFrameSeconds : kTurnPerFrame);
     }
     countStep(0);
     double passCpuStart = 0.0, passThreadStart = 0.0;
@@ -285,6 +311,7 @@ void frame(Case& run, bool fenced, bool steady = false) {
     fence(Present);
     const double total = msSince(frameStart);
     (fenced ? run.ms[Frame] : run.unfencedMs).push_back(total);
+    run.lastFrameSeconds = std::min(static_cast<float>(total / 1000), vex::game::LevelScreen::kMaxStepSeconds);
     if (!fenced) {
         run.cpuMs.push_back(processCpuMs() - cpuStart);
         run.mainThreadMs.push_back(threadCpuMs() - threadStart);
@@ -403,12 +430,51 @@ struct Settling {
 };
 
 Settling settle(const std::string& shot, int width, int height) {
-    Case run("settle", true, false);
+    Case run("settle", true, Walking::None);
     for (int i = 0; i < 60; ++i) {
         frame(run, false);
         if (i + 1 == 30 && !shot.empty()) saveShot(shot, width, height);
     }
     return {run.unfencedMs[0], median(std::vector<double>(run.unfencedMs.begin() + 9, run.unfencedMs.end()))};
+}
+
+// A long walk from where the cases left the creature: every frame as the game runs it (unfenced), the
+// creature stepping and turning by each frame's time, eating and bumping into what lies on its way.
+struct Walk {
+    std::vector<double> frameMs;
+    double allocationsPerFrame = 0;
+    int meals = 0; // eaten on the way
+};
+
+Walk longWalk(double seconds) {
+    Case run("long walk", true, Walking::PerSecond);
+    const int mealsLeft = GameManager::instance().levelState().eatablesLeft;
+    const Clock::time_point start = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) frame(run, false, true);
+    Walk walk;
+    walk.frameMs = run.unfencedMs;
+    long allocations = 0;
+    for (long count : run.allocations) allocations += count;
+    walk.allocationsPerFrame = static_cast<double>(allocations) / std::max<size_t>(1, run.unfencedMs.size());
+    walk.meals = mealsLeft - GameManager::instance().levelState().eatablesLeft;
+    return walk;
+}
+
+// The value below which the given share of the values lie (nearest rank).
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0.0;
+    const size_t rank = std::min(values.size() - 1, static_cast<size_t>(std::ceil(share * values.size())) - 1);
+    std::nth_element(values.begin(), values.begin() + rank, values.end());
+    return values[rank];
+}
+
+void printWalk(const Walk& walk, double seconds) {
+    const double p50 = percentile(walk.frameMs, 0.5), p99 = percentile(walk.frameMs, 0.99);
+    std::printf("walk of %.0f s: %zu frames, p50 %.2f ms, p99 %.2f ms, p99 / p50 %.2f, longest %.2f ms; %d meals "
+                "eaten on the way; %.2f heap allocations per frame\n",
+                seconds, walk.frameMs.size(), p50, p99, p99 / p50,
+                walk.frameMs.empty() ? 0.0 : *std::max_element(walk.frameMs.begin(), walk.frameMs.end()), walk.meals,
+                walk.allocationsPerFrame);
 }
 
 void printTables(const std::vector<Summary>& rows) {
@@ -496,7 +562,7 @@ int main(int argc, char** argv) {
             loadLevel(options);
             const Settling settling = settle("", options.width, options.height);
             floorTurns.pass();
-            Case floor("floor standing", true, false);
+            Case floor("floor standing", true, Walking::None);
             for (int round = 0; round < options.rounds; ++round) {
                 floorTurns.wait();
                 measure(floor, options.frames);
@@ -521,7 +587,9 @@ int main(int argc, char** argv) {
 
     // Rounds interleave the cases, so that the load of a busy machine falls on all of them alike. Walking
     // moves the view, so it comes after every standing round.
-    Case cases[] = {{"level standing", true, false}, {"bare", false, false}, {"level walking", true, true}};
+    Case cases[] = {{"level standing", true, Walking::None},
+                    {"bare", false, Walking::None},
+                    {"level walking", true, Walking::PerFrame}};
     for (int round = 0; round < options.rounds; ++round) {
         measure(cases[0], options.frames);
         measure(cases[1], options.frames);
@@ -529,6 +597,8 @@ int main(int argc, char** argv) {
         turns.wait();
     }
     for (int round = 0; round < options.rounds; ++round) measure(cases[2], options.frames);
+
+    const Walk walk = options.walkSeconds > 0 ? longWalk(options.walkSeconds) : Walk{};
 
     std::vector<Summary> rows;
     for (const Case& run : cases) rows.push_back(summarise(run));
@@ -562,6 +632,7 @@ int main(int argc, char** argv) {
     if (options.floor)
         std::printf("level standing / floor standing: %.2f frame time, %.2f CPU time\n",
                     rows[0].frameMs / rows[1].frameMs, rows[0].cpuMs / rows[1].cpuMs);
+    if (options.walkSeconds > 0) printWalk(walk, options.walkSeconds);
 
     GameManager::instance().cleanup();
     if (floorProcess > 0) waitpid(floorProcess, nullptr, 0);

@@ -52,7 +52,7 @@ cmake --build "$ROOT/build" -j "$JOBS"
 JOBS=$JOBS python3 "$ROOT/scripts/check-faults.py" "$ROOT/build"
 
 # Sanitizers: only the window-free test programs, once more in a second build directory.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 # shellcheck disable=SC2086
 cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRUMBIT_SANITIZE=ON \

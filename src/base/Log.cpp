@@ -24,19 +24,25 @@ const char* tagOf(LogLevel level) {
     return "[INFO]      ";
 }
 
-// One fwrite per line keeps lines of the two threads from mixing.
+// One fwrite per line keeps lines of the two threads from mixing. A line that fits the buffer on the
+// stack costs no heap allocation: lines written every frame (a contact check) stay off the heap.
 void writeLine(const char* tag, const char* format, va_list args) {
+    char buffer[512];
+    const size_t tagLength = tag ? std::strlen(tag) : 0;
+    if (tagLength) std::memcpy(buffer, tag, tagLength);
     va_list copy;
     va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
+    int length = std::vsnprintf(buffer + tagLength, sizeof buffer - tagLength, format, copy);
     va_end(copy);
-    std::string line(tag ? tag : "");
-    if (length > 0) {
-        size_t start = line.size();
-        line.resize(start + static_cast<size_t>(length) + 1);
-        std::vsnprintf(line.data() + start, static_cast<size_t>(length) + 1, format, args);
-        line.resize(start + static_cast<size_t>(length));
+    if (length < 0) length = 0;
+    if (tagLength + static_cast<size_t>(length) < sizeof buffer) {
+        std::fwrite(buffer, 1, tagLength + static_cast<size_t>(length), stderr);
+        return;
     }
+    std::string line(buffer, tagLength);
+    line.resize(tagLength + static_cast<size_t>(length) + 1);
+    std::vsnprintf(line.data() + tagLength, static_cast<size_t>(length) + 1, format, args);
+    line.resize(tagLength + static_cast<size_t>(length));
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -18,6 +18,7 @@ constexpr btScalar kEdgeTolerance = 1e-3f;
 // A contact whose normal leans further than this (cosine) from the face's is on an edge or corner.
 constexpr btScalar kFaceContact = 0.999f;
 constexpr int kRecoveryIterations = 8;
+constexpr size_t kReportRoom = 16; // shapes, controllers and pushed bodies one move meets
 // A shoved body stops this far short of the wall ahead of it.
 constexpr btScalar kShoveClearance = 2e-3f;
 // Ahead of a shoved body, a face whose normal points up more than this (cosine, 45 degrees) is
@@ -176,6 +177,10 @@ BtCapsuleController::BtCapsuleController(BtScene& owner, const NxCapsuleControll
     up[desc.upDirection] = 1;
     filteredUp = position.dot(up);
     queryObject.setCollisionShape(sweepShape.get());
+    // Room for what one move meets, so that moves allocate nothing once the game runs.
+    reported.reserve(kReportRoom);
+    reportedControllers.reserve(kReportRoom);
+    pushed.reserve(kReportRoom);
 
     // The actor: a kinematic capsule whose local y axis (the capsule's) is turned onto the up axis.
     NxCapsuleShapeDesc capsule;

@@ -78,6 +78,7 @@ std::unique_ptr<BtConvexMesh> BtConvexMesh::build(const std::vector<float>& poin
         shrunk.compute(points.data(), 12, count, kSmallestMargin, 0);
     }
     for (int i = 0; i < shrunk.vertices.size(); ++i) mesh->shrunkCentred.push_back(shrunk.vertices[i] - mesh->centroid);
+    mesh->graph = HullGraph::of(shrunk, mesh->shrunkCentred);
     // A hull shape of these points as every shape on the mesh builds it, asked for its faces.
     btConvexHullShape shape;
     for (const btVector3& point : mesh->shrunkCentred) shape.addPoint(point, false);

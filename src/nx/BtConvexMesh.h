@@ -2,6 +2,7 @@
 // so that the rounded shape Bullet builds ends where the hull does, and the faces of those points.
 #pragma once
 
+#include "nx/BtHullShape.h"
 #include "nx/NxPhysicsSDK.h"
 
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
@@ -41,6 +42,7 @@ public:
     btScalar volume = 0;
     std::vector<btVector3> shrunkCentred;  // shrunk by margin, relative to the centroid
     btScalar margin = 0;
+    HullGraph graph; // of shrunkCentred: the paths its shapes' support climbs take
     // The faces, edges and planes Bullet's hull shape of shrunkCentred works out for its collisions:
     // once per mesh, so that its shapes only copy them.
     btConvexPolyhedron faces;

@@ -39,6 +39,11 @@ bool correctInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper
     return true;
 }
 
+// A body slower than its sleeping thresholds for this long sleeps, and its contacts cost nothing until
+// something wakes it. Bullet waits 2 s; a meal that has come to rest on the meadow is then still tested
+// against the ground for 120 frames after it lies still.
+constexpr btScalar kSleepAfterSeconds = 0.4f;
+
 } // namespace
 
 void BtMaterial::setRestitution(NxReal restitution) {
@@ -81,6 +86,7 @@ BtScene::BtScene(BtPhysicsSDK& owner, const NxSceneDesc& desc)
     gCalculateCombinedRollingFrictionCallback = averageRollingFriction;
     gCalculateCombinedSpinningFrictionCallback = averageSpinningFriction;
     gContactAddedCallback = correctInternalEdges;
+    gDeactivationTime = kSleepAfterSeconds;
     std::fill(std::begin(groupPairs), std::end(groupPairs), 0xFFFFFFFFu);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(toBt(desc.gravity));

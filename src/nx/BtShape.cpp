@@ -2,11 +2,11 @@
 
 #include "nx/BtActor.h"
 #include "nx/BtConvexMesh.h"
+#include "nx/BtHullShape.h"
 #include "nx/BtMath.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 
 #include <algorithm>
@@ -37,8 +37,7 @@ BtShape::BtShape(BtActor& actor, const NxShapeDesc& desc)
     }
     case NX_SHAPE_CONVEX: {
         auto* hull = static_cast<BtConvexMesh*>(static_cast<const NxConvexShapeDesc&>(desc).meshData);
-        auto shape = std::make_unique<btConvexHullShape>();
-        for (const btVector3& point : hull->shrunkCentred) shape->addPoint(point, false);
+        auto shape = std::make_unique<BtHullShape>(hull->shrunkCentred, hull->graph);
         shape->recalcLocalAabb();
         shape->setMargin(hull->margin);
         shape->setPolyhedralFeatures(hull->faces);

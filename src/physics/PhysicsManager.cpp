@@ -11,17 +11,17 @@ constexpr unsigned kRemoteDebuggerPort = 5425;
 } // namespace
 
 void PhysicsManager::init(bool connectDebugger) {
-    // Handed to the SDK and to cooking; it lives as long as the process.
-    auto* errorStream = new ErrorStream();
+    // Handed to the SDK and to cooking; one for the process, however often the physics starts again.
+    static ErrorStream errorStream;
     NxSDKCreateError creationError;
-    sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, errorStream, NxPhysicsSDKDesc(), &creationError,
+    sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, &errorStream, NxPhysicsSDKDesc(), &creationError,
                              kApplicationId);
     if (sdk == nullptr) fatal(kExitFatal, LogLevel::Emergency, "Problem creating PhysX SDK\n");
     if (connectDebugger)
         sdk->getFoundationSDK().getRemoteDebugger().connect("localhost", kRemoteDebuggerPort, NX_DBG_EVENTMASK_EVERYTHING);
     allocator = NxGetPhysicsSDKAllocator();
     cooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
-    if (!NxInitCooking(allocator, errorStream)) fatal(kExitFatal, LogLevel::Emergency, "Problem creating Cooking\n");
+    if (!NxInitCooking(allocator, &errorStream)) fatal(kExitFatal, LogLevel::Emergency, "Problem creating Cooking\n");
     sdk->setParameter(NX_SKIN_WIDTH, 0.01f);
 
     sceneDesc = std::make_unique<NxSceneDesc>();

@@ -10,6 +10,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
+#include <cmath>
+
 namespace vex::scenegraph {
 namespace {
 
@@ -49,6 +51,7 @@ void SGMaterial::setShader(unsigned newProgram) {
     modelLocation = locate("model");
     normalMatrixLocation = locate("normalMatrix");
     edibleLocation = locate("edible");
+    highlightCosineLocation = locate("highlightCosine");
     shadowMatrixLocation = locate("MTS");
     cartoonMapLocation = locate("CartoonMap");
     if (cartoonMapLocation != -1) cartoonMap = loader::TextureLoader::instance().loadTexture1D("cartoon", "png");
@@ -86,6 +89,9 @@ void SGMaterial::bind() {
     } values[] = {{dLocation, d}, {nsLocation, ns}, {niLocation, ni}, {sharpnessLocation, sharpness}};
     for (const auto& value : values)
         bindings.uniform1f(program, value.location, value.value);
+    // Materials without a shininess get no highlight: no cosine is above 1.
+    if (highlightCosineLocation >= 0)
+        bindings.uniform1f(program, highlightCosineLocation, ns >= 1.0f ? std::exp2(-1.0f / ns) : 2.0f);
 }
 
 } // namespace vex::scenegraph

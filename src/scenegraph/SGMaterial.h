@@ -45,6 +45,9 @@ public:
     int normalMatrixLocation = -1;
     // "edible": the strength of the cue on a meal the creature can eat now (hud::MealCue), 0 elsewhere.
     int edibleLocation = -1;
+    // "highlightCosine": the cosine from which pow(cos, Ns) reaches one half, worked out once a bind rather
+    // than for every pixel; above 1 when the material has no shininess.
+    int highlightCosineLocation = -1;
 };
 
 } // namespace vex::scenegraph

@@ -35,6 +35,7 @@ TEST(PhysicsManager, InitFallsBackToSoftwareSceneSilentlyAndSetsTheGamesValues) 
     EXPECT_NE(physics.controllerManager, nullptr);
     // Variable timing: a long frame is cut into at most 8 steps of 1/60 s.
     EXPECT_EQ(physics.scene->simulate(1.0f), 8u);
+    physics.shutdown();
 }
 
 TEST(PhysicsManager, StepAdvancesBodiesAndShutdownReleasesEverything) {
@@ -75,6 +76,7 @@ TEST(PhysicsManager, CookingWorksUntilClosed) {
     EXPECT_TRUE(NxCookConvexMesh(desc, stream));
     physics.closeCooking();
     EXPECT_FALSE(NxCookConvexMesh(desc, stream));
+    physics.shutdown();
 }
 
 } // namespace

@@ -176,50 +176,78 @@ TEST_F(SGFBOGLTest, TargetsFollowTheWindowSizeWhileTheShadowMapStays2000) {
     }
 }
 
-// beginShadowPass clears only what was drawn since the last clear, as the shadow pass declared it; the
-// map it hands over is clear all over, as after a clear of the whole map.
-TEST_F(SGFBOGLTest, ShadowPassStartsOnAWhollyClearMap) {
+// beginShadowPass brings back only what was drawn since, as the shadow pass declared it: the map it hands
+// over is the static casters' layer all over (depth 0.5 over a part, in place of casters), or clear
+// without a layer or once it is discarded, with the layer copied or blitted.
+TEST_F(SGFBOGLTest, ShadowPassStartsOnTheStaticLayerOrAWhollyClearMap) {
     SGFBO& fbo = SGFBO::instance();
     using Region = SGFBO::ShadowRegion;
     constexpr int kMap = SGFBO::kShadowMapSize;
-    // A frame's shadow pass: depth 0.25 over region (in place of casters), declared or not.
+    const auto fill = [](const Region& region, double depth) {
+        vex::platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
+        glScissor(region.x, region.y, region.width, region.height);
+        glClearDepth(depth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        vex::platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+    };
+    // A frame's shadow pass: depth 0.25 over region (in place of moving casters), declared or not.
     struct Pass {
         Region drawn;
         bool declared;
     };
     const Region narrow{40, 1500, 300, 70}, elsewhere{1200, 100, 700, 900}, none{};
+    const Region layer{20, 1000, 900, 600}; // meets narrow, not elsewhere
     const struct {
         const char* name;
+        Region layered; // none: no static layer
         std::vector<Pass> passes;
+        bool discarded; // the layer discarded in the last pass
     } cases[] = {
-        {"a declared part", {{narrow, true}}},
-        {"two declared parts", {{narrow, true}, {elsewhere, true}}},
-        {"the whole map undeclared after a declared part", {{narrow, true}, {SGFBO::kWholeShadowMap, false}}},
-        {"a part after a pass that drew nothing", {{none, true}, {elsewhere, true}}},
+        {"a declared part", none, {{narrow, true}}, false},
+        {"two declared parts", none, {{narrow, true}, {elsewhere, true}}, false},
+        {"the whole map undeclared after a declared part", none, {{narrow, true}, {SGFBO::kWholeShadowMap, false}}, false},
+        {"a part after a pass that drew nothing", none, {{none, true}, {elsewhere, true}}, false},
+        {"a declared part over the layer", layer, {{narrow, true}}, false},
+        {"two declared parts over the layer", layer, {{narrow, true}, {elsewhere, true}}, false},
+        {"the whole map undeclared over the layer", layer, {{narrow, true}, {SGFBO::kWholeShadowMap, false}}, false},
+        {"the layer discarded", layer, {{narrow, true}, {elsewhere, true}}, true},
     };
     std::vector<float> depth(static_cast<size_t>(kMap) * kMap);
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        fbo.initShadowMap();
-        for (const Pass& pass : test.passes) {
-            fbo.beginShadowPass();
-            if (pass.drawn.width > 0) {
-                vex::platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
-                glScissor(pass.drawn.x, pass.drawn.y, pass.drawn.width, pass.drawn.height);
-                glClearDepth(0.25);
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glClearDepth(1.0);
-                vex::platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+    for (const bool copyImage : {true, false}) {
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.name);
+            SCOPED_TRACE(copyImage ? "copied" : "blitted");
+            fbo.initShadowMap();
+            fbo.targets().copyImage = copyImage;
+            if (test.layered.width > 0) {
+                fbo.beginShadowPass();
+                fbo.beginStaticShadows();
+                fill(test.layered, 0.5);
+                fbo.endStaticShadows();
+                fbo.endShadowPass();
             }
-            if (pass.declared) fbo.shadowPassDrawsWithin(pass.drawn);
+            for (const Pass& pass : test.passes) {
+                fbo.beginShadowPass();
+                if (test.discarded && &pass == &test.passes.back()) fbo.discardStaticShadows();
+                if (pass.drawn.width > 0) fill(pass.drawn, 0.25);
+                if (pass.declared) fbo.shadowPassDrawsWithin(pass.drawn);
+                fbo.endShadowPass();
+            }
+            fbo.beginShadowPass();
             fbo.endShadowPass();
+            glBindTexture(GL_TEXTURE_2D, fbo.targets().shadowTexture());
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            const long layered = test.discarded ? 0 : static_cast<long>(test.layered.width) * test.layered.height;
+            EXPECT_EQ(std::count(depth.begin(), depth.end(), 0.5f), layered);
+            EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<long>(depth.size()) - layered);
+            if (layered > 0) {
+                const Region& at = test.layered;
+                EXPECT_EQ(depth[static_cast<size_t>(at.y) * kMap + at.x], 0.5f);
+                EXPECT_EQ(depth[static_cast<size_t>(at.y + at.height - 1) * kMap + at.x + at.width - 1], 0.5f);
+            }
         }
-        fbo.beginShadowPass();
-        fbo.endShadowPass();
-        glBindTexture(GL_TEXTURE_2D, fbo.targets().shadowTexture());
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<long>(depth.size()));
     }
     vex::platform::BindingCache::instance().disable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);

@@ -37,6 +37,7 @@ TEST(SGSkyboxTest, ChildrenFollowTheCreaturePosition) {
     sky.setParentTransformation(atCreature);
     sky.updateTransformation();
     EXPECT_EQ(*cloud->getWorldTransformation(), atCreature * local);
+    sky.cleanup(); // the sky lives on into the next test: without its child
 }
 
 TEST(SGSkyboxTest, PrintsItsType) {

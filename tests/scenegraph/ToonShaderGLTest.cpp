@@ -3,6 +3,7 @@
 // ground).
 #include "OffscreenTarget.h"
 #include "core/GameManager.h"
+#include "hud/MealCue.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "platform/BindingCache.h"
@@ -17,6 +18,7 @@
 #include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using vex::game::GameManager;
@@ -196,6 +199,77 @@ TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
         }
     EXPECT_GT(highlighted, 10);
     EXPECT_GT(plain, 10);
+}
+
+// A meal that can be eaten now glows: its colour scaled by (1 + 0.4 e)(1 - 0.25 e) plus a quarter e of
+// cream, and cream outright where the cosine between its normal and the way to the eye is at most e / 2.
+// Without the cue it keeps its colour everywhere, even where its normal turns away from the eye (as on
+// the outline of anything round).
+TEST_F(ToonShaderGLTest, EdibleGlowBrightensAndRimsWhereTheViewGrazes) {
+    auto& camera = SGCamera::instance();
+    auto& cue = vex::hud::MealCue::instance();
+    // The ground again, its normals leaning away from the eye.
+    work->write("models/leaning.obj", "mtllib ground.mtl\nv -3 -3 0\nv 3 -3 0\nv 3 3 0\nv -3 3 0\nvn 0 0.98 0.2\n"
+                                      "usemtl ground\nf 1//1 4//1 3//1 2//1\n");
+    // The sun almost overhead lights the ground in the brightest band, without a highlight; the eye looks
+    // across it, so the cosine to the eye falls from about 0.8 near it to about 0.2 at the far side.
+    const glm::vec3 eye(0.0f, -3.6f, 1.5f), sun(0.0f, 1.0f, 4.0f);
+    const glm::vec3 plain(0.3f, 0.8f, 0.3f), cream(1.0f, 0.96f, 0.72f);
+
+    const struct {
+        const char* name;
+        const char* model;
+        bool edible;
+        float pulse; // seconds the cue's clock moves on before the frame
+    } cases[] = {
+        {"not edible", "ground", false, 0.0f},
+        {"edible", "ground", true, 0.0f},
+        {"edible half a pulse later", "ground", true, vex::hud::MealCue::kPeriod / 2.0f},
+        {"not edible, turned away from the eye", "leaning", false, 0.0f},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        buildScene({test.model}, sun, eye, {0.0f, 0.0f, 0.0f});
+        cue.advance(test.pulse);
+        float strength = 0.0f;
+        const std::vector<unsigned char> rgba = renderFrame([] {}, [&] {
+            const vex::hud::MealCue::Scope scope(test.edible);
+            strength = cue.drawn();
+            camera.draw({.pass = vex::scenegraph::RenderPass::Color});
+        });
+        if (test.edible) ASSERT_GE(strength, vex::hud::MealCue::kLow);
+        const bool leaning = test.model == std::string("leaning");
+        const glm::vec3 glowing = glm::min(plain * ((1.0f + 0.4f * strength) * (1.0f - 0.25f * strength)) +
+                                               cream * (0.25f * strength),
+                                           glm::vec3(1.0f));
+        int rim = 0, inside = 0;
+        for (float x = -1.5f; x <= 1.5f; x += 0.1f)
+            for (float y = -2.8f; y <= 2.8f; y += 0.1f) {
+                const glm::vec3 point(x, y, 0.0f);
+                const float cosine = glm::normalize(eye - point).z;
+                if (test.edible && std::abs(cosine - 0.5f * strength) < 0.02f) continue; // either side of a pixel
+                const glm::vec4 clip = camera.getCameraMatrix() * glm::vec4(point, 1.0f);
+                const int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize),
+                          py = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
+                if (px < 1 || py < 1 || px >= kSize - 1 || py >= kSize - 1) continue;
+                const bool onRim = test.edible && cosine < 0.5f * strength;
+                (onRim ? rim : inside) += 1;
+                const unsigned char* p = &rgba[4 * static_cast<size_t>(py * kSize + px)];
+                SCOPED_TRACE(::testing::Message() << "ground at " << x << ", " << y << ": cosine " << cosine);
+                if (leaning) {
+                    // Lit in a dimmer band than the flat ground, green and nowhere cream.
+                    EXPECT_GT(p[1], 100);
+                    EXPECT_LT(p[0], p[1] / 2);
+                    EXPECT_LT(p[2], p[1] / 2);
+                    continue;
+                }
+                const glm::vec3 expected = onRim ? cream : glowing;
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(p[channel], expected[channel] * 255.0f, 6.0f) << "channel " << channel;
+            }
+        EXPECT_GT(inside, 20);
+        if (test.edible) EXPECT_GT(rim, 20);
+    }
 }
 
 // The shadow pass draws only where the receivers in view look up the map, and clears only what it drew
