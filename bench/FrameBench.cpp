@@ -417,10 +417,18 @@ double loadLevel(const Options& options) {
     const Clock::time_point loadStart = Clock::now();
     game.initGame();
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+    // The game starts in the menu: one menu frame, then Play, so that the first level frame follows a
+    // frame as it does in the game (and not the whole load as its frame time).
+    game.frameUpdate();
+    game.drawFrame();
     game.levelState().menuRequested = false;
-    // 90 rows below the centre the camera looks ahead over the creature, as a player holds it.
-    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
     return loadMs;
+}
+
+// 90 rows below the centre the camera looks ahead over the creature, as a player holds it. Entering the
+// level (the first level frame) places the cursor itself; this is where the cases hold it from then on.
+void holdCursor(const Options& options) {
+    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
 }
 
 // The first frames after loading, timed one by one: the creature settles, and the first frame shows
@@ -429,11 +437,12 @@ struct Settling {
     double firstMs = 0, laterMedianMs = 0;
 };
 
-Settling settle(const std::string& shot, int width, int height) {
+Settling settle(const Options& options, const std::string& shot) {
     Case run("settle", true, Walking::None);
     for (int i = 0; i < 60; ++i) {
         frame(run, false);
-        if (i + 1 == 30 && !shot.empty()) saveShot(shot, width, height);
+        if (i == 0) holdCursor(options);
+        if (i + 1 == 30 && !shot.empty()) saveShot(shot, options.width, options.height);
     }
     return {run.unfencedMs[0], median(std::vector<double>(run.unfencedMs.begin() + 9, run.unfencedMs.end()))};
 }
@@ -560,7 +569,7 @@ int main(int argc, char** argv) {
             countAllocations = true;
             floorTurns.wait();
             loadLevel(options);
-            const Settling settling = settle("", options.width, options.height);
+            const Settling settling = settle(options, "");
             floorTurns.pass();
             Case floor("floor standing", true, Walking::None);
             for (int round = 0; round < options.rounds; ++round) {
@@ -581,7 +590,7 @@ int main(int argc, char** argv) {
     fs::current_path(GRUMBIT_GAME_DIR);
     countAllocations = true;
     const double loadMs = loadLevel(options);
-    const Settling settling = settle(options.shot, options.width, options.height);
+    const Settling settling = settle(options, options.shot);
     turns.pass();
     turns.wait(); // the floor process has loaded and settled
 

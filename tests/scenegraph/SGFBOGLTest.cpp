@@ -6,6 +6,7 @@
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -271,7 +272,8 @@ TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
     const unsigned toon = shaders.getProgram("fboToonShader", "fboToonShader", "");
     const unsigned overlay = shaders.getProgram("textureTransparent", "textureTransparent", "");
     EXPECT_GE(glGetAttribLocation(toon, "vertex"), 0);
-    EXPECT_GE(glGetAttribLocation(overlay, "textureVertex"), 0);
+    EXPECT_GE(glGetAttribLocation(toon, "textureVertex"), 0);
+    EXPECT_GE(glGetAttribLocation(overlay, "vertex"), 0);
     EXPECT_GE(glGetUniformLocation(toon, "fboTex"), 0);
     EXPECT_GE(glGetUniformLocation(toon, "zNear"), 0);
 }
@@ -652,8 +654,9 @@ TEST_F(SGFBOGLTest, GlowLevelIsRebuiltFromEveryFrame) {
 }
 
 // The overlay is drawn only over the part of the window where its picture is not clear; drawn over the
-// whole window instead, the frame must come out the same: pixel for pixel at the picture's own size, and
-// within a level of rounding where it is shrunk or stretched.
+// whole window instead, the frame must come out the same pixel for pixel, at the picture's own size and
+// shrunk or stretched (each pixel reads its texel from its window position, not from what the triangles
+// interpolate).
 TEST_F(SGFBOGLTest, OverlayDrawnWhereItShowsMatchesTheWholeWindowQuad) {
     SGFBO& fbo = SGFBO::instance();
     struct Row {
@@ -675,15 +678,58 @@ TEST_F(SGFBOGLTest, OverlayDrawnWhereItShowsMatchesTheWholeWindowQuad) {
             differing += cover[i] != whole[i];
             largest = std::max(largest, std::abs(cover[i] - whole[i]));
         }
-        if (row.width == 1024 && row.height == 768) {
-            EXPECT_EQ(differing, 0) << "at the picture's own size";
-        } else {
-            // The triangles interpolate the same texture coordinates as the quad to the last bit or two,
-            // which may round a filtered texel the other way.
-            EXPECT_LE(largest, 1) << row.width << "x" << row.height;
-            EXPECT_LT(differing, static_cast<long>(cover.size() / 100)) << row.width << "x" << row.height;
-        }
+        EXPECT_EQ(differing, 0) << row.width << "x" << row.height << ", by up to " << largest;
         EXPECT_GT(pictureCorners, 6) << "the clear middle of the picture is left out";
+        fbo.release();
+    }
+}
+
+// Every pixel is the frame blended with the picture's texel its centre lies in: at the picture's own size
+// texel for pixel, stretched or shrunk the nearest texel, never one beside it or from the other end.
+TEST_F(SGFBOGLTest, OverlayBlendsEachPixelWithTheTexelUnderIt) {
+    SGFBO& fbo = SGFBO::instance();
+    struct Row {
+        int width, height;
+    } rows[] = {{1024, 768}, {640, 480}, {1280, 1024}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        drawPanelScene();
+        const std::vector<unsigned char> blended = presentToPixels();
+        fbo.overlay().setCover({});
+        const std::vector<unsigned char> frame = presentToPixels();
+
+        const unsigned picture = vex::loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
+        const int pictureWidth = textureSize(picture, GL_TEXTURE_WIDTH);
+        const int pictureHeight = textureSize(picture, GL_TEXTURE_HEIGHT);
+        ASSERT_GT(pictureWidth, 0);
+        ASSERT_GT(pictureHeight, 0);
+        std::vector<unsigned char> texels(static_cast<std::size_t>(pictureWidth) * pictureHeight * 4);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        int largest = 0, worstX = 0, worstY = 0;
+        long darkened = 0;
+        for (int y = 0; y < row.height; ++y) {
+            const int texelY = static_cast<int>((y + 0.5) * pictureHeight / row.height);
+            for (int x = 0; x < row.width; ++x) {
+                const int texelX = static_cast<int>((x + 0.5) * pictureWidth / row.width);
+                const unsigned char* texel = &texels[(static_cast<std::size_t>(texelY) * pictureWidth + texelX) * 4];
+                const std::size_t pixel = (static_cast<std::size_t>(y) * row.width + x) * 4;
+                const double alpha = texel[3] / 255.0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const double expected = texel[channel] * alpha + frame[pixel + channel] * (1.0 - alpha);
+                    const int off = static_cast<int>(std::lround(std::abs(blended[pixel + channel] - expected)));
+                    if (off > largest) largest = off, worstX = x, worstY = y;
+                }
+                darkened += blended[pixel] + 2 < frame[pixel];
+            }
+        }
+        EXPECT_LE(largest, 1) << "at pixel " << worstX << ", " << worstY;
+        EXPECT_GT(darkened, static_cast<long>(row.width) * row.height / 10) << "the corners are darkened";
         fbo.release();
     }
 }
