@@ -528,45 +528,35 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
 
 } // namespace
 
-// The toon program reads the depth neighbourhood through gathers. Its ink must be the one of nine clamped
-// texel fetches summed row by row, on a depth picture of steps and slopes that reach the window border.
+// The toon program reads the depth neighbourhood with one gather per pixel, handing texels between the
+// pixels of each 2 x 2 quad. Its ink must be the one of nine clamped texel fetches with the Laplacian of
+// the eye depth's reciprocal, on a depth picture of steps and slopes that reach the window border, at an
+// even size and at an odd one (where the last quads hang over the border).
 TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
     SGFBO& fbo = SGFBO::instance();
-    setWindowSize(64, 48);
-    initPresentPass();
-    const int width = fbo.width(), height = fbo.height();
-    // Tiles of three depths, some of them sloped, with odd sizes so that steps fall on every column and
-    // row, the first and last ones included.
-    std::vector<float> depth(width * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int tile = (x / 3 + 2 * (y / 5)) % 3;
-            depth[y * width + x] = 0.90f + 0.04f * tile + (tile == 1 ? 0.0005f * x + 0.0003f * y : 0.0f);
-        }
-    }
-    glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-
     std::ifstream file("shader/fboToonShader.fragment");
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = text.str();
-    // Both programs keep the shader's outline and replace its main by one that writes the ink alone.
-    const std::size_t outlineAt = source.find("float outline(ivec2 p)"), mainAt = source.find("void main()");
-    ASSERT_NE(outlineAt, std::string::npos);
+    // The shipped programs keep the shader's outline and replace its main by one that writes the ink alone.
+    const std::size_t mainAt = source.find("void main()");
     ASSERT_NE(mainAt, std::string::npos);
     const std::string inkMain = "void main() { FragColor = vec4(outline(ivec2(gl_FragCoord.xy))); }\n";
     const std::string withGathers = source.substr(0, mainAt) + inkMain;
-    // As a driver without the gather extension compiles it.
+    // As a driver without the gather or derivative extensions compiles it.
+    const std::string extensionTest = "#if defined(GL_ARB_texture_gather) && defined(GL_ARB_derivative_control)";
     std::string withoutGathers = withGathers;
-    const std::size_t gatherTest = withoutGathers.find("#ifdef GL_ARB_texture_gather");
-    ASSERT_NE(gatherTest, std::string::npos);
-    withoutGathers.replace(gatherTest, std::strlen("#ifdef GL_ARB_texture_gather"), "#ifdef NO_GATHER_HERE");
-    const std::size_t outlineEnd = source.find("\n}\n", outlineAt) + 3;
-    const std::string nineFetches =
+    const std::size_t extensionAt = withoutGathers.find(extensionTest);
+    ASSERT_NE(extensionAt, std::string::npos);
+    withoutGathers.replace(extensionAt, extensionTest.size(), "#if 0");
+    const std::string reference =
+        "#version 330 compatibility\n"
+        "uniform sampler2D fboDepthTex;\n"
+        "uniform float zNear;\n"
+        "uniform float zFar;\n"
+        "out vec4 FragColor;\n"
+        "float eyeDepth(float d) { return 2.0 * zNear * zFar / (zFar + zNear - (d * 2.0 - 1.0) * (zFar - zNear)); }\n"
         "float outline(ivec2 p) {\n"
-        "    if (zFar <= zNear) return 0.0;\n"
         "    ivec2 last = textureSize(fboDepthTex, 0) - 1;\n"
         "    float centre = texelFetch(fboDepthTex, p, 0).r;\n"
         "    float sum = 0.0;\n"
@@ -575,40 +565,65 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
         "            if (x != 0 || y != 0) sum += texelFetch(fboDepthTex, clamp(p + ivec2(x, y), ivec2(0), last), 0).r;\n"
         "    float laplacian = abs(sum - 8.0 * centre) * (zFar - zNear) / (zFar * zNear) * eyeDepth(centre);\n"
         "    return smoothstep(0.15, 0.6, laplacian);\n"
-        "}\n";
-    const std::string reference = source.substr(0, outlineAt) + nineFetches +
-                                  source.substr(outlineEnd, mainAt - outlineEnd) + inkMain;
-    const unsigned int referenceProgram = quadProgram(reference);
-    ASSERT_NE(referenceProgram, 0u);
-    const std::vector<float> expected = outlineValues(referenceProgram, width, height);
-    glDeleteProgram(referenceProgram);
-    const std::string* variants[] = {&withGathers, &withoutGathers};
-    for (const std::string* shipped : variants) {
-        SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
-        const unsigned int shippedProgram = quadProgram(*shipped);
-        ASSERT_NE(shippedProgram, 0u);
-        const std::vector<float> ink = outlineValues(shippedProgram, width, height);
-        int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
-        float worst = 0.0f;
+        "}\n" +
+        inkMain;
+
+    struct Row {
+        int width, height;
+    } rows[] = {{64, 48}, {63, 47}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        const int width = fbo.width(), height = fbo.height();
+        // Tiles of three depths, some of them sloped, with odd sizes so that steps fall on every column and
+        // row, the first and last ones included.
+        std::vector<float> depth(width * height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const int i = y * width + x;
-                if (std::abs(ink[i] - expected[i]) > worst) {
-                    worst = std::abs(ink[i] - expected[i]);
-                    worstX = x;
-                    worstY = y;
-                }
-                inked += expected[i] > 0.5f;
-                if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
+                const int tile = (x / 3 + 2 * (y / 5)) % 3;
+                depth[y * width + x] = 0.90f + 0.04f * tile + (tile == 1 ? 0.0005f * x + 0.0003f * y : 0.0f);
             }
         }
-        // The gathers convert the stored depth with a rounding of their own: the last bits may differ.
-        EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
-        EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
-        EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
-        glDeleteProgram(shippedProgram);
+        glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const unsigned int referenceProgram = quadProgram(reference);
+        ASSERT_NE(referenceProgram, 0u);
+        const std::vector<float> expected = outlineValues(referenceProgram, width, height);
+        glDeleteProgram(referenceProgram);
+        const std::string* variants[] = {&withGathers, &withoutGathers};
+        for (const std::string* shipped : variants) {
+            SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
+            const unsigned int shippedProgram = quadProgram(*shipped);
+            ASSERT_NE(shippedProgram, 0u);
+            const std::vector<float> ink = outlineValues(shippedProgram, width, height);
+            int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
+            float worst = 0.0f;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int i = y * width + x;
+                    if (std::abs(ink[i] - expected[i]) > worst) {
+                        worst = std::abs(ink[i] - expected[i]);
+                        worstX = x;
+                        worstY = y;
+                    }
+                    inked += expected[i] > 0.5f;
+                    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
+                }
+            }
+            // The gathers convert the stored depth with a rounding of their own, and the sums run in
+            // another order: the last bits may differ.
+            EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
+            EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
+            EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
+            glDeleteProgram(shippedProgram);
+        }
+        fbo.release();
     }
-    fbo.release();
 }
 
 // The glow comes from the scene colour's small mipmap level, which must show the frame being presented,
