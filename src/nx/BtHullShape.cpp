@@ -1,7 +1,5 @@
 #include "nx/BtHullShape.h"
 
-#include <LinearMath/btConvexHullComputer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +39,7 @@ int climb(const std::vector<btVector3>& points, const HullGraph& graph, int at, 
 int HullGraph::cell(const btVector3& direction) {
     const int axis = direction.absolute().maxAxis();
     const btScalar major = direction[axis];
-    if (!(std::fabs(major) > 0)) return -1;
+    if (!(std::fabs(major) > 0) || !std::isfinite(direction.x() + direction.y() + direction.z())) return -1;
     // The two other components over the major one lie in -1..1: kCellsPerSide steps each.
     const btScalar scale = (kCellsPerSide / btScalar(2)) / std::fabs(major);
     auto step = [&](int other) {

@@ -201,7 +201,10 @@ void ShadowPass::refreshLayer(const glm::mat4& lightTransformation, const DrawCo
     for (const Part& part : parts)
         if (!part.moving) standing.push_back({part.subModel, *part.model});
     SGFBO& renderer = SGFBO::instance();
-    if (renderer.targets().holdsStaticShadows() && lightTransformation == layerLight && standing == layer) return;
+    // The renderer's layer is this pass's once it has drawn one and nobody discarded it since.
+    if (layerDrawCount > 0 && renderer.targets().holdsStaticShadows() && lightTransformation == layerLight &&
+        standing == layer)
+        return;
     renderer.beginStaticShadows();
     for (const Part& part : parts)
         if (!part.moving) drawPart(part, context);

@@ -123,8 +123,8 @@ TEST_F(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFr
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
-// Loading draws the level unseen, so that the first frame after Play builds no shader variants; it leaves
-// the shadow pass narrowed and the frame drawn with the player's toggles.
+// Loading draws the level unseen, so that the first frame after Play builds no shader variants and draws no
+// static shadows; it leaves the shadow pass narrowed and the frame drawn with the player's toggles.
 TEST_F(LevelFrameGLTest, LoadingDrawsTheLevelWithItsShadowsAndRestoresTheToggles) {
     vex::testing::ScopedWorkDir work;
     loadLevel(work);
@@ -133,6 +133,13 @@ TEST_F(LevelFrameGLTest, LoadingDrawsTheLevelWithItsShadowsAndRestoresTheToggles
     EXPECT_GT(director.shadowPass.casters(), 0);
     EXPECT_GT(director.shadowPass.drawn(), 0);
     EXPECT_TRUE(director.shadowPass.restricted);
+    // The casters that stand still are drawn while loading, and not again by the first frames of play.
+    EXPECT_EQ(director.shadowPass.layerDraws(), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frameUpdate();
+        game.drawFrame();
+    }
+    EXPECT_EQ(director.shadowPass.layerDraws(), 1);
     EXPECT_TRUE(game.levelState().draw.frustumCulling);
     EXPECT_TRUE(vex::scenegraph::SGFBO::instance().options() == game.levelState().draw);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));

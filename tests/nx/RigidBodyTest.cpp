@@ -216,6 +216,24 @@ TEST_F(RigidBody, BoxTippedOntoAnEdgeFallsFlatInsteadOfFallingAsleepTilted) {
     EXPECT_NEAR(box->getGlobalPosition().z, 0.5f, 3e-3);
 }
 
+// A body that lies still sleeps after 0.4 s, and costs its contacts nothing from then on; a push wakes it.
+TEST_F(RigidBody, BodyAtRestSleepsAfterFourTenthsOfASecondUntilPushed) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    NxActor* box = addDynamicBox({0.1f, 0.1f, 0.05f}, {0.1f, 0.1f, 0.05f}); // resting on the floor
+    float sleptAfter = -1;
+    for (int step = 1; step <= 120 && sleptAfter < 0; ++step) {
+        scene->simulate(kMoveSeconds);
+        if (box->isSleeping()) sleptAfter = step * kMoveSeconds;
+    }
+    EXPECT_GT(sleptAfter, 0.35f);
+    EXPECT_LT(sleptAfter, 0.5f);
+    box->setLinearVelocity(NxVec3(1, 0, 0));
+    EXPECT_FALSE(box->isSleeping());
+    scene->simulate(kMoveSeconds);
+    EXPECT_FALSE(box->isSleeping());
+    EXPECT_GT(box->getGlobalPosition().x, 0.1f);
+}
+
 TEST_F(RigidBody, DensityGivesMass) {
     NxActor* box = addDynamicBox({0, 0, 5}, {0.5f, 1, 2}, 2, 2.0f);
     EXPECT_NEAR(box->getMass(), 2.0f * 8 * 0.5f * 1 * 2, 1e-4);
