@@ -271,9 +271,11 @@ TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
     auto& shaders = vex::loader::ShaderLoader::instance();
     const unsigned toon = shaders.getProgram("fboToonShader", "fboToonShader", "");
     const unsigned overlay = shaders.getProgram("textureTransparent", "textureTransparent", "");
+    const unsigned menu = shaders.getProgram("menuShader", "menuShader", "");
     EXPECT_GE(glGetAttribLocation(toon, "vertex"), 0);
-    EXPECT_GE(glGetAttribLocation(toon, "textureVertex"), 0);
     EXPECT_GE(glGetAttribLocation(overlay, "vertex"), 0);
+    EXPECT_GE(glGetAttribLocation(menu, "vertex"), 0);
+    EXPECT_GE(glGetAttribLocation(menu, "textureVertex"), 0);
     EXPECT_GE(glGetUniformLocation(toon, "fboTex"), 0);
     EXPECT_GE(glGetUniformLocation(toon, "zNear"), 0);
 }
@@ -483,14 +485,14 @@ unsigned int quadProgram(const std::string& fragmentSource) {
     return program;
 }
 
-// The toon program's ink amount per pixel, as floats: the program drawn into a one-channel float target
-// with the renderer's depth texture on unit 1.
-std::vector<float> outlineValues(unsigned int program, int width, int height) {
+// What a program of the toon pass writes, as floats (red, green, blue, alpha per pixel): the program drawn
+// into a float target with the renderer's colour texture on unit 0 and its depth texture on unit 1.
+std::vector<float> programOutput(unsigned int program, int width, int height) {
     SGFBO& fbo = SGFBO::instance();
     unsigned int target = 0, targetTexture = 0;
     glGenTextures(1, &targetTexture);
     glBindTexture(GL_TEXTURE_2D, targetTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -503,6 +505,8 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fbo.targets().colorTexture());
+    glUniform1i(glGetUniformLocation(program, "fboTex"), 0);
     glUniform1i(glGetUniformLocation(program, "fboDepthTex"), 1);
     glUniform1f(glGetUniformLocation(program, "zNear"), 0.1f);
     glUniform1f(glGetUniformLocation(program, "zFar"), 100.0f);
@@ -512,11 +516,12 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableVertexAttribArray(0);
-    std::vector<float> values(width * height);
-    glReadPixels(0, 0, width, height, GL_RED, GL_FLOAT, values.data());
+    std::vector<float> values(width * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, values.data());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     manager.useProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &target);
@@ -593,19 +598,19 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
 
         const unsigned int referenceProgram = quadProgram(reference);
         ASSERT_NE(referenceProgram, 0u);
-        const std::vector<float> expected = outlineValues(referenceProgram, width, height);
+        const std::vector<float> expected = programOutput(referenceProgram, width, height);
         glDeleteProgram(referenceProgram);
         const std::string* variants[] = {&withGathers, &withoutGathers};
         for (const std::string* shipped : variants) {
             SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
             const unsigned int shippedProgram = quadProgram(*shipped);
             ASSERT_NE(shippedProgram, 0u);
-            const std::vector<float> ink = outlineValues(shippedProgram, width, height);
+            const std::vector<float> ink = programOutput(shippedProgram, width, height);
             int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
             float worst = 0.0f;
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
-                    const int i = y * width + x;
+                    const int i = (y * width + x) * 4; // the ink is in every channel
                     if (std::abs(ink[i] - expected[i]) > worst) {
                         worst = std::abs(ink[i] - expected[i]);
                         worstX = x;
@@ -622,6 +627,63 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
             EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
             glDeleteProgram(shippedProgram);
         }
+        fbo.release();
+    }
+}
+
+// The toon program reads the glow from the colour target's level 4 with plain fetches. It must be what a
+// filtered read of that level gives, border and all, on random texels, at a window size the level divides
+// and at one it does not.
+TEST_F(SGFBOGLTest, GlowMatchesTheFilteredReadOfItsLevel) {
+    SGFBO& fbo = SGFBO::instance();
+    std::ifstream file("shader/fboToonShader.fragment");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    const std::size_t mainAt = source.find("void main()");
+    ASSERT_NE(mainAt, std::string::npos);
+    const std::string shipped = source.substr(0, mainAt) + "void main() { FragColor = vec4(glow(), 1.0); }\n";
+    const std::string reference = "#version 330 compatibility\n"
+                                  "uniform sampler2D fboTex;\n"
+                                  "in vec2 screenCoord;\n"
+                                  "out vec4 FragColor;\n"
+                                  "void main() { FragColor = vec4(textureLod(fboTex, screenCoord, 4.0).rgb, 1.0); }\n";
+    struct Row {
+        int width, height;
+    } rows[] = {{256, 192}, {250, 181}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        const int levelWidth = row.width >> SGFBO::kGlowLevel, levelHeight = row.height >> SGFBO::kGlowLevel;
+        std::vector<unsigned char> texels(levelWidth * levelHeight * 3);
+        unsigned int seed = 2027;
+        for (unsigned char& texel : texels) texel = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 23);
+        glBindTexture(GL_TEXTURE_2D, fbo.targets().colorTexture());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, SGFBO::kGlowLevel, 0, 0, levelWidth, levelHeight, GL_RGB, GL_UNSIGNED_BYTE,
+                        texels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const unsigned int referenceProgram = quadProgram(reference), shippedProgram = quadProgram(shipped);
+        ASSERT_NE(referenceProgram, 0u);
+        ASSERT_NE(shippedProgram, 0u);
+        const std::vector<float> expected = programOutput(referenceProgram, row.width, row.height);
+        const std::vector<float> glow = programOutput(shippedProgram, row.width, row.height);
+        glDeleteProgram(referenceProgram);
+        glDeleteProgram(shippedProgram);
+        float worst = 0.0f, edge = 1.0f;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < glow.size(); ++i) {
+            if (std::abs(glow[i] - expected[i]) > worst) worst = std::abs(glow[i] - expected[i]), worstAt = i / 4;
+        }
+        // The black border beyond the window's edge darkens the corner pixel towards a quarter.
+        for (int channel = 0; channel < 3; ++channel) edge = std::min(edge, expected[channel] / (texels[channel] / 255.0f));
+        // Filtering weighs the texels in fixed point: a step of 8 bits at most.
+        EXPECT_LT(worst, 1.5f / 255.0f) << "at pixel " << worstAt % row.width << ", " << worstAt / row.width;
+        EXPECT_LT(edge, 0.5f) << "the fixture reaches the border";
         fbo.release();
     }
 }
