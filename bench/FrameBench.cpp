@@ -79,7 +79,8 @@ constexpr const char* kUsage =
     "  --shot FILE.png    save the standing view, after the same settling frames the cases start from\n"
     "  --walk-seconds [S] after the cases, walk for S seconds (60 when no number follows) at the forward\n"
     "                     key's speed, turning gently, every frame as the game runs it, and print the\n"
-    "                     median and 99th percentile frame times and their ratio\n"
+    "                     median and 99th percentile frame times and their ratio, and the 99th\n"
+    "                     percentile of each frame over the median of the frames within half a second\n"
     "  --help             print this and exit\n"
     "The creature settles for 60 frames first; the standing cases start from there whatever the counts.\n";
 
@@ -417,10 +418,18 @@ double loadLevel(const Options& options) {
     const Clock::time_point loadStart = Clock::now();
     game.initGame();
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+    // The game starts in the menu: one menu frame, then Play, so that the first level frame follows a
+    // frame as it does in the game (and not the whole load as its frame time).
+    game.frameUpdate();
+    game.drawFrame();
     game.levelState().menuRequested = false;
-    // 90 rows below the centre the camera looks ahead over the creature, as a player holds it.
-    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
     return loadMs;
+}
+
+// 90 rows below the centre the camera looks ahead over the creature, as a player holds it. Entering the
+// level (the first level frame) places the cursor itself; this is where the cases hold it from then on.
+void holdCursor(const Options& options) {
+    glfwSetCursorPos(glfwGetCurrentContext(), options.width / 2.0, options.height / 2.0 + 90.0);
 }
 
 // The first frames after loading, timed one by one: the creature settles, and the first frame shows
@@ -429,11 +438,12 @@ struct Settling {
     double firstMs = 0, laterMedianMs = 0;
 };
 
-Settling settle(const std::string& shot, int width, int height) {
+Settling settle(const Options& options, const std::string& shot) {
     Case run("settle", true, Walking::None);
     for (int i = 0; i < 60; ++i) {
         frame(run, false);
-        if (i + 1 == 30 && !shot.empty()) saveShot(shot, width, height);
+        if (i == 0) holdCursor(options);
+        if (i + 1 == 30 && !shot.empty()) saveShot(shot, options.width, options.height);
     }
     return {run.unfencedMs[0], median(std::vector<double>(run.unfencedMs.begin() + 9, run.unfencedMs.end()))};
 }
@@ -468,6 +478,21 @@ double percentile(std::vector<double> values, double share) {
     return values[rank];
 }
 
+// Each frame's time over the median of the frames within half a second of it: a hitch stands out of its
+// neighbours, while the slow change of what the view holds as the creature turns does not.
+std::vector<double> overNeighbours(const std::vector<double>& frameMs) {
+    std::vector<double> starts(frameMs.size() + 1, 0.0), ratios, window;
+    for (size_t i = 0; i < frameMs.size(); ++i) starts[i + 1] = starts[i] + frameMs[i];
+    size_t low = 0, high = 0;
+    for (size_t i = 0; i < frameMs.size(); ++i) {
+        while (starts[i] - starts[low] > 500.0) ++low;
+        while (high < frameMs.size() && starts[high] - starts[i] <= 500.0) ++high;
+        window.assign(frameMs.begin() + low, frameMs.begin() + high);
+        ratios.push_back(frameMs[i] / median(window));
+    }
+    return ratios;
+}
+
 void printWalk(const Walk& walk, double seconds) {
     const double p50 = percentile(walk.frameMs, 0.5), p99 = percentile(walk.frameMs, 0.99);
     std::printf("walk of %.0f s: %zu frames, p50 %.2f ms, p99 %.2f ms, p99 / p50 %.2f, longest %.2f ms; %d meals "
@@ -475,6 +500,7 @@ void printWalk(const Walk& walk, double seconds) {
                 seconds, walk.frameMs.size(), p50, p99, p99 / p50,
                 walk.frameMs.empty() ? 0.0 : *std::max_element(walk.frameMs.begin(), walk.frameMs.end()), walk.meals,
                 walk.allocationsPerFrame);
+    std::printf("walk, each frame over the median of its second: p99 %.2f\n", percentile(overNeighbours(walk.frameMs), 0.99));
 }
 
 void printTables(const std::vector<Summary>& rows) {
@@ -560,7 +586,7 @@ int main(int argc, char** argv) {
             countAllocations = true;
             floorTurns.wait();
             loadLevel(options);
-            const Settling settling = settle("", options.width, options.height);
+            const Settling settling = settle(options, "");
             floorTurns.pass();
             Case floor("floor standing", true, Walking::None);
             for (int round = 0; round < options.rounds; ++round) {
@@ -581,7 +607,7 @@ int main(int argc, char** argv) {
     fs::current_path(GRUMBIT_GAME_DIR);
     countAllocations = true;
     const double loadMs = loadLevel(options);
-    const Settling settling = settle(options.shot, options.width, options.height);
+    const Settling settling = settle(options, options.shot);
     turns.pass();
     turns.wait(); // the floor process has loaded and settled
 

@@ -98,9 +98,29 @@ FAULTS = [
           tests=["test_platform_gl"]),
     # In the level's shadow pass the casters gather in the pass, which draws them only where they show.
     Fault("shadow casters drawn at once instead of gathered",
-          [("src/scenegraph/SGModel.cpp", "if (context.shadowCasters) context.shadowCasters->add(*subModel);\n"
-            "        else subModel->drawGeometry(context);", "subModel->drawGeometry(context);")],
+          [("src/scenegraph/SGModel.cpp", "if (context.shadowCasters) context.shadowCasters->add(*subModel, "
+            "context.movingCasters);\n        else subModel->drawGeometry(context);", "subModel->drawGeometry(context);")],
           tests=["test_scenegraph_gl"]),
+    # Each shadow pass starts from the static casters' layer, brought back where the last pass drew.
+    Fault("the shadow map not brought back to the static layer",
+          [("src/scenegraph/RenderTargets.cpp", "        restoreShadows(drawn);\n        return;", "        return;")],
+          tests=["test_core_gl"]),
+    Fault("the shadow map brought back only under the last moving caster drawn",
+          [("src/scenegraph/ShadowPass.cpp",
+            "drawnOver.low = glm::min(drawnOver.low, glm::max(area.low, receivers.low));",
+            "drawnOver.low = glm::max(area.low, receivers.low);"),
+           ("src/scenegraph/ShadowPass.cpp",
+            "drawnOver.high = glm::max(drawnOver.high, glm::min(area.high, receivers.high));",
+            "drawnOver.high = glm::min(area.high, receivers.high);")],
+          tests=["test_core_gl"]),
+    Fault("the static shadow layer kept when a static caster moves",
+          [("src/scenegraph/ShadowPass.cpp", "lightTransformation == layerLight &&\n        standing == layer)",
+            "lightTransformation == layerLight)")],
+          tests=["test_core_gl"]),
+    Fault("loose bodies drawn into the static shadow layer",
+          [("src/physics/SGCollisionModel.cpp", "getKind() == kGround || getKind() == kInvisible || context.movingCasters",
+            "true")],
+          tests=["test_core_gl"]),
     # The glyph cells hold their rows bottom first, as GL takes a texture.
     Fault("glyph cells upside down",
           [("src/scenegraph/GlyphRasteriser.cpp", "const int row = baseline + top - 1 - i;",

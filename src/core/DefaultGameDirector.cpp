@@ -167,7 +167,9 @@ void DefaultGameDirector::drawShadowPass() {
     context.shadowCasters = &shadowPass;
     shadowPass.collect();
     camera->drawGeometry(context);
+    context.movingCasters = true; // the creature and its tail
     SGActor::instance().drawGeometry(context);
+    context.movingCasters = false;
     shadowPass.draw(context);
 }
 

@@ -6,6 +6,8 @@
 #include "scenegraph/SGFBO.h"
 #include "sound/SoundManager.h"
 
+#include <string>
+
 namespace vex::game {
 
 void MealEffects::mealEvent(const scenegraph::MealEvent& event) {
@@ -23,9 +25,12 @@ void MealEffects::mealEvent(const scenegraph::MealEvent& event) {
         sound::SoundManager::instance().play("growing", false);
         hud::MealFeedback::instance().grew();
         break;
-    case Kind::Refused:
-        scenegraph::SGFBO::instance().addText("You can't eat that right now!", 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
+    case Kind::Refused: {
+        // Made once: a bump into a meal too big to eat costs no heap allocation.
+        static const std::string refusal = "You can't eat that right now!";
+        scenegraph::SGFBO::instance().addText(refusal, 0.1f, 0.05f, 1.0f, 0.0f, 0.0f, 1.0f, 40.0f);
         break;
+    }
     case Kind::GoalReached:
         level.menuRequested = true;
         MenuGameDirector::instance().showWin();

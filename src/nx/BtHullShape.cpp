@@ -1,7 +1,5 @@
 #include "nx/BtHullShape.h"
 
-#include <LinearMath/btConvexHullComputer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,16 +19,32 @@ int farthestOf(const std::vector<btVector3>& points, const HullGraph& graph, con
     return best;
 }
 
+// From a point with edges, the point farthest along the direction: on a convex hull a vertex with no
+// neighbour farther along a direction is farthest itself, so stepping to the farthest neighbour until
+// none is farther ends at the support.
+int climb(const std::vector<btVector3>& points, const HullGraph& graph, int at, const btVector3& direction) {
+    btScalar reach = points[at].dot(direction);
+    for (int from = -1; from != at;) {
+        from = at;
+        for (int k = graph.firsts[from]; k < graph.firsts[from + 1]; ++k) {
+            const int next = graph.neighbours[k];
+            if (btScalar d = points[next].dot(direction); d > reach) reach = d, at = next;
+        }
+    }
+    return at;
+}
+
 } // namespace
 
 int HullGraph::cell(const btVector3& direction) {
     const int axis = direction.absolute().maxAxis();
     const btScalar major = direction[axis];
-    if (!(std::fabs(major) > 0)) return -1;
+    if (!(std::fabs(major) > 0) || !std::isfinite(direction.x() + direction.y() + direction.z())) return -1;
     // The two other components over the major one lie in -1..1: kCellsPerSide steps each.
+    const btScalar scale = (kCellsPerSide / btScalar(2)) / std::fabs(major);
     auto step = [&](int other) {
-        const btScalar across = direction[(axis + other) % 3] / std::fabs(major);
-        return std::clamp(static_cast<int>((across + 1) * (kCellsPerSide / btScalar(2))), 0, kCellsPerSide - 1);
+        const int at = static_cast<int>(direction[(axis + other) % 3] * scale + kCellsPerSide / btScalar(2));
+        return std::clamp(at, 0, kCellsPerSide - 1);
     };
     return ((axis * 2 + (major < 0)) * kCellsPerSide + step(1)) * kCellsPerSide + step(2);
 }
@@ -49,8 +63,9 @@ HullGraph HullGraph::of(const btConvexHullComputer& hull, const std::vector<btVe
         graph.firsts[i + 1] = graph.firsts[i] + static_cast<int>(lists[i].size());
         graph.neighbours.insert(graph.neighbours.end(), lists[i].begin(), lists[i].end());
     }
-    // Each cell's start: the support of its middle direction.
+    // Each cell's start: the support of its middle direction, each climbed to from the one before.
     graph.cellStarts.resize(kCells);
+    int start = -1;
     for (int face = 0; face < 6; ++face)
         for (int u = 0; u < kCellsPerSide; ++u)
             for (int v = 0; v < kCellsPerSide; ++v) {
@@ -59,7 +74,9 @@ HullGraph HullGraph::of(const btConvexHullComputer& hull, const std::vector<btVe
                 middle[axis] = face % 2 ? -1 : 1;
                 middle[(axis + 1) % 3] = (u + btScalar(0.5)) * 2 / kCellsPerSide - 1;
                 middle[(axis + 2) % 3] = (v + btScalar(0.5)) * 2 / kCellsPerSide - 1;
-                graph.cellStarts[cell(middle)] = farthestOf(points, graph, middle);
+                start = start < 0 || graph.neighbours.empty() ? farthestOf(points, graph, middle)
+                                                              : climb(points, graph, start, middle);
+                graph.cellStarts[cell(middle)] = start;
             }
     return graph;
 }
@@ -73,24 +90,14 @@ BtHullShape::BtHullShape(std::vector<btVector3> hullPoints, HullGraph hullGraph)
 int BtHullShape::farthest(const btVector3& direction) const {
     if (points.empty()) return -1;
     if (graph.neighbours.empty()) return farthestOf(points, graph, direction);
-    // On a convex hull a vertex with no neighbour farther along the direction is farthest itself, so
-    // stepping to the farthest neighbour until none is farther ends at the support.
     // The climb starts from the nearer of the last support and the support of the direction's cell.
     int at = last;
-    btScalar reach = points[at].dot(direction);
     if (const int cell = HullGraph::cell(direction); cell >= 0) {
         const int start = graph.cellStarts[cell];
-        if (btScalar d = points[start].dot(direction); d > reach) reach = d, at = start;
+        if (points[start].dot(direction) > points[at].dot(direction)) at = start;
     }
-    for (int from = -1; from != at;) {
-        from = at;
-        for (int k = graph.firsts[from]; k < graph.firsts[from + 1]; ++k) {
-            const int next = graph.neighbours[k];
-            if (btScalar d = points[next].dot(direction); d > reach) reach = d, at = next;
-        }
-    }
-    last = at;
-    return at;
+    last = climb(points, graph, at, direction);
+    return last;
 }
 
 btVector3 BtHullShape::localGetSupportingVertexWithoutMargin(const btVector3& direction) const {

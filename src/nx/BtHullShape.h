@@ -14,7 +14,7 @@ namespace vex::nx {
 // .. neighbours[firsts[i + 1] - 1]) and, for each cell of a cube map of directions, the point farthest
 // along the cell's middle, where a climb for a direction in that cell starts near its end.
 struct HullGraph {
-    static constexpr int kCellsPerSide = 4;
+    static constexpr int kCellsPerSide = 8;
     static constexpr int kCells = 6 * kCellsPerSide * kCellsPerSide;
 
     std::vector<int> firsts;

@@ -134,8 +134,7 @@ void BtScene::setTiming(NxReal newMaxTimestep, NxU32 newMaxIter, NxTimeStepMetho
 
 NxU32 BtScene::simulate(NxReal elapsedTime) {
     if (!(elapsedTime > 0)) return 0;
-    for (BtActor* actor : newlyPlaced) actor->liftOutOfStaticGeometry();
-    newlyPlaced.clear();
+    placeNewBodies();
     NxU32 steps;
     if (timeStepMethod == NX_TIMESTEP_FIXED) {
         // Bullet answers the steps the time asked for; it takes at most maxIterations of them.
@@ -150,6 +149,17 @@ NxU32 BtScene::simulate(NxReal elapsedTime) {
     }
     sdk.remoteDebugger.sendFrame(*this);
     return steps;
+}
+
+void BtScene::placeNewBodies() {
+    for (BtActor* actor : newlyPlaced) actor->liftOutOfStaticGeometry();
+    newlyPlaced.clear();
+}
+
+bool BtScene::flushStream() {
+    // What the next step would do first, done now: a level places its bodies while it loads.
+    placeNewBodies();
+    return true;
 }
 
 bool BtScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState) {

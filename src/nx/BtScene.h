@@ -55,7 +55,7 @@ public:
     NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
     void setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) override;
     NxU32 simulate(NxReal elapsedTime) override;
-    bool flushStream() override { return true; }
+    bool flushStream() override;
     bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
     NxActor* createActor(const NxActorDesc& desc) override;
     void releaseActor(NxActor& actor) override;
@@ -87,6 +87,8 @@ public:
 
 private:
     void destroy(BtActor* actor);
+    // Lifts the dynamic bodies made since the last step out of the static geometry they were put in.
+    void placeNewBodies();
 
     GroupPairFilter pairFilter{*this};
     std::vector<std::unique_ptr<BtMaterial>> materials;

@@ -49,6 +49,8 @@ public:
                            NxTimeStepMethod method = NX_TIMESTEP_FIXED) = 0;
     // Runs the whole step at once; the number of sub-steps taken is returned.
     virtual NxU32 simulate(NxReal elapsedTime) = 0;
+    // Hands the scene what was made since the last step: new bodies are placed (lifted out of the static
+    // geometry they were put in) now instead of at the start of the next step.
     virtual bool flushStream() = 0;
     // The step has always finished when this is called, so it answers true at once.
     virtual bool fetchResults(NxSimulationStatus status, bool block = false, NxU32* errorState = nullptr) = 0;

@@ -31,6 +31,13 @@ void MealRule::tell(const MealEvent& event) {
     if (outlet) outlet->mealEvent(event);
 }
 
+MealRule::MealRule() {
+    // Room for the meals one frame touches, so that touching them allocates nothing.
+    constexpr size_t kTouchRoom = 16;
+    touching.reserve(kTouchRoom);
+    touchedBefore.reserve(kTouchRoom);
+}
+
 void MealRule::touch(CollisionBody& meal) {
     const bool contactStarts = !holds(touching, &meal) && !holds(touchedBefore, &meal);
     if (!holds(touching, &meal)) touching.push_back(&meal);

@@ -39,7 +39,7 @@ public:
 
 private:
     friend class Singleton<MealRule>;
-    MealRule() = default;
+    MealRule();
 
     void tell(const MealEvent& event);
 

@@ -50,6 +50,10 @@ void PhysicsManager::step(float seconds) {
 
 void PhysicsManager::closeCooking() { NxCloseCooking(); }
 
+void PhysicsManager::placeNewBodies() {
+    if (scene) scene->flushStream();
+}
+
 void PhysicsManager::shutdown() {
     if (controllerManager != nullptr) controllerManager->purgeControllers();
     NxReleaseControllerManager(controllerManager);

@@ -21,6 +21,9 @@ public:
     // simulate, flush, blocking fetch; the elapsed time is passed as it is.
     void step(float seconds);
     void closeCooking();
+    // The scene's flushStream outside a step: the level's new bodies are placed while it loads, not in
+    // its first frame.
+    void placeNewBodies();
     // Purges the controllers, releases the manager, the scene and the SDK.
     void shutdown();
 

@@ -37,7 +37,15 @@ bool SGCollisionModel::edibleNow() const {
 }
 
 void SGCollisionModel::drawGeometry(const DrawContext& context) {
-    if (!isDisabled()) SGMesh::drawGeometry(context);
+    if (isDisabled()) return;
+    // Ground and invisible walls stay where the level puts them; every other kind moves with the physics.
+    if (getKind() == kGround || getKind() == kInvisible || context.movingCasters) {
+        SGMesh::drawGeometry(context);
+        return;
+    }
+    DrawContext moving = context;
+    moving.movingCasters = true;
+    SGMesh::drawGeometry(moving);
 }
 
 void SGCollisionModel::printType() { logDebug("SG_CollisionModel\n"); }

@@ -37,7 +37,10 @@ void SGEatable::draw(const DrawContext& context) {
 }
 
 void SGEatable::drawGeometry(const DrawContext& context) {
-    if (!eaten) SGGroup::drawGeometry(context);
+    if (eaten) return;
+    DrawContext meal = context; // goes when eaten
+    meal.movingCasters = true;
+    SGGroup::drawGeometry(meal);
 }
 
 void SGEatable::printType() { logDebug("SG_Eatable\n"); }

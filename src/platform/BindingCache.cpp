@@ -172,6 +172,10 @@ void BindingCache::uniform1f(unsigned owner, int location, float value) {
     if (sendUniform(owner, location, &value, 1, false)) glUniform1f(location, value);
 }
 
+void BindingCache::uniform2fv(unsigned owner, int location, const float* value) {
+    if (sendUniform(owner, location, value, 2, false)) glUniform2fv(location, 1, value);
+}
+
 void BindingCache::uniform3fv(unsigned owner, int location, const float* value) {
     if (sendUniform(owner, location, value, 3, false)) glUniform3fv(location, 1, value);
 }

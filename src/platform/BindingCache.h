@@ -55,6 +55,7 @@ public:
     // sent only when it differs from the one this program was last sent there.
     void uniform1i(unsigned program, int location, int value);
     void uniform1f(unsigned program, int location, float value);
+    void uniform2fv(unsigned program, int location, const float* value);
     void uniform3fv(unsigned program, int location, const float* value);
     void uniform4fv(unsigned program, int location, const float* value);
     void uniformMatrix3fv(unsigned program, int location, const float* value);

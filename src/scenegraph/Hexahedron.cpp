@@ -92,13 +92,27 @@ Hexahedron::Points Hexahedron::intersection(const Hexahedron& other) const {
 }
 
 void Hexahedron::appendFacesWithin(const Hexahedron& other, Points& out) const {
+    // Which corners lie inside which of the other's planes, once for all six faces: a face with every
+    // corner inside a plane is not cut by it, and one with every corner outside a plane lies wholly
+    // outside the other solid. Only the planes a face straddles cut it, in the same order as ever.
+    unsigned insidePlanes[8] = {};
+    for (int corner = 0; corner < 8; ++corner)
+        for (int plane = 0; plane < 6; ++plane)
+            if (glm::dot(other.planes[plane].normal, points[corner]) - other.planes[plane].offset <= kTolerance)
+                insidePlanes[corner] |= 1u << plane;
     for (const auto& face : kFaces) {
+        const unsigned insideAll = insidePlanes[face[0]] & insidePlanes[face[1]] & insidePlanes[face[2]] &
+                                   insidePlanes[face[3]];
+        const unsigned insideAny = insidePlanes[face[0]] | insidePlanes[face[1]] | insidePlanes[face[2]] |
+                                   insidePlanes[face[3]];
+        if (insideAny != 0x3f) continue; // every corner outside one plane
         Polygon cut[2];
         cut[0].count = 4;
         for (int i = 0; i < 4; ++i) cut[0].corners[i] = points[face[i]];
         int current = 0;
-        for (const Plane& plane : other.planes) {
-            if (!clip(cut[current], plane.normal, plane.offset, cut[1 - current])) {
+        for (int plane = 0; plane < 6; ++plane) {
+            if (insideAll & (1u << plane)) continue;
+            if (!clip(cut[current], other.planes[plane].normal, other.planes[plane].offset, cut[1 - current])) {
                 // The whole face instead: more than the common part, never less.
                 cut[current].count = 4;
                 for (int i = 0; i < 4; ++i) cut[current].corners[i] = points[face[i]];

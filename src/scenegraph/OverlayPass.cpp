@@ -20,11 +20,12 @@ constexpr int kCornerStride = 2 * sizeof(float);
 
 } // namespace
 
-void OverlayPass::init() {
+void OverlayPass::init(int width, int height) {
     texture = loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
     program = loader::ShaderLoader::instance().getProgram("textureTransparent", "textureTransparent", "");
     textureLocation = glGetUniformLocation(program, "Texture");
     blendingLocation = glGetUniformLocation(program, "blending");
+    texelsPerPixelLocation = glGetUniformLocation(program, "texelsPerPixel");
     vertexLocation = glGetAttribLocation(program, "vertex");
     textureVertexLocation = glGetAttribLocation(program, "textureVertex");
 
@@ -39,6 +40,8 @@ void OverlayPass::init() {
     glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+    texelsPerPixel[0] = static_cast<float>(pictureWidth) / static_cast<float>(width);
+    texelsPerPixel[1] = static_cast<float>(pictureHeight) / static_cast<float>(height);
 
     const std::vector<TexelRect> rects = OverlayCover::visibleRects(alpha, pictureWidth, pictureHeight);
     glGenBuffers(1, &buffer);
@@ -60,6 +63,7 @@ void OverlayPass::draw(bool blending) {
     bindings().bindArrayBuffer(buffer);
     ScreenQuad::selectProgram(program);
     bindings().uniform1i(program, blendingLocation, blending ? 1 : 0);
+    bindings().uniform2fv(program, texelsPerPixelLocation, texelsPerPixel);
     bindings().bindTexture(0, GL_TEXTURE_2D, texture);
     bindings().uniform1i(program, textureLocation, 0);
     ScreenQuad::enableAttributes(vertexLocation, textureVertexLocation, cornerCount * kCornerStride);

@@ -9,8 +9,9 @@ namespace vex::scenegraph {
 
 class OverlayPass {
 public:
-    // Loads the picture and the program and lays the triangles over what the picture shows.
-    void init();
+    // Loads the picture and the program and lays the triangles over what the picture shows, stretched over
+    // a window of width x height pixels.
+    void init(int width, int height);
     // Deletes the triangles' buffer.
     void release();
     // Draws the picture on its triangles over the bound frame buffer; blending tells the program whether
@@ -24,7 +25,10 @@ public:
 
 private:
     unsigned int texture = 0, program = 0, buffer = 0;
-    int textureLocation = -1, blendingLocation = -1, vertexLocation = -1, textureVertexLocation = -1;
+    int textureLocation = -1, blendingLocation = -1, texelsPerPixelLocation = -1, vertexLocation = -1,
+        textureVertexLocation = -1;
+    // Picture texels per window pixel, across and up: each pixel reads the texel its centre lies in.
+    float texelsPerPixel[2] = {1.0f, 1.0f};
     int cornerCount = 0;
 };
 

@@ -33,6 +33,19 @@ unsigned int makeDepthOnlyTarget(unsigned int texture) {
     return target;
 }
 
+// A depth texture of the shadow map's size and format, compared as the material programs look it up.
+unsigned int makeShadowTexture(int size) {
+    unsigned int texture = 0;
+    glGenTextures(1, &texture);
+    bindings().bindTexture(0, GL_TEXTURE_2D, texture);
+    setClampedLinear(GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 } // namespace
 
 void RenderTargets::initColorTarget(int width, int height) {
@@ -61,17 +74,16 @@ void RenderTargets::initColorTarget(int width, int height) {
 }
 
 void RenderTargets::initShadowMap() {
-    glGenTextures(1, &shadow);
-    bindings().bindTexture(0, GL_TEXTURE_2D, shadow);
-    setClampedLinear(GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    bindings().bindTexture(0, GL_TEXTURE_2D, 0);
-
+    shadow = makeShadowTexture(kShadowMapSize);
     shadowTarget = makeDepthOnlyTarget(shadow);
     shadowDrawn = kWholeShadowMap; // a new texture holds nothing defined
+    staticShadow = makeShadowTexture(kShadowMapSize);
+    staticTarget = makeDepthOnlyTarget(staticShadow);
+    staticHeld = false;
+    layerLeft = false;
+    // A copy between textures of one format is a plain copy of memory on a software rasteriser; a blit
+    // goes through its drawing path.
+    copyImage = GLEW_ARB_copy_image || GLEW_VERSION_4_3;
 }
 
 void RenderTargets::initDepthTarget(int width, int height) {
@@ -100,6 +112,8 @@ void RenderTargets::release() {
         bindings().bindFramebuffer(0);
         bindings().deleteTextures(1, &shadow);
         glDeleteFramebuffers(1, &shadowTarget);
+        bindings().deleteTextures(1, &staticShadow);
+        glDeleteFramebuffers(1, &staticTarget);
     }
     if (frameBuffer) {
         bindings().deleteTextures(1, &colour);
@@ -110,12 +124,17 @@ void RenderTargets::release() {
     }
 }
 
-// Clearing costs the software rasteriser in proportion to the texels cleared: 10 ms of CPU for the whole
-// map. The rest of the map still holds the clear value from an earlier frame.
+// Clearing or copying costs the software rasteriser in proportion to the texels: 10 ms of CPU to clear
+// the whole map. The rest of the map still holds what an earlier frame restored.
 void RenderTargets::bindShadowMap() {
     bindings().bindFramebuffer(shadowTarget);
-    const ShadowRegion drawn = std::exchange(shadowDrawn, kWholeShadowMap);
+    ShadowRegion drawn = std::exchange(shadowDrawn, kWholeShadowMap);
+    if (std::exchange(layerLeft, false)) drawn = kWholeShadowMap;
     if (drawn.width <= 0 || drawn.height <= 0) return;
+    if (staticHeld) {
+        restoreShadows(drawn);
+        return;
+    }
     const bool part = !(drawn == kWholeShadowMap);
     if (part) {
         bindings().enable(GL_SCISSOR_TEST);
@@ -123,6 +142,34 @@ void RenderTargets::bindShadowMap() {
     }
     glClear(GL_DEPTH_BUFFER_BIT);
     if (part) bindings().disable(GL_SCISSOR_TEST);
+}
+
+void RenderTargets::beginStaticShadows() {
+    bindings().bindFramebuffer(staticTarget);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    staticHeld = true;
+}
+
+void RenderTargets::endStaticShadows() {
+    bindings().bindFramebuffer(shadowTarget);
+    restoreShadows(kWholeShadowMap);
+    shadowDrawn = kWholeShadowMap;
+}
+
+void RenderTargets::discardStaticShadows() {
+    if (!staticHeld) return;
+    staticHeld = false;
+    layerLeft = true; // the map holds the layer everywhere, whatever the pass declares it draws
+}
+
+// Neither way is scissored: a copy never is, and the shadow pass scissors only its own draws. A driver
+// without the copy blits the whole layer: on the graphics card such a driver runs on, that costs little.
+void RenderTargets::restoreShadows(const ShadowRegion& region) {
+    if (copyImage)
+        glCopyImageSubData(staticShadow, GL_TEXTURE_2D, 0, region.x, region.y, 0, shadow, GL_TEXTURE_2D, 0, region.x,
+                           region.y, 0, region.width, region.height, 1);
+    else
+        bindings().copyDepthFrom(staticTarget, kShadowMapSize, kShadowMapSize);
 }
 
 } // namespace vex::scenegraph

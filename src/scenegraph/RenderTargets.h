@@ -1,7 +1,8 @@
 // The renderer's off-screen targets: the window-sized colour target (a mipmapped colour texture with a
 // depth renderbuffer) the colour pass draws into, the window-sized depth-only target of the outline pass,
-// and the 2000 x 2000 shadow map the lights render into, which it clears no more of than was drawn.
-// Every bind goes through the binding cache.
+// the 2000 x 2000 shadow map the lights render into, and beside it a static layer of the same size and
+// format: the casters that never move, drawn once. Each shadow pass starts from the layer, brought back
+// only where the last pass drew over it. Every bind goes through the binding cache.
 #pragma once
 
 namespace vex::scenegraph {
@@ -28,11 +29,22 @@ public:
     // Deletes what the init operations made.
     void release();
 
-    // Binds the shadow map and clears what was drawn into it since its last clear (the whole map at first).
+    // Binds the shadow map and gives back what was drawn into it since then the static layer's depth
+    // (the whole map at first); while the layer holds nothing, that is the clear value.
     void bindShadowMap();
     // The shadow pass in progress draws only inside region (it scissors its draws to it), so the next
-    // bindShadowMap needs to clear no more than that. Without this call it clears the whole map.
+    // bindShadowMap needs to restore no more than that. Without this call it restores the whole map.
     void shadowDrawnWithin(const ShadowRegion& region) { shadowDrawn = region; }
+    // Within a shadow pass: binds the static layer cleared whole, for the static casters to be drawn into.
+    void beginStaticShadows();
+    // Binds the shadow map again, holding the layer just drawn, for the moving casters to be drawn over.
+    void endStaticShadows();
+    // The layer holds nothing from now on: the next bindShadowMap clears the whole map.
+    void discardStaticShadows();
+    bool holdsStaticShadows() const { return staticHeld; }
+    // On (where the context has it), the part of the layer to restore is copied into the map texel for
+    // texel (glCopyImageSubData); off, the whole layer is blitted. Both give the same map.
+    bool copyImage = false;
 
     unsigned int colorFrameBuffer() const { return frameBuffer; }
     unsigned int colorTexture() const { return colour; }
@@ -41,13 +53,21 @@ public:
     unsigned int depthTexture() const { return depth; }
     unsigned int shadowFrameBuffer() const { return shadowTarget; }
     unsigned int shadowTexture() const { return shadow; }
+    unsigned int staticShadowTexture() const { return staticShadow; }
 
 private:
     unsigned int frameBuffer = 0, depthRender = 0, colour = 0;
     unsigned int depthTarget = 0, depth = 0;
+    // Copies region of the static layer into the bound shadow map.
+    void restoreShadows(const ShadowRegion& region);
+
     unsigned int shadowTarget = 0, shadow = 0;
-    // Where the shadow map may hold other depth than the clear value.
+    unsigned int staticTarget = 0, staticShadow = 0;
+    // Where the shadow map may hold other depth than the static layer.
     ShadowRegion shadowDrawn = kWholeShadowMap;
+    bool staticHeld = false;
+    // The layer was discarded: the map holds what it held until the next bindShadowMap clears it whole.
+    bool layerLeft = false;
 };
 
 } // namespace vex::scenegraph

@@ -62,7 +62,7 @@ void SGFBO::initFrameBuffer() {
     toonTextureVertex = glGetAttribLocation(toonProgram, "textureVertex");
 
     quad.init();
-    overlayPass.init();
+    overlayPass.init(screenWidth, screenHeight);
 }
 
 void SGFBO::initShadowMap() { renderTargets.initShadowMap(); }

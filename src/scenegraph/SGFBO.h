@@ -50,8 +50,14 @@ public:
     void beginShadowPass();
     void endShadowPass();
     // The shadow pass in progress draws only inside region (it scissors its draws to it), so the next
-    // beginShadowPass needs to clear no more than that. Without this call it clears the whole map.
+    // beginShadowPass needs to restore no more than that. Without this call it restores the whole map.
     void shadowPassDrawsWithin(const ShadowRegion& region);
+    // Within the shadow pass, around the draws of the casters that never move: they go into the static
+    // layer, which every shadow pass from then on starts from (RenderTargets); the pass goes on in the map.
+    void beginStaticShadows() { renderTargets.beginStaticShadows(); }
+    void endStaticShadows() { renderTargets.endStaticShadows(); }
+    // The static layer holds nothing any more: the passes start from a clear map again.
+    void discardStaticShadows() { renderTargets.discardStaticShadows(); }
     void beginDepthPass();
     void endDepthPass();
     void beginColorPass();
@@ -88,6 +94,7 @@ public:
     int height() const { return screenHeight; }
     // The rooms, for reading.
     const RenderTargets& targets() const { return renderTargets; }
+    RenderTargets& targets() { return renderTargets; } // for a test to choose how the map is restored
     const TextRenderer& text() const { return texts; }
     const TextLayout& textLayout() const { return texts.layout(); }
     const ScreenQuad& screenQuad() const { return quad; }

@@ -51,7 +51,7 @@ void SGModel::draw(const DrawContext& context) {
 
 void SGModel::drawGeometry(const DrawContext& context) {
     for (SGSubModel* subModel : parts) {
-        if (context.shadowCasters) context.shadowCasters->add(*subModel);
+        if (context.shadowCasters) context.shadowCasters->add(*subModel, context.movingCasters);
         else subModel->drawGeometry(context);
     }
 }

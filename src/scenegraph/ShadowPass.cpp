@@ -109,72 +109,114 @@ SGDirectionalLight* onlyDirectionalLight() {
     return lights.size() == 1 ? dynamic_cast<SGDirectionalLight*>(lights.front()) : nullptr;
 }
 
+using Region = ShadowPass::Region;
+
+// The rectangle of texels that holds an area, grown by margin texels and kept within the map.
+Region texels(const Area& area, int margin) {
+    const auto texel = [](float ndc) { return (ndc * 0.5f + 0.5f) * kMapSize; };
+    const int left = std::max(0, static_cast<int>(std::floor(texel(area.low.x))) - margin);
+    const int bottom = std::max(0, static_cast<int>(std::floor(texel(area.low.y))) - margin);
+    const int right = std::min(kMapSize, static_cast<int>(std::ceil(texel(area.high.x))) + margin);
+    const int top = std::min(kMapSize, static_cast<int>(std::ceil(texel(area.high.y))) + margin);
+    if (right <= left || top <= bottom) return Region{};
+    return Region{left, bottom, right - left, top - bottom};
+}
+
 } // namespace
 
 void ShadowPass::collect() { parts.clear(); }
 
-void ShadowPass::add(SGSubModel& part) { parts.push_back({&part, part.geometry.modelMatrix}); }
+void ShadowPass::add(SGSubModel& part, bool moving) { parts.push_back({&part, part.geometry.modelMatrix, moving}); }
 
 void ShadowPass::draw(const DrawContext& gathering) {
     DrawContext context = gathering;
     context.shadowCasters = nullptr; // from here on they are drawn
     drawnCount = 0;
     lastRegion = Region{0, 0, kMapSize, kMapSize};
-    // Lines stray up to a pixel beyond their triangles, where no box bounds what they look up.
-    SGDirectionalLight* light = restricted && !context.options.wireframe ? onlyDirectionalLight() : nullptr;
+    SGFBO& renderer = SGFBO::instance();
+    SGDirectionalLight* light = onlyDirectionalLight();
     if (!light) {
+        renderer.discardStaticShadows();
+        layer.clear();
         for (const Part& part : parts) drawPart(part, context);
+        drawnCount = casters();
         return;
     }
-
     const glm::mat4 lightTransformation = *light->getLightTransformation();
-    const glm::dmat4 preciseLight(lightTransformation);
-    const Hexahedron view = Hexahedron::viewVolume(SGCamera::instance().getCameraMatrix());
-    const glm::vec3 toLight = light->getWorldDirection();
-    Area receivers;
+    refreshLayer(lightTransformation, context);
+
+    // Lines stray up to a pixel beyond their triangles, where no box bounds what they look up.
+    const bool whole = !restricted || context.options.wireframe;
+    Area receivers = kWholeMap;
     float lowestReceiver = 1e30f;
-    for (const Part& part : parts) {
-        const SGSubModel& receiver = *part.subModel;
-        if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
-        if (context.options.frustumCulling && !receiver.inView(*part.model)) continue;
-        // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
-        if (!receiver.geometry.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
-        const Area area = visibleFootprint(preciseLight, view, *part.model, receiver);
-        if (area.empty()) continue;
-        receivers.low = glm::min(receivers.low, area.low - kFilterMargin);
-        receivers.high = glm::max(receivers.high, area.high + kFilterMargin);
-        lowestReceiver = std::min(lowestReceiver, worldBox(*part.model, receiver).low.z);
-    }
-    receivers.low = glm::max(receivers.low, kWholeMap.low);
-    receivers.high = glm::min(receivers.high, kWholeMap.high);
-    if (receivers.empty()) {
-        lastRegion = Region{}; // nothing in view shows a shadow: the map stays clear
-        SGFBO::instance().shadowPassDrawsWithin(lastRegion);
-        return;
+    if (!whole) {
+        const glm::dmat4 preciseLight(lightTransformation);
+        const Hexahedron view = Hexahedron::viewVolume(SGCamera::instance().getCameraMatrix());
+        const glm::vec3 toLight = light->getWorldDirection();
+        receivers = Area{};
+        for (const Part& part : parts) {
+            const SGSubModel& receiver = *part.subModel;
+            if (!receiver.material || receiver.material->shadowMapLocation < 0) continue;
+            if (context.options.frustumCulling && !receiver.inView(*part.model)) continue;
+            // Normals turn with the inverse transpose: (N n) . l = n . (inverse(M) l) for the 3x3 part M.
+            if (!receiver.geometry.mayFace(glm::inverse(glm::mat3(*part.model)) * toLight)) continue;
+            const Area area = visibleFootprint(preciseLight, view, *part.model, receiver);
+            if (area.empty()) continue;
+            receivers.low = glm::min(receivers.low, area.low - kFilterMargin);
+            receivers.high = glm::max(receivers.high, area.high + kFilterMargin);
+            lowestReceiver = std::min(lowestReceiver, worldBox(*part.model, receiver).low.z);
+        }
+        receivers.low = glm::max(receivers.low, kWholeMap.low);
+        receivers.high = glm::min(receivers.high, kWholeMap.high);
+        if (receivers.empty()) {
+            lastRegion = Region{}; // nothing in view shows a shadow: the map is the static layer
+            renderer.shadowPassDrawsWithin(lastRegion);
+            return;
+        }
+        lastRegion = texels(receivers, 0);
+        platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
+        glScissor(lastRegion.x, lastRegion.y, lastRegion.width, lastRegion.height);
     }
 
-    const auto texel = [](float ndc) { return (ndc * 0.5f + 0.5f) * kMapSize; };
-    lastRegion.x = static_cast<int>(std::floor(texel(receivers.low.x)));
-    lastRegion.y = static_cast<int>(std::floor(texel(receivers.low.y)));
-    lastRegion.width = static_cast<int>(std::ceil(texel(receivers.high.x))) - lastRegion.x;
-    lastRegion.height = static_cast<int>(std::ceil(texel(receivers.high.y))) - lastRegion.y;
-    SGFBO::instance().shadowPassDrawsWithin(lastRegion);
-    platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
-    glScissor(lastRegion.x, lastRegion.y, lastRegion.width, lastRegion.height);
+    const bool cull = !whole && context.options.frustumCulling;
     const glm::vec3 eye = light->getWorldPosition();
+    Area drawnOver;
     for (const Part& part : parts) {
-        if (!footprint(lightTransformation * *part.model, *part.subModel).meets(receivers)) continue;
-        if (context.options.frustumCulling && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver))
-            continue;
+        if (!part.moving) continue;
+        const Area area = footprint(lightTransformation * *part.model, *part.subModel);
+        if (!area.meets(receivers)) continue;
+        if (cull && !shadowInView(worldBox(*part.model, *part.subModel), eye, lowestReceiver)) continue;
         drawPart(part, context);
+        ++drawnCount;
+        drawnOver.low = glm::min(drawnOver.low, glm::max(area.low, receivers.low));
+        drawnOver.high = glm::max(drawnOver.high, glm::min(area.high, receivers.high));
     }
-    platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+    if (!whole) platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+    // A texel more around what was drawn: its footprint bounds the texel centres its triangles cover.
+    renderer.shadowPassDrawsWithin(drawnOver.empty() ? Region{} : texels(drawnOver, 1));
+}
+
+void ShadowPass::refreshLayer(const glm::mat4& lightTransformation, const DrawContext& context) {
+    standing.clear();
+    for (const Part& part : parts)
+        if (!part.moving) standing.push_back({part.subModel, *part.model});
+    SGFBO& renderer = SGFBO::instance();
+    // The renderer's layer is this pass's once it has drawn one and nobody discarded it since.
+    if (layerDrawCount > 0 && renderer.targets().holdsStaticShadows() && lightTransformation == layerLight &&
+        standing == layer)
+        return;
+    renderer.beginStaticShadows();
+    for (const Part& part : parts)
+        if (!part.moving) drawPart(part, context);
+    renderer.endStaticShadows();
+    layer.swap(standing);
+    layerLight = lightTransformation;
+    ++layerDrawCount;
 }
 
 void ShadowPass::drawPart(const Part& part, const DrawContext& context) {
     part.subModel->geometry.modelMatrix = part.model;
     part.subModel->drawGeometry(context);
-    ++drawnCount;
 }
 
 } // namespace vex::scenegraph

@@ -5,16 +5,22 @@
 // where receivers look shows what the one over the whole map shows.
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
+#include "physics/SGActor.h"
+#include "physics/SGCollisionModel.h"
 #include "platform/BindingCache.h"
+#include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -117,8 +123,8 @@ TEST_F(LevelFrameGLTest, CachedFrameMakesNoRedundantCallsAndMatchesTheUncachedFr
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
 
-// Loading draws the level unseen, so that the first frame after Play builds no shader variants; it leaves
-// the shadow pass narrowed and the frame drawn with the player's toggles.
+// Loading draws the level unseen, so that the first frame after Play builds no shader variants and draws no
+// static shadows; it leaves the shadow pass narrowed and the frame drawn with the player's toggles.
 TEST_F(LevelFrameGLTest, LoadingDrawsTheLevelWithItsShadowsAndRestoresTheToggles) {
     vex::testing::ScopedWorkDir work;
     loadLevel(work);
@@ -127,6 +133,13 @@ TEST_F(LevelFrameGLTest, LoadingDrawsTheLevelWithItsShadowsAndRestoresTheToggles
     EXPECT_GT(director.shadowPass.casters(), 0);
     EXPECT_GT(director.shadowPass.drawn(), 0);
     EXPECT_TRUE(director.shadowPass.restricted);
+    // The casters that stand still are drawn while loading, and not again by the first frames of play.
+    EXPECT_EQ(director.shadowPass.layerDraws(), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frameUpdate();
+        game.drawFrame();
+    }
+    EXPECT_EQ(director.shadowPass.layerDraws(), 1);
     EXPECT_TRUE(game.levelState().draw.frustumCulling);
     EXPECT_TRUE(vex::scenegraph::SGFBO::instance().options() == game.levelState().draw);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
@@ -144,7 +157,9 @@ TEST_F(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWhol
     shadows.restricted = false;
     const std::vector<unsigned char> whole = drawFrame();
     const int casters = shadows.casters();
-    EXPECT_EQ(shadows.drawn(), casters);
+    // Every moving caster drawn, over the static layer that holds all the others.
+    EXPECT_EQ(shadows.drawn() + shadows.layered(), casters);
+    EXPECT_GT(shadows.layered(), 0);
     shadows.restricted = true;
 
     EXPECT_TRUE(narrowed == whole) << "the frames differ";
@@ -161,6 +176,112 @@ TEST_F(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWhol
     EXPECT_LE(drawn, casters);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }
+
+// The shadow map as the last shadow pass left it.
+std::vector<float> readShadowMap() {
+    constexpr int kMap = vex::scenegraph::SGFBO::kShadowMapSize;
+    std::vector<float> depth(static_cast<size_t>(kMap) * kMap);
+    BindingCache& bindings = BindingCache::instance();
+    bindings.bindTexture(0, GL_TEXTURE_2D, vex::scenegraph::SGFBO::instance().targets().shadowTexture());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    bindings.bindTexture(0, GL_TEXTURE_2D, 0);
+    return depth;
+}
+
+// The level's body of that kind nearest to the creature, not eaten, other than the ground the level
+// lays first (kind 0 is the meadow as well as the trees and rocks on it); null when there is none.
+vex::scenegraph::SGCollisionModel* nearestBody(int kind) {
+    using vex::scenegraph::SGCollisionModel;
+    using vex::scenegraph::SGGroup;
+    const glm::vec3 creature(
+        (*vex::scenegraph::SGActor::instance().getChildren().front()->getWorldTransformation())[3]);
+    SGCollisionModel* nearest = nullptr;
+    bool first = true;
+    float distance = 1e30f;
+    const std::function<void(vex::scenegraph::SGObject*)> visit = [&](vex::scenegraph::SGObject* node) {
+        if (auto* body = dynamic_cast<SGCollisionModel*>(node); body && body->getKind() == kind && !body->isDisabled()) {
+            if (kind == vex::kGround && std::exchange(first, false)) return;
+            const float away = glm::distance(body->centre(), creature);
+            if (away < distance) distance = away, nearest = body;
+        }
+        if (auto* group = dynamic_cast<SGGroup*>(node))
+            for (vex::scenegraph::SGObject* child : group->getChildren()) visit(child);
+    };
+    visit(vex::scenegraph::SGCamera::instance().getChild());
+    return nearest;
+}
+
+void moveBody(vex::scenegraph::SGCollisionModel& body, const glm::vec3& by) {
+    body.setTransformation(glm::translate(glm::mat4(1.0f), by) * body.localMatrix());
+}
+
+// What the static casters' layer must survive, one level a case: the map after a few frames of each
+// change is the map drawn from scratch (the layer drawn anew), texel for texel, with the layer restored by
+// either way of copying. Only a static caster that moves draws the layer again.
+struct MapChange {
+    const char* name;
+    void (*change)();
+    bool layerDrawn;  // the change draws the static layer again
+    bool regionMoves; // the part of the map the moving casters are drawn into moves
+    bool mapChanges;  // the map differs from the one before the change
+};
+
+const MapChange kMapChanges[] = {
+    {"StandingStill", [] {}, false, false, false},
+    {"NearestMealEaten", [] { nearestBody(vex::kEatableBody)->eat(); }, false, false, true},
+    // The crates stand out of the first view: the nearest one is put beside the nearest meal, further on each time.
+    {"NearestCrateMovedIntoView",
+     [] {
+         static int moves = 0;
+         vex::scenegraph::SGCollisionModel& crate = *nearestBody(vex::kPushable);
+         const glm::vec3 beside = nearestBody(vex::kEatableBody)->centre() + glm::vec3(0.1f * ++moves, 0.05f, 0.0f);
+         moveBody(crate, glm::vec3(beside.x, beside.y, crate.centre().z) - crate.centre());
+     },
+     false, false, true},
+    {"CameraTurned",
+     [] {
+         vex::scenegraph::SGCamera& camera = vex::scenegraph::SGCamera::instance();
+         camera.setView(glm::rotate(glm::mat4(1.0f), glm::radians(50.0f), glm::vec3(0, 1, 0)) * camera.getView());
+     },
+     false, true, false},
+    {"NearestRockOrTreeMoved", [] { moveBody(*nearestBody(vex::kGround), {0.2f, -0.1f, 0.0f}); }, true, false, true},
+};
+
+void PrintTo(const MapChange& row, std::ostream* out) { *out << row.name; }
+
+class ShadowMapGLTest : public LevelFrameGLTest, public ::testing::WithParamInterface<MapChange> {};
+
+TEST_P(ShadowMapGLTest, KeptOverFramesOfChangeIsTheMapDrawnFromScratch) {
+    const MapChange& row = GetParam();
+    vex::testing::ScopedWorkDir work;
+    enterLevel(work);
+    auto& director = static_cast<vex::game::DefaultGameDirector&>(*GameManager::instance().getDirector());
+    vex::scenegraph::ShadowPass& shadows = director.shadowPass;
+    vex::scenegraph::SGFBO& renderer = vex::scenegraph::SGFBO::instance();
+    for (const bool copyImage : {true, false}) {
+        SCOPED_TRACE(copyImage ? "copied" : "blitted");
+        renderer.targets().copyImage = copyImage;
+        drawFrame();
+        const std::vector<float> before = readShadowMap();
+        const vex::scenegraph::ShadowPass::Region regionBefore = shadows.region();
+        const int layerDraws = shadows.layerDraws();
+        row.change();
+        for (int frame = 0; frame < 3; ++frame) drawFrame();
+        const std::vector<float> kept = readShadowMap();
+        EXPECT_EQ(shadows.layerDraws() - layerDraws, row.layerDrawn ? 1 : 0);
+        EXPECT_EQ(!(shadows.region() == regionBefore), row.regionMoves);
+        if (row.mapChanges) EXPECT_FALSE(kept == before) << "the change shows nowhere in the map";
+        EXPECT_GT(shadows.drawn(), 0);
+
+        renderer.discardStaticShadows();
+        drawFrame();
+        EXPECT_TRUE(readShadowMap() == kept) << "the map kept differs from the map drawn from scratch";
+    }
+    EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShadowMapGLTest, ::testing::ValuesIn(kMapChanges),
+                         [](const ::testing::TestParamInfo<MapChange>& info) { return info.param.name; });
 
 // The frame, with the fragments that passed the colour pass's depth test.
 struct ShadedFrame {

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HullGraphCells, EveryDirectionFallsInOneCellAndZeroInNone) {
     EXPECT_EQ(HullGraph::cell(btVector3(0, 0, 0)), -1);
     EXPECT_EQ(HullGraph::cell(btVector3(NAN, 0, 0)), -1);
+    EXPECT_EQ(HullGraph::cell(btVector3(0, NAN, 1)), -1);
+    EXPECT_EQ(HullGraph::cell(btVector3(INFINITY, 0, 1)), -1);
     std::vector<int> used(HullGraph::kCells, 0);
     std::mt19937 random(3);
     std::normal_distribution<float> gauss;

@@ -3,6 +3,7 @@
 #include "NxTestWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -148,6 +149,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SunkPlacement{"BoxAllButItsTopInside", 0.04f, 0.99f, false}),
     [](const ::testing::TestParamInfo<SunkPlacement>& info) { return std::string(info.param.name); });
 
+// Flushing the scene places the new bodies at once, as the next step would have placed them first: a
+// level does it while it loads. Then every step is the same to the last bit as without the flush.
+TEST_F(RigidBody, FlushPlacesNewBodiesAsTheFirstStepWould) {
+    NxSceneDesc sceneDesc;
+    sceneDesc.gravity = NxVec3(0, 0, -5);
+    NxScene* scenes[2] = {scene, sdk->createScene(sceneDesc)};
+    ASSERT_NE(scenes[1], nullptr);
+    std::vector<NxActor*> bodies[2];
+    for (int flushed = 0; flushed < 2; ++flushed) {
+        NxScene* const previous = scene;
+        scene = scenes[flushed];
+        scene->setTiming(kMoveSeconds, 8, NX_TIMESTEP_VARIABLE);
+        bodies[flushed].push_back(addHull(boxCorners(0.31f, 0.37f, -0.03f, 0.41f, 0.45f, 0.01f), 3)); // sunk
+        bodies[flushed].push_back(addDynamicBox({-0.4f, 0.2f, 0.01f}, {0.05f, 0.04f, 0.02f}, 3));        // sunk
+        bodies[flushed].push_back(addDynamicBox({0.2f, -0.5f, 0.3f}, {0.05f, 0.04f, 0.02f}, 3));         // above
+        addMesh(gridFloor(-1, -1, 1, 1, 0, 0.25f));
+        scene = previous;
+    }
+    const float sunkBefore = bodies[1][0]->getGlobalPosition().z;
+    ASSERT_TRUE(scenes[1]->flushStream());
+    EXPECT_GT(bodies[1][0]->getGlobalPosition().z, sunkBefore + 0.02f) << "lifted onto the floor at once";
+    EXPECT_EQ(bodies[1][2]->getGlobalPosition().z, 0.3f) << "a body above the floor stays where it was put";
+    auto pose = [](const NxActor* actor) {
+        std::array<float, 16> columns{};
+        actor->getGlobalPose().getColumnMajor44(columns.data());
+        return columns;
+    };
+    for (int step = 0; step < 120; ++step) {
+        for (NxScene* each : scenes) each->simulate(kMoveSeconds);
+        for (size_t i = 0; i < bodies[0].size(); ++i)
+            ASSERT_EQ(pose(bodies[0][i]), pose(bodies[1][i])) << "body " << i << " after step " << step;
+    }
+    sdk->releaseScene(*scenes[1]);
+}
+
 TEST_F(RigidBody, BodyPlacedAboveTheFloorIsNotLiftedButFalls) {
     addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
     NxActor* box = addDynamicBox({0.36f, 0.41f, 0.3f}, {0.05f, 0.04f, 0.02f}, 3);
@@ -178,6 +214,24 @@ TEST_F(RigidBody, BoxTippedOntoAnEdgeFallsFlatInsteadOfFallingAsleepTilted) {
     float upright = std::max({std::fabs(pose.M.m[2][0]), std::fabs(pose.M.m[2][1]), std::fabs(pose.M.m[2][2])});
     EXPECT_GT(upright, 0.999f);
     EXPECT_NEAR(box->getGlobalPosition().z, 0.5f, 3e-3);
+}
+
+// A body that lies still sleeps after 0.4 s, and costs its contacts nothing from then on; a push wakes it.
+TEST_F(RigidBody, BodyAtRestSleepsAfterFourTenthsOfASecondUntilPushed) {
+    addMesh(gridFloor(-5, -5, 5, 5, 0, 0.25f));
+    NxActor* box = addDynamicBox({0.1f, 0.1f, 0.05f}, {0.1f, 0.1f, 0.05f}); // resting on the floor
+    float sleptAfter = -1;
+    for (int step = 1; step <= 120 && sleptAfter < 0; ++step) {
+        scene->simulate(kMoveSeconds);
+        if (box->isSleeping()) sleptAfter = step * kMoveSeconds;
+    }
+    EXPECT_GT(sleptAfter, 0.35f);
+    EXPECT_LT(sleptAfter, 0.5f);
+    box->setLinearVelocity(NxVec3(1, 0, 0));
+    EXPECT_FALSE(box->isSleeping());
+    scene->simulate(kMoveSeconds);
+    EXPECT_FALSE(box->isSleeping());
+    EXPECT_GT(box->getGlobalPosition().x, 0.1f);
 }
 
 TEST_F(RigidBody, DensityGivesMass) {

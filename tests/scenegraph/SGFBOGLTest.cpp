@@ -6,6 +6,7 @@
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/ShaderLoader.h"
+#include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -175,50 +176,78 @@ TEST_F(SGFBOGLTest, TargetsFollowTheWindowSizeWhileTheShadowMapStays2000) {
     }
 }
 
-// beginShadowPass clears only what was drawn since the last clear, as the shadow pass declared it; the
-// map it hands over is clear all over, as after a clear of the whole map.
-TEST_F(SGFBOGLTest, ShadowPassStartsOnAWhollyClearMap) {
+// beginShadowPass brings back only what was drawn since, as the shadow pass declared it: the map it hands
+// over is the static casters' layer all over (depth 0.5 over a part, in place of casters), or clear
+// without a layer or once it is discarded, with the layer copied or blitted.
+TEST_F(SGFBOGLTest, ShadowPassStartsOnTheStaticLayerOrAWhollyClearMap) {
     SGFBO& fbo = SGFBO::instance();
     using Region = SGFBO::ShadowRegion;
     constexpr int kMap = SGFBO::kShadowMapSize;
-    // A frame's shadow pass: depth 0.25 over region (in place of casters), declared or not.
+    const auto fill = [](const Region& region, double depth) {
+        vex::platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
+        glScissor(region.x, region.y, region.width, region.height);
+        glClearDepth(depth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        vex::platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+    };
+    // A frame's shadow pass: depth 0.25 over region (in place of moving casters), declared or not.
     struct Pass {
         Region drawn;
         bool declared;
     };
     const Region narrow{40, 1500, 300, 70}, elsewhere{1200, 100, 700, 900}, none{};
+    const Region layer{20, 1000, 900, 600}; // meets narrow, not elsewhere
     const struct {
         const char* name;
+        Region layered; // none: no static layer
         std::vector<Pass> passes;
+        bool discarded; // the layer discarded in the last pass
     } cases[] = {
-        {"a declared part", {{narrow, true}}},
-        {"two declared parts", {{narrow, true}, {elsewhere, true}}},
-        {"the whole map undeclared after a declared part", {{narrow, true}, {SGFBO::kWholeShadowMap, false}}},
-        {"a part after a pass that drew nothing", {{none, true}, {elsewhere, true}}},
+        {"a declared part", none, {{narrow, true}}, false},
+        {"two declared parts", none, {{narrow, true}, {elsewhere, true}}, false},
+        {"the whole map undeclared after a declared part", none, {{narrow, true}, {SGFBO::kWholeShadowMap, false}}, false},
+        {"a part after a pass that drew nothing", none, {{none, true}, {elsewhere, true}}, false},
+        {"a declared part over the layer", layer, {{narrow, true}}, false},
+        {"two declared parts over the layer", layer, {{narrow, true}, {elsewhere, true}}, false},
+        {"the whole map undeclared over the layer", layer, {{narrow, true}, {SGFBO::kWholeShadowMap, false}}, false},
+        {"the layer discarded", layer, {{narrow, true}, {elsewhere, true}}, true},
     };
     std::vector<float> depth(static_cast<size_t>(kMap) * kMap);
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        fbo.initShadowMap();
-        for (const Pass& pass : test.passes) {
-            fbo.beginShadowPass();
-            if (pass.drawn.width > 0) {
-                vex::platform::BindingCache::instance().enable(GL_SCISSOR_TEST);
-                glScissor(pass.drawn.x, pass.drawn.y, pass.drawn.width, pass.drawn.height);
-                glClearDepth(0.25);
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glClearDepth(1.0);
-                vex::platform::BindingCache::instance().disable(GL_SCISSOR_TEST);
+    for (const bool copyImage : {true, false}) {
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.name);
+            SCOPED_TRACE(copyImage ? "copied" : "blitted");
+            fbo.initShadowMap();
+            fbo.targets().copyImage = copyImage;
+            if (test.layered.width > 0) {
+                fbo.beginShadowPass();
+                fbo.beginStaticShadows();
+                fill(test.layered, 0.5);
+                fbo.endStaticShadows();
+                fbo.endShadowPass();
             }
-            if (pass.declared) fbo.shadowPassDrawsWithin(pass.drawn);
+            for (const Pass& pass : test.passes) {
+                fbo.beginShadowPass();
+                if (test.discarded && &pass == &test.passes.back()) fbo.discardStaticShadows();
+                if (pass.drawn.width > 0) fill(pass.drawn, 0.25);
+                if (pass.declared) fbo.shadowPassDrawsWithin(pass.drawn);
+                fbo.endShadowPass();
+            }
+            fbo.beginShadowPass();
             fbo.endShadowPass();
+            glBindTexture(GL_TEXTURE_2D, fbo.targets().shadowTexture());
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            const long layered = test.discarded ? 0 : static_cast<long>(test.layered.width) * test.layered.height;
+            EXPECT_EQ(std::count(depth.begin(), depth.end(), 0.5f), layered);
+            EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<long>(depth.size()) - layered);
+            if (layered > 0) {
+                const Region& at = test.layered;
+                EXPECT_EQ(depth[static_cast<size_t>(at.y) * kMap + at.x], 0.5f);
+                EXPECT_EQ(depth[static_cast<size_t>(at.y + at.height - 1) * kMap + at.x + at.width - 1], 0.5f);
+            }
         }
-        fbo.beginShadowPass();
-        fbo.endShadowPass();
-        glBindTexture(GL_TEXTURE_2D, fbo.targets().shadowTexture());
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<long>(depth.size()));
     }
     vex::platform::BindingCache::instance().disable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
@@ -242,8 +271,11 @@ TEST_F(SGFBOGLTest, QuadBuffersHoldCornersTextureCoordinatesAndAFan) {
     auto& shaders = vex::loader::ShaderLoader::instance();
     const unsigned toon = shaders.getProgram("fboToonShader", "fboToonShader", "");
     const unsigned overlay = shaders.getProgram("textureTransparent", "textureTransparent", "");
+    const unsigned menu = shaders.getProgram("menuShader", "menuShader", "");
     EXPECT_GE(glGetAttribLocation(toon, "vertex"), 0);
-    EXPECT_GE(glGetAttribLocation(overlay, "textureVertex"), 0);
+    EXPECT_GE(glGetAttribLocation(overlay, "vertex"), 0);
+    EXPECT_GE(glGetAttribLocation(menu, "vertex"), 0);
+    EXPECT_GE(glGetAttribLocation(menu, "textureVertex"), 0);
     EXPECT_GE(glGetUniformLocation(toon, "fboTex"), 0);
     EXPECT_GE(glGetUniformLocation(toon, "zNear"), 0);
 }
@@ -453,14 +485,14 @@ unsigned int quadProgram(const std::string& fragmentSource) {
     return program;
 }
 
-// The toon program's ink amount per pixel, as floats: the program drawn into a one-channel float target
-// with the renderer's depth texture on unit 1.
-std::vector<float> outlineValues(unsigned int program, int width, int height) {
+// What a program of the toon pass writes, as floats (red, green, blue, alpha per pixel): the program drawn
+// into a float target with the renderer's colour texture on unit 0 and its depth texture on unit 1.
+std::vector<float> programOutput(unsigned int program, int width, int height) {
     SGFBO& fbo = SGFBO::instance();
     unsigned int target = 0, targetTexture = 0;
     glGenTextures(1, &targetTexture);
     glBindTexture(GL_TEXTURE_2D, targetTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -473,6 +505,8 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fbo.targets().colorTexture());
+    glUniform1i(glGetUniformLocation(program, "fboTex"), 0);
     glUniform1i(glGetUniformLocation(program, "fboDepthTex"), 1);
     glUniform1f(glGetUniformLocation(program, "zNear"), 0.1f);
     glUniform1f(glGetUniformLocation(program, "zFar"), 100.0f);
@@ -482,11 +516,12 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableVertexAttribArray(0);
-    std::vector<float> values(width * height);
-    glReadPixels(0, 0, width, height, GL_RED, GL_FLOAT, values.data());
+    std::vector<float> values(width * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, values.data());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     manager.useProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &target);
@@ -498,45 +533,35 @@ std::vector<float> outlineValues(unsigned int program, int width, int height) {
 
 } // namespace
 
-// The toon program reads the depth neighbourhood through gathers. Its ink must be the one of nine clamped
-// texel fetches summed row by row, on a depth picture of steps and slopes that reach the window border.
+// The toon program reads the depth neighbourhood with one gather per pixel, handing texels between the
+// pixels of each 2 x 2 quad. Its ink must be the one of nine clamped texel fetches with the Laplacian of
+// the eye depth's reciprocal, on a depth picture of steps and slopes that reach the window border, at an
+// even size and at an odd one (where the last quads hang over the border).
 TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
     SGFBO& fbo = SGFBO::instance();
-    setWindowSize(64, 48);
-    initPresentPass();
-    const int width = fbo.width(), height = fbo.height();
-    // Tiles of three depths, some of them sloped, with odd sizes so that steps fall on every column and
-    // row, the first and last ones included.
-    std::vector<float> depth(width * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int tile = (x / 3 + 2 * (y / 5)) % 3;
-            depth[y * width + x] = 0.90f + 0.04f * tile + (tile == 1 ? 0.0005f * x + 0.0003f * y : 0.0f);
-        }
-    }
-    glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-
     std::ifstream file("shader/fboToonShader.fragment");
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = text.str();
-    // Both programs keep the shader's outline and replace its main by one that writes the ink alone.
-    const std::size_t outlineAt = source.find("float outline(ivec2 p)"), mainAt = source.find("void main()");
-    ASSERT_NE(outlineAt, std::string::npos);
+    // The shipped programs keep the shader's outline and replace its main by one that writes the ink alone.
+    const std::size_t mainAt = source.find("void main()");
     ASSERT_NE(mainAt, std::string::npos);
     const std::string inkMain = "void main() { FragColor = vec4(outline(ivec2(gl_FragCoord.xy))); }\n";
     const std::string withGathers = source.substr(0, mainAt) + inkMain;
-    // As a driver without the gather extension compiles it.
+    // As a driver without the gather or derivative extensions compiles it.
+    const std::string extensionTest = "#if defined(GL_ARB_texture_gather) && defined(GL_ARB_derivative_control)";
     std::string withoutGathers = withGathers;
-    const std::size_t gatherTest = withoutGathers.find("#ifdef GL_ARB_texture_gather");
-    ASSERT_NE(gatherTest, std::string::npos);
-    withoutGathers.replace(gatherTest, std::strlen("#ifdef GL_ARB_texture_gather"), "#ifdef NO_GATHER_HERE");
-    const std::size_t outlineEnd = source.find("\n}\n", outlineAt) + 3;
-    const std::string nineFetches =
+    const std::size_t extensionAt = withoutGathers.find(extensionTest);
+    ASSERT_NE(extensionAt, std::string::npos);
+    withoutGathers.replace(extensionAt, extensionTest.size(), "#if 0");
+    const std::string reference =
+        "#version 330 compatibility\n"
+        "uniform sampler2D fboDepthTex;\n"
+        "uniform float zNear;\n"
+        "uniform float zFar;\n"
+        "out vec4 FragColor;\n"
+        "float eyeDepth(float d) { return 2.0 * zNear * zFar / (zFar + zNear - (d * 2.0 - 1.0) * (zFar - zNear)); }\n"
         "float outline(ivec2 p) {\n"
-        "    if (zFar <= zNear) return 0.0;\n"
         "    ivec2 last = textureSize(fboDepthTex, 0) - 1;\n"
         "    float centre = texelFetch(fboDepthTex, p, 0).r;\n"
         "    float sum = 0.0;\n"
@@ -545,40 +570,122 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
         "            if (x != 0 || y != 0) sum += texelFetch(fboDepthTex, clamp(p + ivec2(x, y), ivec2(0), last), 0).r;\n"
         "    float laplacian = abs(sum - 8.0 * centre) * (zFar - zNear) / (zFar * zNear) * eyeDepth(centre);\n"
         "    return smoothstep(0.15, 0.6, laplacian);\n"
-        "}\n";
-    const std::string reference = source.substr(0, outlineAt) + nineFetches +
-                                  source.substr(outlineEnd, mainAt - outlineEnd) + inkMain;
-    const unsigned int referenceProgram = quadProgram(reference);
-    ASSERT_NE(referenceProgram, 0u);
-    const std::vector<float> expected = outlineValues(referenceProgram, width, height);
-    glDeleteProgram(referenceProgram);
-    const std::string* variants[] = {&withGathers, &withoutGathers};
-    for (const std::string* shipped : variants) {
-        SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
-        const unsigned int shippedProgram = quadProgram(*shipped);
-        ASSERT_NE(shippedProgram, 0u);
-        const std::vector<float> ink = outlineValues(shippedProgram, width, height);
-        int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
-        float worst = 0.0f;
+        "}\n" +
+        inkMain;
+
+    struct Row {
+        int width, height;
+    } rows[] = {{64, 48}, {63, 47}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        const int width = fbo.width(), height = fbo.height();
+        // Tiles of three depths, some of them sloped, with odd sizes so that steps fall on every column and
+        // row, the first and last ones included.
+        std::vector<float> depth(width * height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const int i = y * width + x;
-                if (std::abs(ink[i] - expected[i]) > worst) {
-                    worst = std::abs(ink[i] - expected[i]);
-                    worstX = x;
-                    worstY = y;
-                }
-                inked += expected[i] > 0.5f;
-                if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
+                const int tile = (x / 3 + 2 * (y / 5)) % 3;
+                depth[y * width + x] = 0.90f + 0.04f * tile + (tile == 1 ? 0.0005f * x + 0.0003f * y : 0.0f);
             }
         }
-        // The gathers convert the stored depth with a rounding of their own: the last bits may differ.
-        EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
-        EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
-        EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
-        glDeleteProgram(shippedProgram);
+        glBindTexture(GL_TEXTURE_2D, fbo.targets().depthTexture());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const unsigned int referenceProgram = quadProgram(reference);
+        ASSERT_NE(referenceProgram, 0u);
+        const std::vector<float> expected = programOutput(referenceProgram, width, height);
+        glDeleteProgram(referenceProgram);
+        const std::string* variants[] = {&withGathers, &withoutGathers};
+        for (const std::string* shipped : variants) {
+            SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
+            const unsigned int shippedProgram = quadProgram(*shipped);
+            ASSERT_NE(shippedProgram, 0u);
+            const std::vector<float> ink = programOutput(shippedProgram, width, height);
+            int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
+            float worst = 0.0f;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int i = (y * width + x) * 4; // the ink is in every channel
+                    if (std::abs(ink[i] - expected[i]) > worst) {
+                        worst = std::abs(ink[i] - expected[i]);
+                        worstX = x;
+                        worstY = y;
+                    }
+                    inked += expected[i] > 0.5f;
+                    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) borderInked += expected[i] > 0.5f;
+                }
+            }
+            // The gathers convert the stored depth with a rounding of their own, and the sums run in
+            // another order: the last bits may differ.
+            EXPECT_LT(worst, 2e-3f) << "at pixel " << worstX << ", " << worstY;
+            EXPECT_GT(inked, width * height / 10) << "the fixture has steps to ink";
+            EXPECT_LT(borderInked, 2 * (width + height) * 3 / 4) << "the border is not inked all round";
+            glDeleteProgram(shippedProgram);
+        }
+        fbo.release();
     }
-    fbo.release();
+}
+
+// The toon program reads the glow from the colour target's level 4 with plain fetches. It must be what a
+// filtered read of that level gives, border and all, on random texels, at a window size the level divides
+// and at one it does not.
+TEST_F(SGFBOGLTest, GlowMatchesTheFilteredReadOfItsLevel) {
+    SGFBO& fbo = SGFBO::instance();
+    std::ifstream file("shader/fboToonShader.fragment");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    const std::size_t mainAt = source.find("void main()");
+    ASSERT_NE(mainAt, std::string::npos);
+    const std::string shipped = source.substr(0, mainAt) + "void main() { FragColor = vec4(glow(), 1.0); }\n";
+    const std::string reference = "#version 330 compatibility\n"
+                                  "uniform sampler2D fboTex;\n"
+                                  "in vec2 screenCoord;\n"
+                                  "out vec4 FragColor;\n"
+                                  "void main() { FragColor = vec4(textureLod(fboTex, screenCoord, 4.0).rgb, 1.0); }\n";
+    struct Row {
+        int width, height;
+    } rows[] = {{256, 192}, {250, 181}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        const int levelWidth = row.width >> SGFBO::kGlowLevel, levelHeight = row.height >> SGFBO::kGlowLevel;
+        std::vector<unsigned char> texels(levelWidth * levelHeight * 3);
+        unsigned int seed = 2027;
+        for (unsigned char& texel : texels) texel = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 23);
+        glBindTexture(GL_TEXTURE_2D, fbo.targets().colorTexture());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, SGFBO::kGlowLevel, 0, 0, levelWidth, levelHeight, GL_RGB, GL_UNSIGNED_BYTE,
+                        texels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const unsigned int referenceProgram = quadProgram(reference), shippedProgram = quadProgram(shipped);
+        ASSERT_NE(referenceProgram, 0u);
+        ASSERT_NE(shippedProgram, 0u);
+        const std::vector<float> expected = programOutput(referenceProgram, row.width, row.height);
+        const std::vector<float> glow = programOutput(shippedProgram, row.width, row.height);
+        glDeleteProgram(referenceProgram);
+        glDeleteProgram(shippedProgram);
+        float worst = 0.0f, edge = 1.0f;
+        std::size_t worstAt = 0;
+        for (std::size_t i = 0; i < glow.size(); ++i) {
+            if (std::abs(glow[i] - expected[i]) > worst) worst = std::abs(glow[i] - expected[i]), worstAt = i / 4;
+        }
+        // The black border beyond the window's edge darkens the corner pixel towards a quarter.
+        for (int channel = 0; channel < 3; ++channel) edge = std::min(edge, expected[channel] / (texels[channel] / 255.0f));
+        // Filtering weighs the texels in fixed point: a step of 8 bits at most.
+        EXPECT_LT(worst, 1.5f / 255.0f) << "at pixel " << worstAt % row.width << ", " << worstAt / row.width;
+        EXPECT_LT(edge, 0.5f) << "the fixture reaches the border";
+        fbo.release();
+    }
 }
 
 // The glow comes from the scene colour's small mipmap level, which must show the frame being presented,
@@ -624,8 +731,9 @@ TEST_F(SGFBOGLTest, GlowLevelIsRebuiltFromEveryFrame) {
 }
 
 // The overlay is drawn only over the part of the window where its picture is not clear; drawn over the
-// whole window instead, the frame must come out the same: pixel for pixel at the picture's own size, and
-// within a level of rounding where it is shrunk or stretched.
+// whole window instead, the frame must come out the same pixel for pixel, at the picture's own size and
+// shrunk or stretched (each pixel reads its texel from its window position, not from what the triangles
+// interpolate).
 TEST_F(SGFBOGLTest, OverlayDrawnWhereItShowsMatchesTheWholeWindowQuad) {
     SGFBO& fbo = SGFBO::instance();
     struct Row {
@@ -647,15 +755,58 @@ TEST_F(SGFBOGLTest, OverlayDrawnWhereItShowsMatchesTheWholeWindowQuad) {
             differing += cover[i] != whole[i];
             largest = std::max(largest, std::abs(cover[i] - whole[i]));
         }
-        if (row.width == 1024 && row.height == 768) {
-            EXPECT_EQ(differing, 0) << "at the picture's own size";
-        } else {
-            // The triangles interpolate the same texture coordinates as the quad to the last bit or two,
-            // which may round a filtered texel the other way.
-            EXPECT_LE(largest, 1) << row.width << "x" << row.height;
-            EXPECT_LT(differing, static_cast<long>(cover.size() / 100)) << row.width << "x" << row.height;
-        }
+        EXPECT_EQ(differing, 0) << row.width << "x" << row.height << ", by up to " << largest;
         EXPECT_GT(pictureCorners, 6) << "the clear middle of the picture is left out";
+        fbo.release();
+    }
+}
+
+// Every pixel is the frame blended with the picture's texel its centre lies in: at the picture's own size
+// texel for pixel, stretched or shrunk the nearest texel, never one beside it or from the other end.
+TEST_F(SGFBOGLTest, OverlayBlendsEachPixelWithTheTexelUnderIt) {
+    SGFBO& fbo = SGFBO::instance();
+    struct Row {
+        int width, height;
+    } rows[] = {{1024, 768}, {640, 480}, {1280, 1024}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        setWindowSize(row.width, row.height);
+        initPresentPass();
+        drawPanelScene();
+        const std::vector<unsigned char> blended = presentToPixels();
+        fbo.overlay().setCover({});
+        const std::vector<unsigned char> frame = presentToPixels();
+
+        const unsigned picture = vex::loader::TextureLoader::instance().loadTexture2D(true, true, "cake", "png");
+        const int pictureWidth = textureSize(picture, GL_TEXTURE_WIDTH);
+        const int pictureHeight = textureSize(picture, GL_TEXTURE_HEIGHT);
+        ASSERT_GT(pictureWidth, 0);
+        ASSERT_GT(pictureHeight, 0);
+        std::vector<unsigned char> texels(static_cast<std::size_t>(pictureWidth) * pictureHeight * 4);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        int largest = 0, worstX = 0, worstY = 0;
+        long darkened = 0;
+        for (int y = 0; y < row.height; ++y) {
+            const int texelY = static_cast<int>((y + 0.5) * pictureHeight / row.height);
+            for (int x = 0; x < row.width; ++x) {
+                const int texelX = static_cast<int>((x + 0.5) * pictureWidth / row.width);
+                const unsigned char* texel = &texels[(static_cast<std::size_t>(texelY) * pictureWidth + texelX) * 4];
+                const std::size_t pixel = (static_cast<std::size_t>(y) * row.width + x) * 4;
+                const double alpha = texel[3] / 255.0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const double expected = texel[channel] * alpha + frame[pixel + channel] * (1.0 - alpha);
+                    const int off = static_cast<int>(std::lround(std::abs(blended[pixel + channel] - expected)));
+                    if (off > largest) largest = off, worstX = x, worstY = y;
+                }
+                darkened += blended[pixel] + 2 < frame[pixel];
+            }
+        }
+        EXPECT_LE(largest, 1) << "at pixel " << worstX << ", " << worstY;
+        EXPECT_GT(darkened, static_cast<long>(row.width) * row.height / 10) << "the corners are darkened";
         fbo.release();
     }
 }
