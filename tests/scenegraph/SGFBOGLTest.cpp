@@ -454,12 +454,14 @@ TEST_F(SGFBOGLTest, ToonPassInksDepthStepsAndTheOverlayDarkensTheCorners) {
 
 namespace {
 
-// A program of the full-window quad's vertex shader and the given fragment source; 0 when either fails.
-unsigned int quadProgram(const std::string& fragmentSource) {
-    const std::string vertexSource = "#version 330 compatibility\n"
+const std::string kQuadVertexSource = "#version 330 compatibility\n"
                                      "layout(location = 0) in vec2 vertex;\n"
                                      "out vec2 screenCoord;\n"
                                      "void main() { screenCoord = vertex * 0.5 + 0.5; gl_Position = vec4(vertex, 0.0, 1.0); }\n";
+
+// A program of the given sources for the full-window quad (by default a vertex shader that hands on the
+// texture coordinates as screenCoord); 0 when either fails.
+unsigned int quadProgram(const std::string& fragmentSource, const std::string& vertexSource = kQuadVertexSource) {
     const unsigned int program = glCreateProgram();
     for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
         const unsigned int shader = glCreateShader(type);
@@ -510,12 +512,18 @@ std::vector<float> programOutput(unsigned int program, int width, int height) {
     glUniform1i(glGetUniformLocation(program, "fboDepthTex"), 1);
     glUniform1f(glGetUniformLocation(program, "zNear"), 0.1f);
     glUniform1f(glGetUniformLocation(program, "zFar"), 100.0f);
-    static const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    static const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1}, coordinates[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     manager.bindArrayBuffer(0);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    const int textureVertex = glGetAttribLocation(program, "textureVertex");
+    if (textureVertex >= 0) {
+        glEnableVertexAttribArray(textureVertex);
+        glVertexAttribPointer(textureVertex, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
+    }
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableVertexAttribArray(0);
+    if (textureVertex >= 0) glDisableVertexAttribArray(textureVertex);
     std::vector<float> values(width * height * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, values.data());
     glActiveTexture(GL_TEXTURE1);
@@ -531,6 +539,14 @@ std::vector<float> programOutput(unsigned int program, int width, int height) {
     return values;
 }
 
+
+std::string shaderFile(const std::string& name) {
+    std::ifstream file("shader/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 // The toon program reads the depth neighbourhood with one gather per pixel, handing texels between the
@@ -539,10 +555,7 @@ std::vector<float> programOutput(unsigned int program, int width, int height) {
 // even size and at an odd one (where the last quads hang over the border).
 TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
     SGFBO& fbo = SGFBO::instance();
-    std::ifstream file("shader/fboToonShader.fragment");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string source = text.str();
+    const std::string source = shaderFile("fboToonShader.fragment"), vertexSource = shaderFile("fboToonShader.vertex");
     // The shipped programs keep the shader's outline and replace its main by one that writes the ink alone.
     const std::size_t mainAt = source.find("void main()");
     ASSERT_NE(mainAt, std::string::npos);
@@ -603,7 +616,7 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
         const std::string* variants[] = {&withGathers, &withoutGathers};
         for (const std::string* shipped : variants) {
             SCOPED_TRACE(shipped == &withGathers ? "with gathers" : "without gathers");
-            const unsigned int shippedProgram = quadProgram(*shipped);
+            const unsigned int shippedProgram = quadProgram(*shipped, vertexSource);
             ASSERT_NE(shippedProgram, 0u);
             const std::vector<float> ink = programOutput(shippedProgram, width, height);
             int inked = 0, borderInked = 0, worstX = 0, worstY = 0;
@@ -636,10 +649,7 @@ TEST_F(SGFBOGLTest, OutlineMatchesNineClampedFetchesUpToTheWindowBorder) {
 // and at one it does not.
 TEST_F(SGFBOGLTest, GlowMatchesTheFilteredReadOfItsLevel) {
     SGFBO& fbo = SGFBO::instance();
-    std::ifstream file("shader/fboToonShader.fragment");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string source = text.str();
+    const std::string source = shaderFile("fboToonShader.fragment");
     const std::size_t mainAt = source.find("void main()");
     ASSERT_NE(mainAt, std::string::npos);
     const std::string shipped = source.substr(0, mainAt) + "void main() { FragColor = vec4(glow(), 1.0); }\n";
@@ -667,7 +677,8 @@ TEST_F(SGFBOGLTest, GlowMatchesTheFilteredReadOfItsLevel) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glBindTexture(GL_TEXTURE_2D, 0);
 
-        const unsigned int referenceProgram = quadProgram(reference), shippedProgram = quadProgram(shipped);
+        const unsigned int referenceProgram = quadProgram(reference),
+                           shippedProgram = quadProgram(shipped, shaderFile("fboToonShader.vertex"));
         ASSERT_NE(referenceProgram, 0u);
         ASSERT_NE(shippedProgram, 0u);
         const std::vector<float> expected = programOutput(referenceProgram, row.width, row.height);
