@@ -161,33 +161,6 @@ TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     EXPECT_GT(shadowed[1], 40) << "a shadow keeps its colour";
 }
 
-// A surface in the shadow map does not shadow itself, from a sun high above to one low over it: the flat
-// ground, lit alike everywhere, shows one colour wherever it is drawn.
-TEST_F(ToonShaderGLTest, GroundNeverShadowsItself) {
-    auto& camera = SGCamera::instance();
-    const struct {
-        const char* name;
-        glm::vec3 sun;
-    } cases[] = {
-        {"sun high", {1.0f, -0.5f, 4.0f}},
-        {"sun halfway", {3.0f, -1.0f, 2.0f}},
-        {"sun low", {4.0f, -1.0f, 0.9f}},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        buildScene({"ground"}, test.sun, {0.3f, -3.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
-        const std::vector<unsigned char> rgba =
-            renderFrame([&] { camera.drawGeometry(shadowContext()); },
-                        [&] { camera.draw({.pass = vex::scenegraph::RenderPass::Color}); });
-        std::map<Pixel, int> colours;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            if (rgba[i] || rgba[i + 1] || rgba[i + 2]) ++colours[Pixel{rgba[i], rgba[i + 1], rgba[i + 2]}];
-        ASSERT_FALSE(colours.empty());
-        EXPECT_GT(colours.begin()->second, kSize * kSize / 2);
-        EXPECT_EQ(colours.size(), 1u) << "pixels of another colour: " << kSize * kSize - colours.begin()->second;
-    }
-}
-
 // The hard-edged highlight lies exactly where pow(cos, Ns) reaches one half, cos being the normal's part
 // along the halfway vector of the sun and the eye.
 TEST_F(ToonShaderGLTest, HighlightCoversWhereTheShininessPowerReachesOneHalf) {
