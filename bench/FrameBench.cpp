@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -365,8 +366,15 @@ void writeFile(const fs::path& path, const char* text) {
     std::ofstream(path) << text;
 }
 
+// The floor copy of this run, removed at exit however the run ends.
+fs::path floorCopy;
+void removeFloorCopy() {
+    std::error_code ignored;
+    if (!floorCopy.empty()) fs::remove_all(floorCopy, ignored);
+}
+
 // A copy of the staged game whose shaders draw the floor: every data folder linked but the shaders,
-// copied with the material, toon and overlay fragment programs replaced. The caller removes it.
+// copied with the material, toon and overlay fragment programs replaced.
 fs::path makeFloorCopy(const fs::path& game) {
     char pattern[] = "/tmp/grumbit-floor-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -403,7 +411,10 @@ struct Turns {
     }
     void pass() const {
         const char token = 't';
-        if (out >= 0 && write(out, &token, 1) != 1) std::exit(1);
+        if (out >= 0 && write(out, &token, 1) != 1) {
+            std::fprintf(stderr, "FrameBench: the other process ended early\n");
+            std::exit(1);
+        }
     }
 };
 
@@ -566,21 +577,27 @@ int main(int argc, char** argv) {
 
     // The floor process: the same level from the floor copy, one case a round, its summary sent back.
     Turns turns;
-    fs::path floorCopy;
     pid_t floorProcess = 0;
     if (options.floor) {
+        // A process that ends early shows in the other as a failed write, not as a signal that kills it.
+        signal(SIGPIPE, SIG_IGN);
         int toFloor[2], toLevel[2];
         if (pipe(toFloor) != 0 || pipe(toLevel) != 0) {
             std::perror("FrameBench: pipe");
             return 1;
         }
         floorCopy = makeFloorCopy(GRUMBIT_GAME_DIR);
+        std::atexit(removeFloorCopy);
         floorProcess = fork();
         if (floorProcess < 0) {
             std::perror("FrameBench: fork");
             return 1;
         }
+        // Each process keeps only its own ends, so that one ending early is seen by the other as the pipe's
+        // end instead of a wait for ever.
         if (floorProcess == 0) {
+            close(toFloor[1]);
+            close(toLevel[0]);
             const Turns floorTurns{toFloor[0], toLevel[1]};
             fs::current_path(floorCopy);
             countAllocations = true;
@@ -601,6 +618,8 @@ int main(int argc, char** argv) {
             GameManager::instance().cleanup();
             _exit(0); // the display and the copy belong to the level process
         }
+        close(toFloor[0]);
+        close(toLevel[1]);
         turns = {toLevel[0], toFloor[1]};
     }
 
@@ -662,6 +681,5 @@ int main(int argc, char** argv) {
 
     GameManager::instance().cleanup();
     if (floorProcess > 0) waitpid(floorProcess, nullptr, 0);
-    if (!floorCopy.empty()) fs::remove_all(floorCopy);
     return 0;
 }
