@@ -64,20 +64,16 @@ std::vector<TexelRect> OverlayCover::visibleRects(const std::vector<unsigned cha
 }
 
 std::vector<float> OverlayCover::triangles(const std::vector<TexelRect>& rects, int width, int height) {
-    const std::size_t corners = rects.size() * 6;
-    std::vector<float> data(corners * 4);
-    float* position = data.data();
-    float* coordinate = data.data() + corners * 2;
+    std::vector<float> data;
+    data.reserve(rects.size() * 6 * 2);
     for (const TexelRect& rect : rects) {
         const float u0 = static_cast<float>(rect.left) / width, u1 = static_cast<float>(rect.right) / width;
         const float v0 = static_cast<float>(rect.bottom) / height, v1 = static_cast<float>(rect.top) / height;
         // Counter-clockwise, as the window's culling keeps.
         const float corner[6][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}};
         for (const auto& [u, v] : corner) {
-            *position++ = 2.0f * u - 1.0f;
-            *position++ = 2.0f * v - 1.0f;
-            *coordinate++ = u;
-            *coordinate++ = v;
+            data.push_back(2.0f * u - 1.0f);
+            data.push_back(2.0f * v - 1.0f);
         }
     }
     return data;

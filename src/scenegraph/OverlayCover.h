@@ -25,8 +25,9 @@ public:
     // alpha 0, away from the picture's edges, so it would draw nothing there.
     static std::vector<TexelRect> visibleRects(const std::vector<unsigned char>& alpha, int width, int height);
 
-    // Two triangles per rectangle with the picture stretched over the window: all the positions (x, y in
-    // normalised device coordinates), then all the texture coordinates, as float pairs.
+    // Two triangles per rectangle with the picture stretched over the window: the corners' positions
+    // (x, y in normalised device coordinates), as float pairs. The overlay's program finds each pixel's
+    // texel from its window position, so the corners carry no texture coordinates.
     static std::vector<float> triangles(const std::vector<TexelRect>& rects, int width, int height);
 };
 

@@ -16,8 +16,6 @@ using platform::BindingCache;
 
 BindingCache& bindings() { return BindingCache::instance(); }
 
-constexpr int kCornerStride = 2 * sizeof(float);
-
 } // namespace
 
 void OverlayPass::init(int width, int height) {
@@ -27,7 +25,6 @@ void OverlayPass::init(int width, int height) {
     blendingLocation = glGetUniformLocation(program, "blending");
     texelsPerPixelLocation = glGetUniformLocation(program, "texelsPerPixel");
     vertexLocation = glGetAttribLocation(program, "vertex");
-    textureVertexLocation = glGetAttribLocation(program, "textureVertex");
 
     bindings().bindTexture(0, GL_TEXTURE_2D, texture);
     int pictureWidth = 0, pictureHeight = 0;
@@ -49,7 +46,7 @@ void OverlayPass::init(int width, int height) {
 }
 
 void OverlayPass::setCover(const std::vector<float>& triangles) {
-    cornerCount = static_cast<int>(triangles.size() / 4); // a position and a texture coordinate a corner
+    cornerCount = static_cast<int>(triangles.size() / 2); // a position a corner
     bindings().bindArrayBuffer(buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(float)), triangles.data(),
                  GL_STATIC_DRAW);
@@ -66,9 +63,9 @@ void OverlayPass::draw(bool blending) {
     bindings().uniform2fv(program, texelsPerPixelLocation, texelsPerPixel);
     bindings().bindTexture(0, GL_TEXTURE_2D, texture);
     bindings().uniform1i(program, textureLocation, 0);
-    ScreenQuad::enableAttributes(vertexLocation, textureVertexLocation, cornerCount * kCornerStride);
+    ScreenQuad::enableAttributes(vertexLocation, -1, 0);
     glDrawArrays(GL_TRIANGLES, 0, cornerCount);
-    ScreenQuad::disableAttributes(vertexLocation, textureVertexLocation);
+    ScreenQuad::disableAttributes(vertexLocation, -1);
     bindings().bindTexture(0, GL_TEXTURE_2D, 0);
 }
 

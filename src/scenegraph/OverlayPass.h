@@ -18,15 +18,14 @@ public:
     // GL blends what it draws.
     void draw(bool blending);
 
-    // The triangles to draw the picture on: corner positions in window coordinates (-1..1), then their
-    // texture coordinates, two floats a corner each, as OverlayCover::triangles lays them out.
+    // The triangles to draw the picture on: corner positions in window coordinates (-1..1), two floats a
+    // corner, as OverlayCover::triangles lays them out.
     void setCover(const std::vector<float>& triangles);
     int corners() const { return cornerCount; }
 
 private:
     unsigned int texture = 0, program = 0, buffer = 0;
-    int textureLocation = -1, blendingLocation = -1, texelsPerPixelLocation = -1, vertexLocation = -1,
-        textureVertexLocation = -1;
+    int textureLocation = -1, blendingLocation = -1, texelsPerPixelLocation = -1, vertexLocation = -1;
     // Picture texels per window pixel, across and up: each pixel reads the texel its centre lies in.
     float texelsPerPixel[2] = {1.0f, 1.0f};
     int cornerCount = 0;

@@ -87,14 +87,8 @@ TEST(OverlayCoverTest, BandsWithTheSameGapShareTheirRectangles) {
 TEST(OverlayCoverTest, TrianglesStretchThePictureOverTheWindowCounterClockwise) {
     const std::vector<TexelRect> rects = {{0, 0, 8, 4}, {4, 2, 8, 4}};
     const std::vector<float> data = OverlayCover::triangles(rects, 8, 4);
-    ASSERT_EQ(data.size(), 2u * 6 * 4);
+    ASSERT_EQ(data.size(), 2u * 6 * 2);
     const float* position = data.data();
-    const float* coordinate = data.data() + 2 * 6 * 2;
-    for (int corner = 0; corner < 12; ++corner) {
-        // The full quad's mapping: texture coordinate = (position + 1) / 2.
-        EXPECT_FLOAT_EQ(coordinate[2 * corner], (position[2 * corner] + 1.0f) / 2.0f);
-        EXPECT_FLOAT_EQ(coordinate[2 * corner + 1], (position[2 * corner + 1] + 1.0f) / 2.0f);
-    }
     // The second rectangle spans the right half and the top half.
     EXPECT_FLOAT_EQ(position[12], 0.0f);
     EXPECT_FLOAT_EQ(position[13], 0.0f);
