@@ -270,7 +270,9 @@ TEST_P(ShadowMapGLTest, KeptOverFramesOfChangeIsTheMapDrawnFromScratch) {
         const std::vector<float> kept = readShadowMap();
         EXPECT_EQ(shadows.layerDraws() - layerDraws, row.layerDrawn ? 1 : 0);
         EXPECT_EQ(!(shadows.region() == regionBefore), row.regionMoves);
-        if (row.mapChanges) EXPECT_FALSE(kept == before) << "the change shows nowhere in the map";
+        if (row.mapChanges) {
+            EXPECT_FALSE(kept == before) << "the change shows nowhere in the map";
+        }
         EXPECT_GT(shadows.drawn(), 0);
 
         renderer.discardStaticShadows();

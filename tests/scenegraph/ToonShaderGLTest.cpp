@@ -237,7 +237,9 @@ TEST_F(ToonShaderGLTest, EdibleGlowBrightensAndRimsWhereTheViewGrazes) {
             strength = cue.drawn();
             camera.draw({.pass = vex::scenegraph::RenderPass::Color});
         });
-        if (test.edible) ASSERT_GE(strength, vex::hud::MealCue::kLow);
+        if (test.edible) {
+            ASSERT_GE(strength, vex::hud::MealCue::kLow);
+        }
         const bool leaning = test.model == std::string("leaning");
         const glm::vec3 glowing = glm::min(plain * ((1.0f + 0.4f * strength) * (1.0f - 0.25f * strength)) +
                                                cream * (0.25f * strength),
@@ -268,7 +270,9 @@ TEST_F(ToonShaderGLTest, EdibleGlowBrightensAndRimsWhereTheViewGrazes) {
                     EXPECT_NEAR(p[channel], expected[channel] * 255.0f, 6.0f) << "channel " << channel;
             }
         EXPECT_GT(inside, 20);
-        if (test.edible) EXPECT_GT(rim, 20);
+        if (test.edible) {
+            EXPECT_GT(rim, 20);
+        }
     }
 }
 
