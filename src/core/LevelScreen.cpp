@@ -38,7 +38,7 @@ void LevelScreen::draw() {
 }
 
 void LevelScreen::rehearse() {
-    PhysicsManager::instance().placeNewBodies();
+    PhysicsManager::instance().settleBodies();
     SGFBO& renderer = SGFBO::instance();
     // Every model and every caster first, then a frame as the level draws it (culled, the shadows
     // scissored to what the camera sees): each kind of draw builds variants of its own.

@@ -27,10 +27,10 @@ public:
     void handleInput(int code, int action, int device) override;
     // The gamepad's B leaves the level as Esc does.
     void back() override;
-    // During loading: the level's bodies placed in the physics scene, then a level frame with every model
-    // and shadow drawn and culling off, then one as the level draws, both shown nowhere, so that this work
-    // and the drivers' building the variants of every program the level uses happen now and not in the
-    // first level frame after Play.
+    // During loading: the level's loose bodies brought to rest in the physics scene, then a level frame
+    // with every model and shadow drawn and culling off, then one as the level draws, both shown nowhere,
+    // so that this work and the drivers' building the variants of every program the level uses happen
+    // now and not in the first level frame after Play.
     void rehearse();
 
 private:

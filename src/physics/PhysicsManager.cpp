@@ -50,8 +50,23 @@ void PhysicsManager::step(float seconds) {
 
 void PhysicsManager::closeCooking() { NxCloseCooking(); }
 
-void PhysicsManager::placeNewBodies() {
-    if (scene) scene->flushStream();
+namespace {
+bool anyBodyAwake(NxScene& scene) {
+    NxActor* const* actors = scene.getActors();
+    for (NxU32 i = 0; i < scene.getNbActors(); ++i)
+        if (actors[i]->isDynamic() && !actors[i]->isSleeping()) return true;
+    return false;
+}
+} // namespace
+
+float PhysicsManager::settleBodies(float longestSeconds) {
+    if (scene == nullptr) return 0;
+    scene->flushStream();
+    // Counted in steps, so that the bound is the same number of them whatever the rounding of the sum.
+    const int longestSteps = static_cast<int>(longestSeconds / kSettleStepSeconds + 1e-3f);
+    int steps = 0;
+    for (; steps < longestSteps && anyBodyAwake(*scene); ++steps) step(kSettleStepSeconds);
+    return steps * kSettleStepSeconds;
 }
 
 void PhysicsManager::shutdown() {

@@ -21,9 +21,16 @@ public:
     // simulate, flush, blocking fetch; the elapsed time is passed as it is.
     void step(float seconds);
     void closeCooking();
-    // The scene's flushStream outside a step: the level's new bodies are placed while it loads, not in
-    // its first frame.
-    void placeNewBodies();
+    // Places the level's new bodies (the scene's flushStream) and steps the scene by whole steps until
+    // every dynamic body sleeps, for at most the given game time: the level starts with its loose bodies
+    // lying where they come to rest, not dropping and sliding through the first seconds of play, which
+    // then cost no contacts either. Answers the game time stepped.
+    float settleBodies(float longestSeconds = kLongestSettleSeconds);
+    // The game time that the frames of a game at 60 frames a second would take to bring level1's loose
+    // bodies to rest is about 1.6 s; a body that keeps moving (rolling, falling out of the level) must not
+    // hold up the load.
+    static constexpr float kLongestSettleSeconds = 4.0f;
+    static constexpr float kSettleStepSeconds = 1.0f / 60.0f;
     // Purges the controllers, releases the manager, the scene and the SDK.
     void shutdown();
 

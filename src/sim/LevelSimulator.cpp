@@ -55,6 +55,7 @@ bool LevelSimulator::load(const std::string& path, GeometryLibrary& library) {
     SGActor& actor = SGActor::instance();
     actor.init();
     game::PhysicsManager::instance().closeCooking();
+    game::PhysicsManager::instance().settleBodies(); // as the game's loading does
     if (actor.getChildren().empty() || dynamic_cast<SimulatedBody*>(actor.getChildren().front()) == nullptr) {
         logError("The level %s gives the creature no body\n", path.c_str());
         return false;

@@ -158,6 +158,45 @@ TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead)
     EXPECT_TRUE(state.menuRequested);
 }
 
+// The frame that enters the level aims by the cursor where resume put it, without asking the window (a
+// round trip to the display, which first has to move the pointer); the frames after it ask the window.
+TEST_F(DefaultGameDirectorGLTest, FirstUpdateAfterResumeAimsByThePlacedCursorAndLaterOnesByTheWindows) {
+    using namespace vex::scenegraph;
+    SGCamera::instance().setChild(new SGGroup());
+    director.camera = &SGCamera::instance();
+    SGActor& actor = SGActor::instance();
+    actor.addChild(new SGObject());
+    SettingsManager::instance().setInt(SettingsManager::kMouseSensitivity, 100);
+    int placedX = -1, placedY = -1;
+    director.setCursorPlacer([&](int x, int y) { // the display's pointer stays where it is
+        placedX = x;
+        placedY = y;
+    });
+    // The window's centre 100 pixels right of the display's pointer and 50 below it.
+    double cursorX = 0.0, cursorY = 0.0;
+    glfwGetCursorPos(vex::testing::glTestWindow(), &cursorX, &cursorY);
+    director.width = 2 * static_cast<int>(cursorX) + 200;
+    director.height = 2 * static_cast<int>(cursorY) + 100;
+    director.mouseSign = -1;
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        director.resume();
+        ASSERT_EQ(placedX, director.width / 2);
+        director.update(0.0f);
+        EXPECT_FLOAT_EQ(actor.lookX, 0.0f);
+        EXPECT_FLOAT_EQ(actor.lookY, MouseLook::look(-(placedY - director.height / 2), 100));
+        director.update(0.0f);
+        EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
+        EXPECT_FLOAT_EQ(actor.lookY, 0.5f);
+        press(keys::Esc); // and Play again
+    }
+    // Left before a frame was drawn, the level's next frames ask the window.
+    director.resume();
+    press(keys::Esc);
+    director.update(0.0f);
+    EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
+}
+
 TEST_F(DefaultGameDirectorGLTest, TransparencyKeySwitchesBlending) {
     EXPECT_EQ(press(keys::F9), info("Transparency\n"));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));

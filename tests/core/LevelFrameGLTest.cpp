@@ -5,6 +5,7 @@
 // where receivers look shows what the one over the whole map shows.
 #include "core/DefaultGameDirector.h"
 #include "core/GameManager.h"
+#include "physics/PhysicsManager.h"
 #include "physics/SGActor.h"
 #include "physics/SGCollisionModel.h"
 #include "platform/BindingCache.h"
@@ -19,6 +20,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -143,6 +145,34 @@ TEST_F(LevelFrameGLTest, LoadingDrawsTheLevelWithItsShadowsAndRestoresTheToggles
     EXPECT_TRUE(game.levelState().draw.frustumCulling);
     EXPECT_TRUE(vex::scenegraph::SGFBO::instance().options() == game.levelState().draw);
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// The level's loose bodies come to rest while it loads: it starts with every crate and meal lying still
+// where it belongs, and the first seconds of play drop, slide and pop nothing into place.
+TEST_F(LevelFrameGLTest, LevelStartsWithItsLooseBodiesAtRestAndItsFirstFramesMoveNone) {
+    vex::testing::ScopedWorkDir work;
+    loadLevel(work);
+    NxScene& scene = *vex::game::PhysicsManager::instance().scene;
+    std::vector<NxActor*> bodies;
+    for (NxU32 i = 0; i < scene.getNbActors(); ++i)
+        if (scene.getActors()[i]->isDynamic()) bodies.push_back(scene.getActors()[i]);
+    ASSERT_GT(bodies.size(), 30u) << "the level's crates and meals";
+    auto pose = [](const NxActor* body) {
+        std::array<float, 16> columns{};
+        body->getGlobalPose().getColumnMajor44(columns.data());
+        return columns;
+    };
+    std::vector<std::array<float, 16>> loaded;
+    for (const NxActor* body : bodies) {
+        EXPECT_TRUE(body->isSleeping()) << body->getName() << " at " << body->getGlobalPosition().z;
+        loaded.push_back(pose(body));
+    }
+    GameManager& game = GameManager::instance();
+    for (int frame = 0; frame < 20; ++frame) {
+        game.frameUpdate();
+        game.drawFrame();
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(pose(bodies[i]), loaded[i]) << bodies[i]->getName();
 }
 
 TEST_F(LevelFrameGLTest, ShadowPassDrawnWhereReceiversLookShowsTheFrameOfTheWholeMap) {
