@@ -76,14 +76,18 @@ void DefaultGameDirector::init() {
 }
 
 void DefaultGameDirector::resume() {
+    // Esc puts the cursor back where the menu's last frame saw it, so that its hover keeps Play selected;
+    // asking the window instead would be a round trip to the display.
+    if (!MenuGameDirector::instance().lastCursor(menuCursorX, menuCursorY))
+        platform::getMousePos(menuCursorX, menuCursorY);
     // The menu leaves the cursor high up, which would aim the camera at the sky. The look input counts
     // pixels from the centre, so the offset depends on the creature's size and the sensitivity and not on
     // the window's size.
-    platform::getMousePos(menuCursorX, menuCursorY);
     const float look = SGActor::lookAhead(SGActor::instance().size);
     const int below = MouseLook::offset(look * static_cast<float>(mouseSign),
                                         SettingsManager::instance().getInt(SettingsManager::kMouseSensitivity));
-    placeCursor(width / 2, std::clamp(height / 2 + below, 0, height - 1));
+    placedCursor = glm::ivec2(width / 2, std::clamp(height / 2 + below, 0, height - 1));
+    placeCursor(placedCursor->x, placedCursor->y);
 }
 
 void DefaultGameDirector::measureFrame(float seconds) {
@@ -94,7 +98,15 @@ void DefaultGameDirector::measureFrame(float seconds) {
 void DefaultGameDirector::update(float seconds) {
     SGActor& actor = SGActor::instance();
     int x = 0, y = 0;
-    platform::getMousePos(x, y);
+    // Just placed, the cursor is where resume put it: asking the window would be a round trip to the
+    // display, which first has to move the pointer.
+    if (placedCursor) {
+        x = placedCursor->x;
+        y = placedCursor->y;
+        placedCursor.reset();
+    } else {
+        platform::getMousePos(x, y);
+    }
     // A hidden cursor has no edge of its own: it is put back on the window's, so that it turns the camera
     // back at once when the mouse does.
     if (cursorHidden && (x != MouseLook::held(x, width) || y != MouseLook::held(y, height)))
@@ -210,6 +222,9 @@ void DefaultGameDirector::setBlending(bool on) { platform::BindingCache::instanc
 void DefaultGameDirector::showWin() { MenuGameDirector::instance().showWin(); }
 
 // Back over the item that started the level, so the menu's hover keeps it selected.
-void DefaultGameDirector::leaveLevel() { placeCursor(menuCursorX, menuCursorY); }
+void DefaultGameDirector::leaveLevel() {
+    placedCursor.reset();
+    placeCursor(menuCursorX, menuCursorY);
+}
 
 } // namespace vex::game

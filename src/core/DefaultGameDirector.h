@@ -8,7 +8,10 @@
 #include "core/LevelHud.h"
 #include "scenegraph/ShadowPass.h"
 
+#include <glm/vec2.hpp>
+
 #include <functional>
+#include <optional>
 
 namespace vex { class LevelState; }
 namespace vex::scenegraph { class SGCamera; }
@@ -68,6 +71,8 @@ private:
     FunctionKeys functionKeys;
     CursorPlacer placeCursor;
     int menuCursorX = 0, menuCursorY = 0;
+    // Where resume put the cursor, read by the update of the same frame instead of the window's answer.
+    std::optional<glm::ivec2> placedCursor;
 };
 
 } // namespace vex::game

@@ -39,6 +39,11 @@ unsigned int makeShadowTexture(int size) {
     glGenTextures(1, &texture);
     bindings().bindTexture(0, GL_TEXTURE_2D, texture);
     setClampedLinear(GL_LINEAR);
+    // Beyond the map's sides the lookup reads the border, a depth as far as the map holds: nothing there
+    // stands between the light and what it lights. The clamp's filter gives the border at least half
+    // the weight there, so the lookup says lit without a bounds test of its own.
+    const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);

@@ -56,6 +56,13 @@ void SGMaterial::setShader(unsigned newProgram) {
     shadowMatrixLocation = locate("MTS");
     cartoonMapLocation = locate("CartoonMap");
     if (cartoonMapLocation != -1) cartoonMap = loader::TextureLoader::instance().loadTexture1D("cartoon", "png");
+    bandLimitsLocation = locate("bandLimits");
+    bandLevelsLocation = locate("bandLevels");
+    if (bandLimitsLocation != -1 || bandLevelsLocation != -1) {
+        const ToonBands& bands = loader::TextureLoader::instance().loadToonBands("cartoon", "png");
+        bandLimits = bands.limits();
+        bandLevels = bands.levels();
+    }
     skyMapLocation = locate("SkyMap");
     if (skyMapLocation != -1) skyMap = BakedSky::instance().cubeMap(SGFBO::instance().height());
 }
@@ -93,6 +100,8 @@ void SGMaterial::bind() {
     } values[] = {{dLocation, d}, {nsLocation, ns}, {niLocation, ni}, {sharpnessLocation, sharpness}};
     for (const auto& value : values)
         bindings.uniform1f(program, value.location, value.value);
+    bindings.uniform3fv(program, bandLimitsLocation, glm::value_ptr(bandLimits));
+    bindings.uniform4fv(program, bandLevelsLocation, glm::value_ptr(bandLevels));
     // Materials without a shininess get no highlight: no cosine is above 1.
     if (highlightCosineLocation >= 0)
         bindings.uniform1f(program, highlightCosineLocation, ns >= 1.0f ? std::exp2(-1.0f / ns) : 2.0f);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace vex::scenegraph {
 
@@ -13,8 +14,9 @@ public:
     SGMaterial() = default;
 
     // Takes the program and looks up every uniform the material feeds ("KdMap", else "textureMap", ...);
-    // loads the "cartoon" ramp when the program samples "CartoonMap" and has the sky painted into its cube
-    // map (BakedSky) when it samples "SkyMap". Needs the GL context.
+    // loads the "cartoon" ramp when the program samples "CartoonMap", reads its bands when the program
+    // takes "bandLimits" or "bandLevels", and has the sky painted into its cube map (BakedSky) when it
+    // samples "SkyMap". Needs the GL context.
     void setShader(unsigned program);
     // Makes the program current with the camera and light uniforms, binds the textures (units 0-4, the
     // sky's cube map on 5, the shadow map on 9) and uploads the shadow bias matrix, colours and values.
@@ -51,6 +53,12 @@ public:
     // "highlightCosine": the cosine from which pow(cos, Ns) reaches one half, worked out once a bind rather
     // than for every pixel; above 1 when the material has no shininess.
     int highlightCosineLocation = -1;
+    // "bandLimits" and "bandLevels": the bands of the "cartoon" ramp (ToonBands), which the toon programs
+    // step through with arithmetic instead of sampling the ramp for every pixel.
+    int bandLimitsLocation = -1;
+    int bandLevelsLocation = -1;
+    glm::vec3 bandLimits{2.0f};
+    glm::vec4 bandLevels{1.0f};
 };
 
 } // namespace vex::scenegraph

@@ -230,6 +230,20 @@ unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string
     return texture;
 }
 
+const scenegraph::ToonBands& TextureLoader::loadToonBands(const std::string& name, const std::string& extension) {
+    const std::string path = imagePath(name, extension);
+    if (auto cached = bands.find(path); cached != bands.end()) return cached->second;
+    logInfo("Loading %s\n", path.c_str());
+    FIBITMAP* image = readImage(path, PixelLayout::Grey);
+    // The first width bytes of an 8-bit bitmap are its bottom row.
+    const scenegraph::ToonBands found(FreeImage_GetBits(image), static_cast<int>(FreeImage_GetWidth(image)));
+    FreeImage_Unload(image);
+    if (found.runs() > scenegraph::ToonBands::kMostBands)
+        logError("Ramp '%s' has %d bands; the toon materials draw the first %d\n", path.c_str(), found.runs(),
+                 scenegraph::ToonBands::kMostBands);
+    return bands.emplace(path, found).first->second;
+}
+
 void TextureLoader::setSampling(unsigned char mode) {
     GLint minFilter = 0, magFilter = 0;
     switch (mode) {

@@ -5,6 +5,7 @@
 
 #include "base/Singleton.h"
 #include "scenegraph/MipChain.h"
+#include "scenegraph/ToonBands.h"
 
 #include <future>
 #include <map>
@@ -37,6 +38,9 @@ public:
                            const std::string& extension);
     // The bottom row of the image, as grey levels, in an alpha-only 1D texture (the toon ramp).
     unsigned loadTexture1D(const std::string& name, const std::string& extension);
+    // The bands of the bottom row of the image read as grey levels, as loadTexture1D would store them;
+    // cached by path like the textures. A row of more bands than the material programs draw is reported.
+    const scenegraph::ToonBands& loadToonBands(const std::string& name, const std::string& extension);
     // The sampling byte: a mipmap mode in the low two bits, kLinearFilter added for linear filtering.
     static constexpr unsigned char kMipmapsOff = 0, kMipmapsNearest = 1, kMipmapsLinear = 2, kLinearFilter = 4;
     // Re-filters every 2D texture: off nearest or linear, nearest-mipmap-nearest with either filter bit,
@@ -66,6 +70,7 @@ private:
     std::map<std::string, unsigned> textures;
     // The 1D ones, which setSampling leaves alone (they cannot be bound to the 2D target).
     std::set<unsigned> ramps;
+    std::map<std::string, scenegraph::ToonBands> bands;
     std::map<std::string, std::future<std::optional<Picture>>> decoding;
 };
 

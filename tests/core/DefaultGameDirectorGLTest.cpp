@@ -149,13 +149,65 @@ TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead)
         EXPECT_EQ(placedY, row.y);
     }
 
-    // Esc goes back to the menu with the cursor where the menu had it when the level resumed.
+    // Esc goes back to the menu with the cursor where the menu had it when the level resumed: before any
+    // menu frame, where the window has it.
     double menuX = 0.0, menuY = 0.0;
     glfwGetCursorPos(vex::testing::glTestWindow(), &menuX, &menuY);
     press(keys::Esc);
     EXPECT_EQ(placedX, static_cast<int>(menuX));
     EXPECT_EQ(placedY, static_cast<int>(menuY));
     EXPECT_TRUE(state.menuRequested);
+
+    // After menu frames, where the last of them saw it, which keeps its hover where it was.
+    vex::game::MenuGameDirector& menu = vex::game::MenuGameDirector::instance();
+    menu.setCursorReader([](int& x, int& y) {
+        x = 321;
+        y = 54;
+    });
+    menu.frame();
+    director.resume();
+    press(keys::Esc);
+    EXPECT_EQ(placedX, 321);
+    EXPECT_EQ(placedY, 54);
+}
+
+// The frame that enters the level aims by the cursor where resume put it, without asking the window (a
+// round trip to the display, which first has to move the pointer); the frames after it ask the window.
+TEST_F(DefaultGameDirectorGLTest, FirstUpdateAfterResumeAimsByThePlacedCursorAndLaterOnesByTheWindows) {
+    using namespace vex::scenegraph;
+    SGCamera::instance().setChild(new SGGroup());
+    director.camera = &SGCamera::instance();
+    SGActor& actor = SGActor::instance();
+    actor.addChild(new SGObject());
+    SettingsManager::instance().setInt(SettingsManager::kMouseSensitivity, 100);
+    int placedX = -1, placedY = -1;
+    director.setCursorPlacer([&](int x, int y) { // the display's pointer stays where it is
+        placedX = x;
+        placedY = y;
+    });
+    // The window's centre 100 pixels right of the display's pointer and 50 below it.
+    double cursorX = 0.0, cursorY = 0.0;
+    glfwGetCursorPos(vex::testing::glTestWindow(), &cursorX, &cursorY);
+    director.width = 2 * static_cast<int>(cursorX) + 200;
+    director.height = 2 * static_cast<int>(cursorY) + 100;
+    director.mouseSign = -1;
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        director.resume();
+        ASSERT_EQ(placedX, director.width / 2);
+        director.update(0.0f);
+        EXPECT_FLOAT_EQ(actor.lookX, 0.0f);
+        EXPECT_FLOAT_EQ(actor.lookY, MouseLook::look(-(placedY - director.height / 2), 100));
+        director.update(0.0f);
+        EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
+        EXPECT_FLOAT_EQ(actor.lookY, 0.5f);
+        press(keys::Esc); // and Play again
+    }
+    // Left before a frame was drawn, the level's next frames ask the window.
+    director.resume();
+    press(keys::Esc);
+    director.update(0.0f);
+    EXPECT_FLOAT_EQ(actor.lookX, -1.0f);
 }
 
 TEST_F(DefaultGameDirectorGLTest, TransparencyKeySwitchesBlending) {

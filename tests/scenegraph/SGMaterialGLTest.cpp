@@ -31,10 +31,11 @@ const std::string kFull = fragment(
     "uniform sampler2D KdMap; uniform sampler2D KaMap; uniform sampler2D KsMap; uniform sampler2D bumpMap;\n"
     "uniform sampler1D CartoonMap; uniform sampler2D shadowMap; uniform mat4 MTS;\n"
     "uniform vec3 Kd; uniform vec3 Ka; uniform vec3 Ks; uniform vec3 Tf;\n"
-    "uniform float D; uniform float Ns; uniform float Ni; uniform float Sharpness; uniform float highlightCosine;\n",
+    "uniform float D; uniform float Ns; uniform float Ni; uniform float Sharpness; uniform float highlightCosine;\n"
+    "uniform vec3 bandLimits; uniform vec4 bandLevels;\n",
     "texture(KdMap, vec2(0)) + texture(KaMap, vec2(0)) + texture(KsMap, vec2(0)) + texture(bumpMap, vec2(0))"
     " + texture(CartoonMap, 0.5) + texture(shadowMap, vec2(0)) + MTS[0]"
-    " + vec4(Kd + Ka + Ks + Tf, D + Ns + Ni + Sharpness + highlightCosine)");
+    " + vec4(Kd + Ka + Ks + Tf + bandLimits, D + Ns + Ni + Sharpness + highlightCosine) + bandLevels");
 const std::string kTextureMap = fragment("uniform sampler2D textureMap;\n", "texture(textureMap, vec2(0))");
 const std::string kColourOnly = fragment("uniform vec3 Kd;\n", "vec4(Kd, 1.0)");
 
@@ -92,7 +93,7 @@ TEST_F(SGMaterialGLTest, SetShaderFindsTheUniformsOfTheProgram) {
     EXPECT_NE(full->cartoonMap, 0u);
     for (int location : {full->kaMapLocation, full->ksMapLocation, full->bumpMapLocation, full->shadowMapLocation,
                          full->kdLocation, full->dLocation, full->shadowMatrixLocation, full->cartoonMapLocation,
-                         full->highlightCosineLocation})
+                         full->highlightCosineLocation, full->bandLimitsLocation, full->bandLevelsLocation})
         EXPECT_NE(location, -1);
     // No "KdMap": the diffuse texture goes to "textureMap".
     EXPECT_EQ(texmap->kdMapLocation, glGetUniformLocation(texmap->program, "textureMap"));
@@ -154,6 +155,14 @@ TEST_F(SGMaterialGLTest, BindSetsTexturesUnitsAndValues) {
         glGetUniformfv(highlight.material->program, highlight.material->highlightCosineLocation, &cosine);
         EXPECT_FLOAT_EQ(cosine, highlight.cosine);
     }
+
+    // The bands of the ramp, one grey level throughout: no band begins after the first.
+    full->bind();
+    float limits[3], levels[4];
+    glGetUniformfv(full->program, full->bandLimitsLocation, limits);
+    glGetUniformfv(full->program, full->bandLevelsLocation, levels);
+    EXPECT_EQ(glm::vec3(limits[0], limits[1], limits[2]), glm::vec3(2.0f));
+    EXPECT_EQ(glm::vec4(levels[0], levels[1], levels[2], levels[3]), glm::vec4(128 / 255.0f));
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -14,11 +14,14 @@
 #include "scenegraph/SGMesh.h"
 #include "scenegraph/ShaderLoader.h"
 #include "scenegraph/ShadowPass.h"
+#include "scenegraph/TextureLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
 
+#include <FreeImage.h>
 #include <GL/glew.h>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,7 @@ using vex::scenegraph::SGCamera;
 namespace {
 
 constexpr int kSize = 160;
+using Pixel = std::array<int, 3>;
 const char* const kGround = "mtllib ground.mtl\nv -3 -3 0\nv 3 -3 0\nv 3 3 0\nv -3 3 0\nvn 0 0 1\nusemtl ground\n"
                             "f 1//1 4//1 3//1 2//1\n";
 
@@ -53,9 +58,10 @@ protected:
         work->write("models/ground.mtl", "newmtl ground\nKd 0.3 0.8 0.3\nshader(toon)\n");
     }
 
-    // The models side by side under a sun at sunPosition shining on the origin, seen from eye looking at
+    // The models side by side under a sun at sunPosition shining on sunTarget, seen from eye looking at
     // target; every material program gets the camera's matrices and the sun.
-    void buildScene(std::initializer_list<const char*> models, glm::vec3 sunPosition, glm::vec3 eye, glm::vec3 target) {
+    void buildScene(std::initializer_list<const char*> models, glm::vec3 sunPosition, glm::vec3 eye, glm::vec3 target,
+                    glm::vec3 sunTarget = glm::vec3(0.0f)) {
         auto& game = GameManager::instance();
         auto& camera = SGCamera::instance();
         vex::scenegraph::SGFBO::instance().initShadowMap();
@@ -72,7 +78,7 @@ protected:
             vex::loader::ShaderLoader::instance().getProgram("shadowmapShader", "shadowmapShader", "");
         light = std::make_unique<vex::scenegraph::SGDirectionalLight>();
         light->setPosition(sunPosition.x, sunPosition.y, sunPosition.z);
-        light->setTarget({0, 0, 0});
+        light->setTarget(sunTarget);
         light->setColour(1, 1, 1, 1);
         light->addProgram(game.shadowmapProgram);
         for (unsigned program : programs) {
@@ -115,12 +121,20 @@ protected:
         return {.shadowmapProgram = GameManager::instance().shadowmapProgram, .shadowCasters = casters};
     }
 
+    // The pixel of the frame where world lies, if in view.
+    static std::optional<Pixel> pixelOf(const std::vector<unsigned char>& rgba, glm::vec3 world) {
+        const glm::vec4 clip = SGCamera::instance().getCameraMatrix() * glm::vec4(world, 1.0f);
+        const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kSize),
+                  y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * kSize);
+        if (clip.w <= 0.0f || x < 0 || y < 0 || x >= kSize || y >= kSize) return std::nullopt;
+        const unsigned char* p = &rgba[4 * static_cast<size_t>(y * kSize + x)];
+        return Pixel{p[0], p[1], p[2]};
+    }
+
     std::unique_ptr<vex::testing::ScopedWorkDir> work;
     std::unique_ptr<vex::scenegraph::SGDirectionalLight> light;
     std::vector<vex::scenegraph::SGMesh*> meshes; // in the order of the models, owned by the camera's group
 };
-
-using Pixel = std::array<int, 3>;
 
 TEST_F(ToonShaderGLTest, MushroomGetsFlatBandsAndCastsAShadow) {
     auto& camera = SGCamera::instance();
@@ -364,6 +378,160 @@ TEST_F(ToonShaderGLTest, ShadowOfAGoneCasterNeverShows) {
         EXPECT_GT(after.begin()->second, kSize * kSize / 2);
     }
     EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// The bands come from the ramp picture: each begins where a lookup of the ramp would turn half-way
+// to it, and shows the ramp's level. Strips on the ground, each with a normal that gives it a chosen
+// cosine to the sun overhead, just below and just above each limit; white, without a highlight.
+TEST_F(ToonShaderGLTest, BandsFollowTheRampToTheTexelOfEachLimit) {
+    auto& camera = SGCamera::instance();
+    // A ramp of 256 texels whose bands begin at texels 40, 120 and 200.
+    constexpr int kWidth = 256;
+    const struct {
+        int first;
+        unsigned char grey;
+    } ramp[] = {{0, 30}, {40, 90}, {120, 150}, {200, 240}};
+    FIBITMAP* image = FreeImage_Allocate(kWidth, 2, 24);
+    for (int x = 0; x < kWidth; ++x) {
+        unsigned char grey = 0;
+        for (const auto& band : ramp)
+            if (x >= band.first) grey = band.grey;
+        RGBQUAD colour{grey, grey, grey, 0};
+        for (unsigned y = 0; y < 2; ++y) FreeImage_SetPixelColor(image, static_cast<unsigned>(x), y, &colour);
+    }
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, image, "images/cartoon.png", 0));
+    FreeImage_Unload(image);
+
+    // Less than half a texel on either side of each limit; one texel is 1 / 256 = 0.0039.
+    constexpr float kNear = 0.0015f;
+    struct Strip {
+        float cosine;
+        unsigned char grey;
+    };
+    std::vector<Strip> strips = {{0.0f, 30}, {0.08f, 30}, {1.0f, 240}};
+    for (size_t band = 1; band < std::size(ramp); ++band) {
+        const float limit = static_cast<float>(ramp[band].first) / kWidth;
+        strips.push_back({limit - kNear, ramp[band - 1].grey});
+        strips.push_back({limit + kNear, ramp[band].grey});
+    }
+    std::string obj = "mtllib strips.mtl\nusemtl white\n";
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const float x0 = -2.0f + 0.45f * static_cast<float>(i), x1 = x0 + 0.35f;
+        const float sine = std::sqrt(1.0f - strips[i].cosine * strips[i].cosine);
+        obj += "v " + std::to_string(x0) + " -0.3 0\nv " + std::to_string(x1) + " -0.3 0\nv " + std::to_string(x1) +
+               " 0.3 0\nv " + std::to_string(x0) + " 0.3 0\nvn " + std::to_string(sine) + " 0 " +
+               std::to_string(strips[i].cosine) + "\n";
+        const std::string n = std::to_string(i + 1);
+        auto corner = [&](size_t k) { return std::to_string(4 * i + k) + "//" + n; };
+        obj += "f " + corner(1) + " " + corner(4) + " " + corner(3) + " " + corner(2) + "\n";
+    }
+    work->write("models/strips.obj", obj);
+    work->write("models/strips.mtl", "newmtl white\nKd 1 1 1\nKs 0 0 0\nshader(toon)\n");
+    buildScene({"strips"}, {0.0f, 0.0f, 5.0f}, {-0.2f, -2.5f, 5.0f}, {-0.2f, 0.0f, 0.0f});
+
+    const std::vector<unsigned char> rgba = renderFrame([] {}, [&] { camera.draw({.pass = vex::scenegraph::RenderPass::Color}); });
+    for (size_t i = 0; i < strips.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "cosine " << strips[i].cosine);
+        const std::optional<Pixel> pixel = pixelOf(rgba, {-2.0f + 0.45f * static_cast<float>(i) + 0.175f, 0.0f, 0.0f});
+        ASSERT_TRUE(pixel.has_value());
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR((*pixel)[channel], strips[i].grey, 1) << "channel " << channel;
+    }
+}
+
+// Where the shadow map knows nothing the light reaches: beside the map and behind the light. A cover
+// drawn only into the shadow map fills all of it, so every lookup inside says shadow; the flat ground
+// has one lit colour, that of a point inside the map with the map clear, and must show it wherever the
+// map does not cover it.
+TEST_F(ToonShaderGLTest, GroundBesideTheShadowMapOrBehindTheLightIsLit) {
+    auto& camera = SGCamera::instance();
+    // A ceiling facing down and a wall facing away from the sun: the shadow pass draws the faces turned
+    // away from the light.
+    work->write("models/ceiling.obj", "mtllib ground.mtl\nv -4 -4 0.3\nv 4 -4 0.3\nv 4 4 0.3\nv -4 4 0.3\n"
+                                      "vn 0 0 -1\nusemtl ground\nf 1//1 2//1 3//1 4//1\n");
+    work->write("models/wall.obj", "mtllib ground.mtl\nv 1 -5 5\nv 1 5 5\nv 1 5 -5\nv 1 -5 -5\n"
+                                   "vn 1 0 0\nusemtl ground\nf 1//1 2//1 3//1 4//1\n");
+    const struct {
+        const char* name;
+        const char* cover;
+        glm::vec3 sunTarget; // the sun stands 1 above the origin
+        float coverFromX;    // the cover shades the ground from this x on
+        glm::vec2 litInside; // inside the map, not shaded by the cover
+    } cases[] = {
+        // Straight down: the map's 90 degrees take in |x|, |y| < 1 of the ground.
+        {"beside the map", "ceiling", {0, 0, 0}, -10.0f, {0.0f, 0.0f}},
+        // East and down: the ground west of x = -1/3 lies behind the light.
+        {"behind the light", "wall", {3, 0, 0}, 1.0f, {0.8f, 0.0f}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        buildScene({test.cover, "ground"}, {0, 0, 1}, {0.0f, -3.0f, 9.0f}, {0.0f, 0.3f, 0.0f}, test.sunTarget);
+        camera.updateMatrices(); // the meshes are drawn one by one, not through the camera
+        vex::scenegraph::SGMesh& cover = *meshes[0];
+        vex::scenegraph::SGMesh& ground = *meshes[1];
+        auto frame = [&](bool withCover) {
+            vex::scenegraph::SGFBO::instance().initShadowMap();
+            return renderFrame([&] { if (withCover) cover.drawGeometry(shadowContext()); },
+                               [&] { ground.draw({.pass = vex::scenegraph::RenderPass::Color}); });
+        };
+        const std::optional<Pixel> lit = pixelOf(frame(false), {test.litInside, 0.0f});
+        ASSERT_TRUE(lit.has_value());
+        const std::vector<unsigned char> covered = frame(true);
+        int beside = 0, behind = 0, shadowed = 0;
+        for (float x = -2.6f; x <= 2.6f; x += 0.1f)
+            for (float y = -2.0f; y <= 2.6f; y += 0.1f) {
+                // Where the point falls in the map, from the light's own transformation.
+                const glm::vec4 clip = *light->getLightTransformation() * glm::vec4(x, y, 0.0f, 1.0f);
+                const float offAxis = std::max(std::abs(clip.x), std::abs(clip.y)) / std::abs(clip.w);
+                const bool nearBorder = std::abs(clip.w) < 0.15f || std::abs(offAxis - 1.0f) < 0.05f ||
+                                        std::abs(x - test.coverFromX) < 0.1f;
+                const std::optional<Pixel> pixel = pixelOf(covered, {x, y, 0});
+                if (nearBorder || !pixel) continue;
+                SCOPED_TRACE(::testing::Message() << "ground at " << x << ", " << y);
+                if (clip.w > 0.0f && offAxis < 1.0f && x > test.coverFromX) {
+                    ++shadowed;
+                    EXPECT_LT((*pixel)[1], (*lit)[1] * 9 / 10);
+                } else {
+                    ++(clip.w < 0.0f ? behind : beside);
+                    EXPECT_EQ(*pixel, *lit);
+                }
+            }
+        EXPECT_GT(beside, 50);
+        EXPECT_GT(shadowed, 30);
+        if (test.sunTarget.x > 0.0f) {
+            EXPECT_GT(behind, 50);
+        }
+    }
+}
+
+// With a point light the toon material knows no way to the light: the whole ground shows the darkest
+// band, without a highlight, and nothing undefined from the shadow lookup of its perspective map.
+TEST_F(ToonShaderGLTest, UnderAPointLightEverythingIsInTheDarkestBand) {
+    auto& camera = SGCamera::instance();
+    work->write("models/ground.mtl", "newmtl ground\nKd 1 1 1\nKs 1 1 1\nNs 24\nshader(toon)\n");
+    buildScene({"ground"}, {0, 0, 4}, {0.0f, -3.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    light.reset();
+    vex::scenegraph::SGPointLight lamp;
+    lamp.setPosition(0, 0, 2);
+    lamp.setColour(1, 1, 1, 1);
+    std::vector<unsigned> programs;
+    vex::loader::MaterialLoader::instance().collectPrograms(programs);
+    for (unsigned program : programs) lamp.addProgram(program);
+    lamp.addProgram(GameManager::instance().shadowmapProgram);
+    lamp.init();
+    lamp.updateTransformation();
+    const std::vector<unsigned char> rgba = renderFrame([&] { meshes[0]->drawGeometry(shadowContext()); },
+                                                        [&] { camera.draw({.pass = vex::scenegraph::RenderPass::Color}); });
+    // The staged ramp's darkest level.
+    const glm::vec4 levels = vex::loader::TextureLoader::instance().loadToonBands("cartoon", "png").levels();
+    int drawn = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        if (!rgba[i] && !rgba[i + 1] && !rgba[i + 2]) continue;
+        ++drawn;
+        for (int channel = 0; channel < 3; ++channel)
+            ASSERT_NEAR(rgba[i + static_cast<size_t>(channel)], levels.x * 255.0f, 1.0f) << "pixel " << i / 4;
+    }
+    EXPECT_GT(drawn, kSize * kSize / 2);
 }
 
 } // namespace
