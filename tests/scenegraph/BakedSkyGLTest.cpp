@@ -1,6 +1,7 @@
 // The sky painted once into a cube map: the dome drawn by the lookup looks as the dome drawn by the
 // picture's own program, in every direction and at the game's window sizes, and the map is made once and
 // released.
+#include "OffscreenTarget.h"
 #include "loader/MaterialLoader.h"
 #include "loader/ModelLoader.h"
 #include "platform/BindingCache.h"
@@ -28,48 +29,6 @@ using vex::scenegraph::SGCamera;
 using vex::scenegraph::SGSkybox;
 
 namespace {
-
-// A window-sized colour and depth target, read back whole.
-class WindowTarget {
-public:
-    WindowTarget(int width, int height) : width(width), height(height) {
-        glGenFramebuffers(1, &frameBuffer);
-        vex::platform::BindingCache::instance().bindFramebuffer(frameBuffer);
-        glGenRenderbuffers(2, renderBuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderBuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderBuffers[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderBuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderBuffers[1]);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
-    ~WindowTarget() {
-        vex::platform::BindingCache::instance().bindFramebuffer(0);
-        glDeleteRenderbuffers(2, renderBuffers);
-        glDeleteFramebuffers(1, &frameBuffer);
-    }
-    WindowTarget(const WindowTarget&) = delete;
-    WindowTarget& operator=(const WindowTarget&) = delete;
-
-    bool complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
-    void clear() const {
-        glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    std::vector<unsigned char> pixels() const {
-        std::vector<unsigned char> rgba(4 * static_cast<size_t>(width) * static_cast<size_t>(height));
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
-    }
-
-    const int width, height;
-
-private:
-    GLuint frameBuffer = 0;
-    GLuint renderBuffers[2] = {};
-};
 
 // How far a picture strays from a reference of the same size.
 struct Difference {
@@ -123,7 +82,8 @@ struct View {
 };
 
 // Where the camera looks from the creature: the horizon ahead as a level starts, along a seam of the cube,
-// the clouds, the sun, straight up, where three faces meet and straight down (the floor of the cube, which the meadow hides).
+// the clouds, the sun, straight up, where three faces meet, and straight down (the floor of the cube,
+// which the meadow hides).
 const View kViews[] = {
     {"horizon ahead", {0.0f, 1.0f, -0.044f}, {0, 0, 1}},
     {"horizon across a seam", {1.0f, 1.0f, 0.05f}, {0, 0, 1}},
@@ -156,7 +116,8 @@ protected:
     }
 
     // The dome around the creature at creature, seen from eye looking along direction, into target.
-    std::vector<unsigned char> drawSky(const WindowTarget& target, glm::vec3 creature, glm::vec3 eye, const View& view) {
+    std::vector<unsigned char> drawSky(const vex::testing::OffscreenTarget& target, glm::vec3 creature, glm::vec3 eye,
+                                       const View& view) {
         SGCamera& camera = SGCamera::instance();
         const float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
         camera.setProjection(glm::perspective(glm::radians(60.0f), aspect, 0.01f, 1000.0f));
@@ -165,6 +126,7 @@ protected:
         SGSkybox& sky = SGSkybox::instance();
         sky.setParentTransformation(glm::translate(glm::mat4(1.0f), creature));
         sky.updateTransformation();
+        target.bind();
         target.clear();
         vex::scenegraph::DrawContext context;
         context.options.frustumCulling = false;
@@ -219,7 +181,7 @@ TEST_P(BakedSkyGLTest, LooksUpThePictureItsProgramPaints) {
     bindings.enable(GL_DEPTH_TEST);
     bindings.enable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
-    WindowTarget target(size.width, size.height);
+    vex::testing::OffscreenTarget target(size.width, size.height);
     ASSERT_TRUE(target.complete());
     // The camera behind and above the creature, as the level's camera follows it.
     const glm::vec3 creature(4.0f, -7.0f, 0.3f), eye = creature + glm::vec3(0.2f, -1.4f, 0.7f);
@@ -237,9 +199,8 @@ TEST_P(BakedSkyGLTest, LooksUpThePictureItsProgramPaints) {
             const Difference difference = compare(baked, painted, size.width, size.height);
             // An edge of a cloud or of the sun may move by less than a pixel; one channel level either way
             // is the rounding of the map's texels.
-            EXPECT_LE(difference.outsideNeighbours, 2)
-                << "at " << difference.worstX << ", " << difference.worstY << " (face " << BakedSky::instance().faceSize()
-                << ")";
+            EXPECT_LE(difference.outsideNeighbours, 2) << "at " << difference.worstX << ", " << difference.worstY
+                                                       << " (face " << BakedSky::instance().faceSize() << ")";
             EXPECT_LT(difference.farShare, 0.0015);
         }
     }
