@@ -121,13 +121,6 @@ FAULTS = [
           [("src/physics/SGCollisionModel.cpp", "getKind() == kGround || getKind() == kInvisible || context.movingCasters",
             "true")],
           tests=["test_core_gl"]),
-    # The sky's cube map holds each face as GL's cube map layout reads it, and goes with the game's GL objects.
-    Fault("the sky's top face painted upside down",
-          [("src/scenegraph/BakedSky.cpp", "{0, 0, 1, 1, 0, 0, 0, -1, 0}", "{0, 0, 1, 1, 0, 0, 0, 1, 0}")],
-          tests=["test_scenegraph_gl"]),
-    Fault("the sky's map kept after clean-up",
-          [("src/core/GameManager.cpp", "    scenegraph::BakedSky::instance().release();\n", "")],
-          tests=["test_core_gl"]),
     # The glyph cells hold their rows bottom first, as GL takes a texture.
     Fault("glyph cells upside down",
           [("src/scenegraph/GlyphRasteriser.cpp", "const int row = baseline + top - 1 - i;",

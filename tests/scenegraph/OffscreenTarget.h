@@ -1,4 +1,4 @@
-// A frame buffer with colour and depth render buffers for GL tests that read their pictures back.
+// A square frame buffer with colour and depth render buffers for GL tests that read their pictures back.
 // Binds itself and sets the viewport on construction; unbinds and deletes everything on destruction.
 #pragma once
 
@@ -11,16 +11,15 @@ namespace vex::testing {
 
 class OffscreenTarget {
 public:
-    explicit OffscreenTarget(int size) : OffscreenTarget(size, size) {}
-    OffscreenTarget(int width, int height) : width(width), height(height) {
+    explicit OffscreenTarget(int size) : side(size) {
         glGenFramebuffers(1, &frameBuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
         glGenRenderbuffers(2, renderBuffers);
         glBindRenderbuffer(GL_RENDERBUFFER, renderBuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderBuffers[0]);
         glBindRenderbuffer(GL_RENDERBUFFER, renderBuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderBuffers[1]);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         bind();
@@ -37,7 +36,7 @@ public:
     bool complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
     void bind() const {
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, side, side);
     }
     void clear() const {
         glClearColor(0, 0, 0, 1);
@@ -51,14 +50,13 @@ public:
     }
     // Every pixel, rows from the bottom.
     std::vector<unsigned char> pixels() const {
-        std::vector<unsigned char> rgba(4 * static_cast<size_t>(width) * static_cast<size_t>(height));
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<unsigned char> rgba(4 * static_cast<size_t>(side) * static_cast<size_t>(side));
+        glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         return rgba;
     }
 
-    const int width, height;
-
 private:
+    int side;
     GLuint frameBuffer = 0;
     GLuint renderBuffers[2] = {};
 };
