@@ -121,6 +121,23 @@ FAULTS = [
           [("src/physics/SGCollisionModel.cpp", "getKind() == kGround || getKind() == kInvisible || context.movingCasters",
             "true")],
           tests=["test_core_gl"]),
+    # The level's loose bodies come to rest while it loads, by the steps the game's frames would take.
+    Fault("the level starts with its loose bodies still falling",
+          [("src/core/LevelScreen.cpp", "PhysicsManager::instance().settleBodies();",
+            "PhysicsManager::instance().settleBodies(0);")],
+          tests=["test_core_gl"]),
+    Fault("loose bodies settled by steps longer than the frames'",
+          [("src/physics/PhysicsManager.cpp", "++steps) step(kSettleStepSeconds);",
+            "++steps) step(2 * kSettleStepSeconds);")],
+          tests=["test_physics"]),
+    # Entering the level asks the display nothing it knows already.
+    Fault("the first level frame aims by the window's cursor instead of the one just placed",
+          [("src/core/DefaultGameDirector.cpp", "    if (placedCursor) {", "    if (false) {")],
+          tests=["test_core_gl"]),
+    Fault("Esc puts the cursor back where the window had it on entering, not where the menu saw it",
+          [("src/core/DefaultGameDirector.cpp", "if (!MenuGameDirector::instance().lastCursor(menuCursorX, menuCursorY))",
+            "if (true)")],
+          tests=["test_core_gl"]),
     # The glyph cells hold their rows bottom first, as GL takes a texture.
     Fault("glyph cells upside down",
           [("src/scenegraph/GlyphRasteriser.cpp", "const int row = baseline + top - 1 - i;",
