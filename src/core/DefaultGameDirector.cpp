@@ -76,10 +76,13 @@ void DefaultGameDirector::init() {
 }
 
 void DefaultGameDirector::resume() {
+    // Esc puts the cursor back where the menu's last frame saw it, so that its hover keeps Play selected;
+    // asking the window instead would be a round trip to the display.
+    if (!MenuGameDirector::instance().lastCursor(menuCursorX, menuCursorY))
+        platform::getMousePos(menuCursorX, menuCursorY);
     // The menu leaves the cursor high up, which would aim the camera at the sky. The look input counts
     // pixels from the centre, so the offset depends on the creature's size and the sensitivity and not on
     // the window's size.
-    platform::getMousePos(menuCursorX, menuCursorY);
     const float look = SGActor::lookAhead(SGActor::instance().size);
     const int below = MouseLook::offset(look * static_cast<float>(mouseSign),
                                         SettingsManager::instance().getInt(SettingsManager::kMouseSensitivity));

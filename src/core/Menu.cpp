@@ -135,6 +135,13 @@ void Menu::showWin() {
     winShownAt = clock();
 }
 
+bool Menu::lastCursor(int& x, int& y) const {
+    if (!cursorSeen) return false;
+    x = cursorX;
+    y = cursorY;
+    return true;
+}
+
 void Menu::frame() {
     if ((state & kPageShown) || state == kWin) return;
 

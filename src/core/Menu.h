@@ -47,6 +47,8 @@ public:
     // on the main menu.
     void back();
 
+    // Where the last menu frame read the cursor, in window pixels; false before the first frame.
+    bool lastCursor(int& x, int& y) const;
     // Replaces the cursor source.
     void setCursorReader(CursorReader reader) { readCursor = std::move(reader); }
     // Replaces the time source.

@@ -1,6 +1,7 @@
 #include "scenegraph/TextRenderer.h"
 
 #include "platform/BindingCache.h"
+#include "scenegraph/GlyphOutline.h"
 #include "scenegraph/GlyphRasteriser.h"
 #include "scenegraph/MipChain.h"
 #include "scenegraph/ScreenQuad.h"
@@ -23,17 +24,21 @@ BindingCache& bindings() { return BindingCache::instance(); }
 // Glyph advance in half-cell widths.
 constexpr float kGlyphAdvance = 1.5f;
 
-// The glyph and its mipmap chain, built on the CPU: without the driver's blit per glyph, which cost most of
-// the glyphs' start-up time on llvmpipe.
+// The glyph's ink, outline and shadow (GlyphOutline) in red, green and blue, which the font program would
+// otherwise gather from ten reads per pixel, and their mipmap chain, built on the CPU: without the
+// driver's blit per glyph, which cost most of the glyphs' start-up time on llvmpipe. Plain bytes: Mesa
+// stores the generic compressed formats of more than one channel as RGTC or LATC, which blur the ink and
+// cost a decode on every read.
 void uploadGlyph(const std::vector<unsigned char>& glyph, int size) {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the small levels have rows of 1 and 2 bytes
-    const MipChain chain(glyph.data(), size, size, 1, size);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // the small levels have rows of 3 and 6 bytes
+    const std::vector<unsigned char> baked = GlyphOutline::inkOutlineShadow(glyph, size, size);
+    const MipChain chain(baked.data(), size, size, 3, 3 * size);
     for (std::size_t lod = 0; lod < chain.levels().size(); ++lod) {
         const MipChain::Level& level = chain.levels()[lod];
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), GL_COMPRESSED_ALPHA, level.width, level.height, 0,
-                     GL_ALPHA, GL_UNSIGNED_BYTE, level.texels.data());
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), GL_RGB8, level.width, level.height, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, level.texels.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);

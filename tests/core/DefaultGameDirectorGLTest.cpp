@@ -149,13 +149,26 @@ TEST_F(DefaultGameDirectorGLTest, ResumePlacesTheCursorWhereTheCameraLooksAhead)
         EXPECT_EQ(placedY, row.y);
     }
 
-    // Esc goes back to the menu with the cursor where the menu had it when the level resumed.
+    // Esc goes back to the menu with the cursor where the menu had it when the level resumed: before any
+    // menu frame, where the window has it.
     double menuX = 0.0, menuY = 0.0;
     glfwGetCursorPos(vex::testing::glTestWindow(), &menuX, &menuY);
     press(keys::Esc);
     EXPECT_EQ(placedX, static_cast<int>(menuX));
     EXPECT_EQ(placedY, static_cast<int>(menuY));
     EXPECT_TRUE(state.menuRequested);
+
+    // After menu frames, where the last of them saw it, which keeps its hover where it was.
+    vex::game::MenuGameDirector& menu = vex::game::MenuGameDirector::instance();
+    menu.setCursorReader([](int& x, int& y) {
+        x = 321;
+        y = 54;
+    });
+    menu.frame();
+    director.resume();
+    press(keys::Esc);
+    EXPECT_EQ(placedX, 321);
+    EXPECT_EQ(placedY, 54);
 }
 
 // The frame that enters the level aims by the cursor where resume put it, without asking the window (a

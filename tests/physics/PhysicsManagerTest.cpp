@@ -83,7 +83,25 @@ TEST(PhysicsManager, CookingWorksUntilClosed) {
     physics.shutdown();
 }
 
-// A level's loose bodies in small: a floor, a crate dropped from above it, one cooked half into it (the
+// A crate of the level: a dynamic box in the pushed bodies' group, turned by tilt about x.
+NxActor* addCrate(NxScene& scene, NxVec3 centre, float tilt = 0) {
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3(0.05f, 0.05f, 0.05f);
+    box.group = 2;
+    NxBodyDesc body;
+    body.angularDamping = 0.75f;
+    NxActorDesc desc;
+    desc.shapes.pushBack(&box);
+    desc.body = &body;
+    desc.density = 1;
+    desc.globalPose.M.m[1][1] = desc.globalPose.M.m[2][2] = std::cos(tilt);
+    desc.globalPose.M.m[1][2] = -std::sin(tilt);
+    desc.globalPose.M.m[2][1] = std::sin(tilt);
+    desc.globalPose.t = centre;
+    return scene.createActor(desc);
+}
+
+// A level's loose bodies in small: a floor, a crate dropped from above it, one put half into it (the
 // load lifts it out), one tipped onto an edge (it falls flat), one lying still already.
 std::vector<NxActor*> addLooseBodies(NxScene& scene) {
     NxBoxShapeDesc floor;
@@ -93,28 +111,9 @@ std::vector<NxActor*> addLooseBodies(NxScene& scene) {
     ground.shapes.pushBack(&floor);
     ground.globalPose.t = NxVec3(0, 0, -0.1f);
     scene.createActor(ground);
-    std::vector<NxActor*> bodies;
-    auto crate = [&](NxVec3 centre, float tilt) {
-        NxBoxShapeDesc box;
-        box.dimensions = NxVec3(0.05f, 0.05f, 0.05f);
-        box.group = 2;
-        NxBodyDesc body;
-        body.angularDamping = 0.75f;
-        NxActorDesc desc;
-        desc.shapes.pushBack(&box);
-        desc.body = &body;
-        desc.density = 1;
-        desc.globalPose.M.m[1][1] = desc.globalPose.M.m[2][2] = std::cos(tilt);
-        desc.globalPose.M.m[1][2] = -std::sin(tilt);
-        desc.globalPose.M.m[2][1] = std::sin(tilt);
-        desc.globalPose.t = centre;
-        bodies.push_back(scene.createActor(desc));
-    };
-    crate(NxVec3(0.5f, 0, 0.4f), 0);
-    crate(NxVec3(-0.5f, 0, 0.02f), 0);
-    crate(NxVec3(0, 0.5f, 0.05f * (std::cos(0.5f) + std::sin(0.5f)) + 0.001f), 0.5f);
-    crate(NxVec3(0, -0.5f, 0.05f), 0);
-    return bodies;
+    return {addCrate(scene, NxVec3(0.5f, 0, 0.4f)), addCrate(scene, NxVec3(-0.5f, 0, 0.02f)),
+            addCrate(scene, NxVec3(0, 0.5f, 0.05f * (std::cos(0.5f) + std::sin(0.5f)) + 0.001f), 0.5f),
+            addCrate(scene, NxVec3(0, -0.5f, 0.05f))};
 }
 
 std::array<float, 16> pose(const NxActor* actor) {
@@ -146,7 +145,7 @@ TEST(PhysicsManager, SettlingLeavesEveryBodyAsleepWhereTheFramesWouldHaveLeftIt)
     const float settled = physics.settleBodies();
     EXPECT_FLOAT_EQ(settled, frames / 60.0f);
     EXPECT_GT(settled, 0.4f) << "nothing sleeps sooner";
-    EXPECT_LT(settled, PhysicsManager::kLongestSettleSeconds) << "stopped by its bound, not by rest";
+    EXPECT_LT(settled, PhysicsManager::kLongestSettleSeconds) << "came to rest before the bound";
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(bodies[i]->isSleeping());
@@ -166,14 +165,7 @@ TEST(PhysicsManager, SettlingLeavesEveryBodyAsleepWhereTheFramesWouldHaveLeftIt)
 TEST(PhysicsManager, SettlingStopsAtItsBoundWhenABodyKeepsMoving) {
     PhysicsManager& physics = PhysicsManager::instance();
     physics.init(false);
-    NxBoxShapeDesc box;
-    box.dimensions = NxVec3(0.05f, 0.05f, 0.05f);
-    NxBodyDesc body;
-    NxActorDesc desc;
-    desc.shapes.pushBack(&box);
-    desc.body = &body;
-    desc.density = 1;
-    NxActor* falling = physics.scene->createActor(desc);
+    NxActor* falling = addCrate(*physics.scene, NxVec3(0, 0, 0));
     EXPECT_FLOAT_EQ(physics.settleBodies(0.5f), 0.5f);
     EXPECT_FALSE(falling->isSleeping());
     EXPECT_NEAR(falling->getLinearVelocity().z, -5 * 0.5f, 0.01f) << "stepped for half a second";

@@ -2,6 +2,7 @@
 #include "core/GameManager.h"
 #include "platform/BindingCache.h"
 #include "scenegraph/GlyphRasteriser.h"
+#include "scenegraph/MipChain.h"
 #include "scenegraph/OverlayCover.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
@@ -9,6 +10,7 @@
 #include "scenegraph/TextureLoader.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
+#include "OffscreenTarget.h"
 #include "support/ScopedWorkDir.h"
 
 #include <GL/glew.h>
@@ -52,11 +54,12 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return status;
     }
-    static std::vector<unsigned char> glyphAlpha(char character, int cell) {
+    // The ink of a glyph texture's top level.
+    static std::vector<unsigned char> glyphInk(char character, int cell) {
         std::vector<unsigned char> pixels(cell * cell);
         glBindTexture(GL_TEXTURE_2D, SGFBO::instance().text().glyphTexture(vex::scenegraph::TextLayout::glyphIndex(character)));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         return pixels;
     }
@@ -325,7 +328,7 @@ TEST_F(SGFBOGLTest, GlyphTexturesHoldTheRasterisedCellsWithTheirMipmaps) {
         SCOPED_TRACE(index);
         EXPECT_EQ(textureSize(fbo.text().glyphTexture(index), GL_TEXTURE_WIDTH), cell);
         EXPECT_EQ(textureSize(fbo.text().glyphTexture(index), GL_TEXTURE_HEIGHT), cell);
-        EXPECT_EQ(glyphAlpha(static_cast<char>(vex::scenegraph::TextLayout::glyphCode(index)), cell), atlas.glyphs[index]);
+        EXPECT_EQ(glyphInk(static_cast<char>(vex::scenegraph::TextLayout::glyphCode(index)), cell), atlas.glyphs[index]);
     }
     // A full mipmap chain, each level the mean of the level above.
     const unsigned glyph = fbo.text().glyphTexture(vex::scenegraph::TextLayout::glyphIndex('A'));
@@ -335,8 +338,8 @@ TEST_F(SGFBOGLTest, GlyphTexturesHoldTheRasterisedCellsWithTheirMipmaps) {
     EXPECT_EQ(smallest, 1);
     std::vector<unsigned char> top(cell * cell), next(cell * cell / 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, top.data());
-    glGetTexImage(GL_TEXTURE_2D, 1, GL_ALPHA, GL_UNSIGNED_BYTE, next.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, top.data());
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_RED, GL_UNSIGNED_BYTE, next.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     long topSum = 0, nextSum = 0;
     for (unsigned char value : top) topSum += value;
@@ -547,7 +550,235 @@ std::string shaderFile(const std::string& name) {
     return text.str();
 }
 
+// The font program as it read the glyphs when their textures held the ink alone: the ink, eight outline
+// taps round the pixel and a shadow tap, ten filtered reads a pixel.
+const char* const kTenReadFontSource = R"(#version 330 compatibility
+uniform sampler2D textTex;
+uniform vec3 color;
+uniform bool blending;
+in vec2 glyphCoord;
+out vec4 FragColor;
+void main() {
+    float ink = texture(textTex, glyphCoord).a;
+    float outline = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float angle = float(i) * 0.78539816;
+        outline = max(outline, texture(textTex, glyphCoord + 0.035 * vec2(cos(angle), sin(angle))).a);
+    }
+    outline = clamp(outline * 1.6, 0.0, 1.0) * 0.95;
+    float shadow = texture(textTex, glyphCoord + vec2(-0.035, 0.045)).a * 0.65;
+    float alpha = max(ink, max(outline, shadow));
+    if (!blending && alpha < 0.5) discard;
+    FragColor = vec4(mix(vec3(0.05, 0.02, 0.08), color, alpha > 0.0 ? ink / alpha : 0.0), alpha);
+}
+)";
+const char* const kGlyphVertexSource = R"(#version 330 compatibility
+layout(location = 0) in vec2 vertex;
+in vec2 textureVertex;
+uniform mat4 position;
+out vec2 glyphCoord;
+void main() { glyphCoord = textureVertex; gl_Position = position * vec4(vertex, 0.0, 1.0); }
+)";
+
+// The glyphs as they were uploaded when their textures held the ink alone: in alpha, with the mipmap chain,
+// clamped and filtered as the renderer's.
+std::vector<unsigned int> inkAloneTextures(const vex::scenegraph::GlyphAtlas& atlas) {
+    std::vector<unsigned int> textures(SGFBO::kGlyphCount);
+    glGenTextures(SGFBO::kGlyphCount, textures.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int index = 0; index < SGFBO::kGlyphCount; ++index) {
+        glBindTexture(GL_TEXTURE_2D, textures[index]);
+        const vex::scenegraph::MipChain chain(atlas.glyphs[index].data(), atlas.cell, atlas.cell, 1, atlas.cell);
+        for (std::size_t lod = 0; lod < chain.levels().size(); ++lod) {
+            const auto& level = chain.levels()[lod];
+            glTexImage2D(GL_TEXTURE_2D, static_cast<int>(lod), GL_ALPHA, level.width, level.height, 0, GL_ALPHA,
+                         GL_UNSIGNED_BYTE, level.texels.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return textures;
+}
+
 } // namespace
+
+// Each glyph texture's top level holds the ink, the most of it that the eight outline taps round each texel
+// read and what the shadow's tap reads, as this context's own linear reads of the ink alone give them,
+// up to the edges of the cell where the reads clamp.
+TEST_F(SGFBOGLTest, GlyphTexturesHoldTheOutlineAndShadowTapsOfTheInk) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initText();
+    const int cell = fbo.text().cellSize();
+    const vex::scenegraph::GlyphAtlas atlas =
+        vex::scenegraph::GlyphRasteriser(vex::scenegraph::TextRenderer::kFontFile, cell).atlas();
+    std::vector<unsigned int> inkTextures = inkAloneTextures(atlas);
+    const unsigned int taps = quadProgram(R"(#version 330 compatibility
+uniform sampler2D ink;
+uniform float cell;
+out vec4 FragColor;
+void main() {
+    vec2 at = gl_FragCoord.xy / cell;
+    float outline = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float angle = float(i) * 0.78539816;
+        outline = max(outline, textureLod(ink, at + 0.035 * vec2(cos(angle), sin(angle)), 0.0).a);
+    }
+    FragColor = vec4(textureLod(ink, at, 0.0).a, outline, textureLod(ink, at + vec2(-0.035, 0.045), 0.0).a, 1.0);
+}
+)");
+    ASSERT_NE(taps, 0u);
+    auto& manager = vex::game::GameManager::instance();
+    vex::platform::BindingCache::instance().disable(GL_BLEND);
+    vex::platform::BindingCache::instance().disable(GL_DEPTH_TEST);
+    int worst = 0;
+    for (char character : std::string("OW'!,8")) {
+        SCOPED_TRACE(character);
+        const int index = vex::scenegraph::TextLayout::glyphIndex(character);
+        std::vector<unsigned char> baked(cell * cell * 3);
+        glBindTexture(GL_TEXTURE_2D, fbo.text().glyphTexture(index));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, baked.data());
+        const vex::testing::OffscreenTarget target(cell);
+        manager.useProgram(taps);
+        glUniform1i(glGetUniformLocation(taps, "ink"), 0);
+        glUniform1f(glGetUniformLocation(taps, "cell"), static_cast<float>(cell));
+        glBindTexture(GL_TEXTURE_2D, inkTextures[index]);
+        static const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+        manager.bindArrayBuffer(0);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glDisableVertexAttribArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        manager.useProgram(0);
+        const std::vector<unsigned char> read = target.pixels();
+        long inked[3] = {};
+        for (int texel = 0; texel < cell * cell; ++texel) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int value = baked[3 * texel + channel];
+                worst = std::max(worst, std::abs(value - read[4 * texel + channel]));
+                inked[channel] += value > 0;
+            }
+        }
+        EXPECT_GT(inked[1], inked[0]) << "the outline reaches past the ink";
+        EXPECT_GT(inked[2], 0) << "the shadow";
+    }
+    // The reads weigh texels in steps of 1/256.
+    EXPECT_LE(worst, 2);
+    vex::platform::BindingCache::instance().enable(GL_DEPTH_TEST);
+    glDeleteProgram(taps);
+    glDeleteTextures(SGFBO::kGlyphCount, inkTextures.data());
+    fbo.release();
+}
+
+// The font program reads a glyph pixel once. The texts must look as they did when ten reads a pixel of the
+// glyphs holding the ink alone drew them, blended and in the solid mode without blending, magnified and
+// minified: over a pale background, where the dark outline and shadow show most.
+TEST_F(SGFBOGLTest, TextsLookAsTenReadsOfTheInkAloneDrewThem) {
+    SGFBO& fbo = SGFBO::instance();
+    fbo.initFrameBuffer();
+    fbo.initText();
+    auto& bindings = vex::platform::BindingCache::instance();
+    bindings.disable(GL_DEPTH_TEST); // as presentFrame draws the texts
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const vex::scenegraph::GlyphAtlas atlas =
+        vex::scenegraph::GlyphRasteriser(vex::scenegraph::TextRenderer::kFontFile, fbo.text().cellSize()).atlas();
+    std::vector<unsigned int> inkTextures = inkAloneTextures(atlas);
+    const unsigned int reference = quadProgram(kTenReadFontSource, kGlyphVertexSource);
+    ASSERT_NE(reference, 0u);
+    const float colour[3] = {1.0f, 0.85f, 0.1f};
+
+    // The text drawn by the renderer or by the reference; RGB pixels, bottom row first.
+    auto draw = [&](bool byReference) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.targets().colorFrameBuffer());
+        glViewport(0, 0, fbo.width(), fbo.height());
+        glClearColor(0.95f, 0.95f, 0.9f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (!byReference) {
+            fbo.drawTexts();
+        } else {
+            const vex::scenegraph::TextEntry& entry = fbo.textLayout().texts.front();
+            auto& manager = vex::game::GameManager::instance();
+            manager.useProgram(reference);
+            glUniform1i(glGetUniformLocation(reference, "textTex"), 0);
+            glUniform1i(glGetUniformLocation(reference, "blending"), bindings.isEnabled(GL_BLEND));
+            glUniform3fv(glGetUniformLocation(reference, "color"), 1, colour);
+            const int vertex = glGetAttribLocation(reference, "vertex");
+            const int textureVertex = glGetAttribLocation(reference, "textureVertex");
+            fbo.screenQuad().bind();
+            vex::scenegraph::ScreenQuad::enableAttributes(vertex, textureVertex,
+                                                         vex::scenegraph::ScreenQuad::kTextureOffset);
+            float pen = entry.x;
+            for (char character : entry.text) {
+                const int glyph = vex::scenegraph::TextLayout::glyphIndex(character);
+                if (glyph >= 0) {
+                    const float placement[16] = {entry.charWidth, 0, 0, 0, 0, entry.charHeight, 0, 0,
+                                                 0,               0, 1, 0, pen, entry.y,       0, 1};
+                    glUniformMatrix4fv(glGetUniformLocation(reference, "position"), 1, GL_FALSE, placement);
+                    glBindTexture(GL_TEXTURE_2D, inkTextures[glyph]);
+                    fbo.screenQuad().drawElements();
+                }
+                pen += 1.5f * entry.charWidth;
+            }
+            vex::scenegraph::ScreenQuad::disableAttributes(vertex, textureVertex);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            manager.useProgram(0);
+        }
+        std::vector<unsigned char> pixels(fbo.width() * fbo.height() * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fbo.width(), fbo.height(), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return pixels;
+    };
+
+    // Cells of 200 pixels (the 64-pixel glyphs magnified) and of 20 (minified, as the HUD's labels are).
+    // Blended, a filtered read of the outline's spread differs from the spread of filtered reads at the
+    // outline's rim by a few levels, seldom by more than an eighth of the full scale. Solid, the cut at half
+    // cover may fall a pixel apart there: such a pixel differs wholly.
+    const struct {
+        const char* name;
+        float divisor;
+        bool blending;
+        double fewerThan; // share of the text's pixels that may differ by more than 32 levels
+        int largest;      // that no pixel may differ by more than
+    } rows[] = {{"large, blended", 4.0f, true, 0.03, 96},
+                {"small, blended", 40.0f, true, 0.03, 96},
+                {"large, solid", 4.0f, false, 0.06, 255},
+                {"small, solid", 40.0f, false, 0.06, 255}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bindings.setEnabled(GL_BLEND, row.blending);
+        fbo.clearTexts();
+        fbo.addText("MEALS 30 GROW!", 0.05f, 0.6f, 1.0f, colour[0], colour[1], colour[2], row.divisor);
+        const std::vector<unsigned char> drawn = draw(false), expected = draw(true);
+        long text = 0, differing = 0;
+        int largest = 0;
+        for (std::size_t pixel = 0; pixel < drawn.size() / 3; ++pixel) {
+            int difference = 0;
+            bool background = true;
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::size_t at = 3 * pixel + channel;
+                difference = std::max(difference, std::abs(drawn[at] - expected[at]));
+                background = background && expected[at] == expected[channel];
+            }
+            text += !background;
+            differing += difference > 32;
+            largest = std::max(largest, difference);
+        }
+        ASSERT_GT(text, 1000) << "the reference draws the text";
+        EXPECT_LT(differing, row.fewerThan * text) << "of " << text << " pixels of text";
+        EXPECT_LE(largest, row.largest);
+    }
+    bindings.disable(GL_BLEND);
+    bindings.enable(GL_DEPTH_TEST);
+    glDeleteProgram(reference);
+    glDeleteTextures(SGFBO::kGlyphCount, inkTextures.data());
+    fbo.release();
+}
 
 // The toon program reads the depth neighbourhood with one gather per pixel, handing texels between the
 // pixels of each 2 x 2 quad. Its ink must be the one of nine clamped texel fetches with the Laplacian of
