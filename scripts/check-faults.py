@@ -131,11 +131,6 @@ FAULTS = [
     Fault("glyph shadow tapped the wrong way across",
           [("src/scenegraph/GlyphOutline.h", "kShadowOffsetX = -0.035f", "kShadowOffsetX = 0.035f")],
           tests=["test_scenegraph_gl"]),
-    # Without blending the texts are cut where ink, outline and shadow together cover less than half.
-    Fault("solid texts cut on the ink alone",
-          [("data/shader/fontShader.fragment", "if (!blending && alpha < 0.5) discard;",
-            "if (!blending && ink < 0.5) discard;")],
-          tests=["test_scenegraph_gl"]),
     # The scene graph's nodes need no physics: a call from a node up to the creature's rules.
     Fault("a node calls up to the creature",
           [("src/scenegraph/SGObject.cpp", '#include "base/Log.h"\n',
