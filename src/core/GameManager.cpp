@@ -17,6 +17,7 @@
 #include "platform/DisplayErrors.h"
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
+#include "scenegraph/BakedSky.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
@@ -221,6 +222,7 @@ void GameManager::cleanup() {
     loader::ModelLoader::instance().deleteModels();
     loader::ShaderLoader::instance().releaseAll();
     loader::TextureLoader::instance().deleteAll();
+    scenegraph::BakedSky::instance().release();
     loader::MaterialLoader::instance().deleteMaterials();
     SGFBO::instance().release();
     if (window) {

@@ -1,6 +1,7 @@
 #include "scenegraph/SGMaterial.h"
 
 #include "platform/BindingCache.h"
+#include "scenegraph/BakedSky.h"
 #include "scenegraph/SGCamera.h"
 #include "scenegraph/SGFBO.h"
 #include "scenegraph/SGPointLight.h"
@@ -62,6 +63,8 @@ void SGMaterial::setShader(unsigned newProgram) {
         bandLimits = bands.limits();
         bandLevels = bands.levels();
     }
+    skyMapLocation = locate("SkyMap");
+    if (skyMapLocation != -1) skyMap = BakedSky::instance().cubeMap(SGFBO::instance().height());
 }
 
 void SGMaterial::bind() {
@@ -81,6 +84,7 @@ void SGMaterial::bind() {
             bindTexture(program, unit, GL_TEXTURE_2D, maps[unit].texture, maps[unit].location);
     if (cartoonMapLocation >= 0 && cartoonMap != 0)
         bindTexture(program, 4, GL_TEXTURE_1D, cartoonMap, cartoonMapLocation);
+    if (skyMapLocation >= 0 && skyMap != 0) bindTexture(program, 5, GL_TEXTURE_CUBE_MAP, skyMap, skyMapLocation);
     if (shadowMapLocation != -1)
         bindTexture(program, 9, GL_TEXTURE_2D, SGFBO::instance().targets().shadowTexture(), shadowMapLocation);
     bindings.uniformMatrix4fv(program, shadowMatrixLocation, glm::value_ptr(kShadowBias));

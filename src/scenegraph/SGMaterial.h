@@ -14,11 +14,12 @@ public:
     SGMaterial() = default;
 
     // Takes the program and looks up every uniform the material feeds ("KdMap", else "textureMap", ...);
-    // loads the "cartoon" ramp when the program samples "CartoonMap", and reads its bands when the program
-    // takes "bandLimits" or "bandLevels". Needs the GL context.
+    // loads the "cartoon" ramp when the program samples "CartoonMap", reads its bands when the program
+    // takes "bandLimits" or "bandLevels", and has the sky painted into its cube map (BakedSky) when it
+    // samples "SkyMap". Needs the GL context.
     void setShader(unsigned program);
     // Makes the program current with the camera and light uniforms, binds the textures (units 0-4, the
-    // shadow map on 9) and uploads the shadow bias matrix, colours and values.
+    // sky's cube map on 5, the shadow map on 9) and uploads the shadow bias matrix, colours and values.
     void bind();
 
     int kdMapLocation = -1;
@@ -37,6 +38,8 @@ public:
     int sharpnessLocation = -1;
     unsigned cartoonMap = 0;
     int cartoonMapLocation = -1;
+    unsigned skyMap = 0;
+    int skyMapLocation = -1;
     unsigned kdMap = 0, kaMap = 0, ksMap = 0, bumpMap = 0;
     unsigned program = 0;
     glm::vec3 kd{1.0f}, ka{1.0f}, ks{1.0f}, tf{1.0f};

@@ -3,6 +3,7 @@
 #include "core/GameDirector.h"
 #include "core/GameManager.h"
 #include "core/LevelScreen.h"
+#include "scenegraph/BakedSky.h"
 #include "settings/SettingsManager.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -72,9 +73,10 @@ private:
     int levelFrames = 0;
 };
 
-TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
+// Runs the game at 320 x 200 with the director until it stops, from a copy of the staged game (the game
+// reads shaders and images relative to its working directory).
+void runGame(std::unique_ptr<vex::game::GameDirector> director) {
     vex::testing::closeGLTestWindow();
-    // The game reads shaders and images relative to its working directory: a copy of the staged game.
     vex::testing::ScopedWorkDir work;
     std::filesystem::copy(GRUMBIT_GAME_DIR, work.path(), std::filesystem::copy_options::recursive);
     auto& settings = vex::settings::SettingsManager::instance();
@@ -82,10 +84,8 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     settings.setInt("height", 200);
     settings.setInt("show mouse", 1);
 
-    auto owned = std::make_unique<RecordingDirector>();
-    RecordingDirector& director = *owned;
     GameManager& game = GameManager::instance();
-    game.setDirector(std::move(owned));
+    game.setDirector(std::move(director));
     game.start();
     // Should the loop never reach three level frames, end it rather than hang the test.
     std::atomic<bool> ended{false};
@@ -96,6 +96,13 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     game.waitForEnd();
     ended = true;
     watchdog.join();
+}
+
+TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
+    auto owned = std::make_unique<RecordingDirector>();
+    RecordingDirector& director = *owned;
+    runGame(std::move(owned));
+    GameManager& game = GameManager::instance();
 
     // Loading draws the level twice, unseen (the drivers build their shader variants then, not in the
     // first frame); leaving the menu for the level resumes it, once.
@@ -133,6 +140,22 @@ TEST(GameManagerGame, RunsInitLevelFramesAndCleanupOnTheGameThread) {
     EXPECT_EQ(std::vector<float>(state.clearColour, state.clearColour + 4), (std::vector<float>{0, 0, 1, 0}));
     EXPECT_EQ(state.viewport[2], 320);
     EXPECT_EQ(state.viewport[3], 200);
+}
+
+// A level whose sky samples the painted map: clean-up deletes the map with the other GL objects.
+TEST(GameManagerGame, CleanupReleasesTheSkysMap) {
+    struct SkyDirector : RecordingDirector {
+        unsigned map = 0;
+        void init() override {
+            RecordingDirector::init();
+            map = vex::scenegraph::BakedSky::instance().cubeMap(200);
+        }
+    };
+    auto owned = std::make_unique<SkyDirector>();
+    SkyDirector& director = *owned;
+    runGame(std::move(owned));
+    EXPECT_NE(director.map, 0u);
+    EXPECT_EQ(vex::scenegraph::BakedSky::instance().faceSize(), 0) << "the map outlived the game";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The level's sky program: compiles with the names the renderer binds, paints the horizon colour and
-// stays behind whatever was drawn before it.
+// The level's sky program: compiles with the names the renderer binds, shows the horizon colour of the
+// painted picture and stays behind whatever was drawn before it.
 #include "platform/BindingCache.h"
+#include "scenegraph/BakedSky.h"
 #include "scenegraph/ShaderLoader.h"
 #include "support/GLTestContext.h"
 #include "support/ScopedWorkDir.h"
@@ -18,7 +19,7 @@ class SkyShaderGLTest : public vex::testing::GLTest {};
 TEST_F(SkyShaderGLTest, PaintsTheHorizonBehindTheLevel) {
     vex::testing::ScopedWorkDir work;
     std::filesystem::create_directories("shader");
-    for (const char* file : {"sky.vertex", "sky.fragment"})
+    for (const char* file : {"sky.vertex", "sky.fragment", "skyPicture.vertex", "skyPicture.fragment"})
         std::filesystem::copy_file(std::filesystem::path(GRUMBIT_SOURCE_DIR) / "data/shader" / file,
                                    std::filesystem::path("shader") / file);
     GLuint program = vex::loader::ShaderLoader::instance().getProgram("sky", "sky", "");
@@ -26,8 +27,10 @@ TEST_F(SkyShaderGLTest, PaintsTheHorizonBehindTheLevel) {
     EXPECT_EQ(glGetAttribLocation(program, "vertex"), 0);
     GLint camera = glGetUniformLocation(program, "camera");
     GLint model = glGetUniformLocation(program, "model");
+    GLint skyMap = glGetUniformLocation(program, "SkyMap");
     ASSERT_NE(camera, -1);
     ASSERT_NE(model, -1);
+    ASSERT_NE(skyMap, -1);
 
     const int width = 320, height = 240;
     glViewport(0, 0, width, height);
@@ -53,7 +56,10 @@ TEST_F(SkyShaderGLTest, PaintsTheHorizonBehindTheLevel) {
     glEnd();
 
     // A wall of the dome straight ahead, looking level along +y.
+    vex::platform::BindingCache::instance().bindTexture(5, GL_TEXTURE_CUBE_MAP,
+                                                        vex::scenegraph::BakedSky::instance().cubeMap(height));
     glUseProgram(program);
+    glUniform1i(skyMap, 5);
     glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1));
     glm::mat4 cameraMatrix = glm::perspective(glm::radians(60.0f), 4.0f / 3.0f, 0.01f, 1000.0f) * view;
     glm::mat4 identity(1.0f);
@@ -67,6 +73,8 @@ TEST_F(SkyShaderGLTest, PaintsTheHorizonBehindTheLevel) {
     glDisableVertexAttribArray(0);
     glUseProgram(0);
     glFinish();
+    vex::platform::BindingCache::instance().bindTexture(5, GL_TEXTURE_CUBE_MAP, 0);
+    vex::scenegraph::BakedSky::instance().release();
 
     unsigned char centre[4] = {}, left[4] = {};
     glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
