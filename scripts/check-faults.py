@@ -155,11 +155,12 @@ FAULTS = [
     Fault("glyph shadow tapped the wrong way across",
           [("src/scenegraph/GlyphOutline.h", "kShadowOffsetX = -0.035f", "kShadowOffsetX = 0.035f")],
           tests=["test_scenegraph_gl"]),
-    # Without blending the texts are cut where ink, outline and shadow together cover less than half.
-    Fault("solid texts cut on the ink alone",
-          [("data/shader/fontShader.fragment", "if (!blending && alpha < 0.5) discard;",
-            "if (!blending && ink < 0.5) discard;")],
-          tests=["test_scenegraph_gl"]),
+    # The overlay's bands go together under rectangles as wide as they all reach: drawn one by one, each
+    # band's diagonal would double the shading of its blocks.
+    Fault("overlay bands drawn one by one",
+          [("src/scenegraph/OverlayCover.cpp", "for (std::size_t first = 0; first < last; ++first) {",
+            "for (std::size_t first = last - 1; first < last; ++first) {")],
+          tests=["test_scenegraph_nodes"]),
     # The scene graph's nodes need no physics: a call from a node up to the creature's rules.
     Fault("a node calls up to the creature",
           [("src/scenegraph/SGObject.cpp", '#include "base/Log.h"\n',
