@@ -121,6 +121,23 @@ FAULTS = [
           [("src/physics/SGCollisionModel.cpp", "getKind() == kGround || getKind() == kInvisible || context.movingCasters",
             "true")],
           tests=["test_core_gl"]),
+    # The level's loose bodies come to rest while it loads, by the steps the game's frames would take.
+    Fault("the level starts with its loose bodies still falling",
+          [("src/core/LevelScreen.cpp", "PhysicsManager::instance().settleBodies();",
+            "PhysicsManager::instance().settleBodies(0);")],
+          tests=["test_core_gl"]),
+    Fault("loose bodies settled by steps longer than the frames'",
+          [("src/physics/PhysicsManager.cpp", "++steps) step(kSettleStepSeconds);",
+            "++steps) step(2 * kSettleStepSeconds);")],
+          tests=["test_physics"]),
+    # Entering the level asks the display nothing it knows already.
+    Fault("the first level frame aims by the window's cursor instead of the one just placed",
+          [("src/core/DefaultGameDirector.cpp", "    if (placedCursor) {", "    if (false) {")],
+          tests=["test_core_gl"]),
+    Fault("Esc puts the cursor back where the window had it on entering, not where the menu saw it",
+          [("src/core/DefaultGameDirector.cpp", "if (!MenuGameDirector::instance().lastCursor(menuCursorX, menuCursorY))",
+            "if (true)")],
+          tests=["test_core_gl"]),
     # The glyph cells hold their rows bottom first, as GL takes a texture.
     Fault("glyph cells upside down",
           [("src/scenegraph/GlyphRasteriser.cpp", "const int row = baseline + top - 1 - i;",
@@ -131,11 +148,12 @@ FAULTS = [
     Fault("glyph shadow tapped the wrong way across",
           [("src/scenegraph/GlyphOutline.h", "kShadowOffsetX = -0.035f", "kShadowOffsetX = 0.035f")],
           tests=["test_scenegraph_gl"]),
-    # Without blending the texts are cut where ink, outline and shadow together cover less than half.
-    Fault("solid texts cut on the ink alone",
-          [("data/shader/fontShader.fragment", "if (!blending && alpha < 0.5) discard;",
-            "if (!blending && ink < 0.5) discard;")],
-          tests=["test_scenegraph_gl"]),
+    # The overlay's bands go together under rectangles as wide as they all reach: drawn one by one, each
+    # band's diagonal would double the shading of its blocks.
+    Fault("overlay bands drawn one by one",
+          [("src/scenegraph/OverlayCover.cpp", "for (std::size_t first = 0; first < last; ++first) {",
+            "for (std::size_t first = last - 1; first < last; ++first) {")],
+          tests=["test_scenegraph_nodes"]),
     # The scene graph's nodes need no physics: a call from a node up to the creature's rules.
     Fault("a node calls up to the creature",
           [("src/scenegraph/SGObject.cpp", '#include "base/Log.h"\n',

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace vex::scenegraph {
 
@@ -39,27 +40,78 @@ std::pair<int, int> longestClearRun(const std::vector<char>& clear, int width, i
     return best;
 }
 
+// Rows [bottom, top) drawn from the picture's edge inwards across reach columns.
+struct Band {
+    int bottom, top, reach;
+};
+
+// What a rectangle costs beyond its texels: llvmpipe shades a 4 x 4 block on both triangles' sides of the
+// diagonal (about (width + height) / 4 blocks), and sets up each triangle. In texels of width + height.
+constexpr long kRectangleCost = 64;
+
+// The rectangles of bands [first, last) drawn together: the width they all reach, across all their rows,
+// and beyond it what each reaches further, consecutive bands of one reach sharing a rectangle.
+void addChunk(const std::vector<Band>& bands, std::size_t first, std::size_t last, std::vector<TexelRect>& rects) {
+    int common = bands[first].reach;
+    for (std::size_t band = first; band < last; ++band) common = std::min(common, bands[band].reach);
+    if (common > 0) rects.push_back({0, bands[first].bottom, common, bands[last - 1].top});
+    for (std::size_t band = first; band < last; ++band) {
+        if (bands[band].reach == common) continue;
+        if (band > first && bands[band].reach == bands[band - 1].reach)
+            rects.back().top = bands[band].top;
+        else
+            rects.push_back({common, bands[band].bottom, bands[band].reach, bands[band].top});
+    }
+}
+
+// The bands' texels as rectangles: consecutive bands go together where that saves more diagonal than it
+// adds rectangles (thin bands drawn one by one have a diagonal as long as each band is wide, which
+// doubles the shading of nearly all their blocks). Chosen by the cheapest split of the bands into runs.
+std::vector<TexelRect> fromEdge(const std::vector<Band>& bands) {
+    auto cost = [](const std::vector<TexelRect>& rects) {
+        long total = 0;
+        for (const TexelRect& rect : rects) total += rect.right - rect.left + rect.top - rect.bottom + kRectangleCost;
+        return total;
+    };
+    // cheapest[i]: the cost of bands [0, i) split at their best; start[i]: where its last run starts.
+    std::vector<long> cheapest(bands.size() + 1, std::numeric_limits<long>::max());
+    std::vector<std::size_t> start(bands.size() + 1, 0);
+    cheapest[0] = 0;
+    std::vector<TexelRect> chunk;
+    for (std::size_t last = 1; last <= bands.size(); ++last) {
+        for (std::size_t first = 0; first < last; ++first) {
+            chunk.clear();
+            addChunk(bands, first, last, chunk);
+            const long total = cheapest[first] + cost(chunk);
+            if (total < cheapest[last]) {
+                cheapest[last] = total;
+                start[last] = first;
+            }
+        }
+    }
+    std::vector<std::size_t> ends{bands.size()};
+    while (ends.back() > 0) ends.push_back(start[ends.back()]);
+    std::reverse(ends.begin(), ends.end());
+    std::vector<TexelRect> rects;
+    for (std::size_t run = 1; run < ends.size(); ++run) addChunk(bands, ends[run - 1], ends[run], rects);
+    return rects;
+}
+
 } // namespace
 
 std::vector<TexelRect> OverlayCover::visibleRects(const std::vector<unsigned char>& alpha, int width, int height) {
     const std::vector<char> clear = clearInside(alpha, width, height);
-    std::vector<TexelRect> rects;
-    // Bands with the same clear run grow the rectangles of the band below instead of adding their own.
-    std::pair<int, int> previousRun{-1, -1};
-    std::size_t previousFirst = 0;
+    // Each band draws from the left edge to its clear run and from the run to the right edge.
+    std::vector<Band> left, right;
     for (int bottom = 0; bottom < height; bottom += kBandRows) {
         const int top = std::min(height, bottom + kBandRows);
         std::pair<int, int> run = longestClearRun(clear, width, bottom, top);
         if (run.second - run.first < kShortestGap) run = {width, width};
-        if (run == previousRun) {
-            for (std::size_t i = previousFirst; i < rects.size(); ++i) rects[i].top = top;
-            continue;
-        }
-        previousRun = run;
-        previousFirst = rects.size();
-        if (run.first > 0) rects.push_back({0, bottom, run.first, top});
-        if (run.second < width) rects.push_back({run.second, bottom, width, top});
+        left.push_back({bottom, top, run.first});
+        right.push_back({bottom, top, width - run.second});
     }
+    std::vector<TexelRect> rects = fromEdge(left);
+    for (const TexelRect& rect : fromEdge(right)) rects.push_back({width - rect.right, rect.bottom, width - rect.left, rect.top});
     return rects;
 }
 

@@ -22,7 +22,9 @@ public:
 
     // The rectangles that hold every texel a filtered read of the picture can see as not clear, from
     // its alpha (width x height bytes, bottom row first). A pixel outside them reads only texels of
-    // alpha 0, away from the picture's edges, so it would draw nothing there.
+    // alpha 0, away from the picture's edges, so it would draw nothing there. No texel is in two of them.
+    // Bands of rows with different clear runs share a rectangle as wide as they all reach, which keeps
+    // the diagonals between each rectangle's two triangles short.
     static std::vector<TexelRect> visibleRects(const std::vector<unsigned char>& alpha, int width, int height);
 
     // Two triangles per rectangle with the picture stretched over the window: the corners' positions

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +36,19 @@ Picture frame(int width, int height, int thickness) {
     return picture;
 }
 
+// The game's kind of vignette: clear inside an ellipse, darker towards the corners.
+Picture vignette(int width, int height) {
+    Picture picture(width, height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float dx = (x + 0.5f) / width * 2 - 1, dy = (y + 0.5f) / height * 2 - 1;
+            const float d = dx * dx * 0.8f + dy * dy;
+            if (d > 0.6f) picture.at(x, y) = static_cast<unsigned char>(std::min(255.0f, (d - 0.6f) * 400));
+        }
+    }
+    return picture;
+}
+
 } // namespace
 
 TEST(OverlayCoverTest, CoversEveryTexelNextToInkAndLeavesTheClearMiddleOut) {
@@ -54,6 +68,7 @@ TEST(OverlayCoverTest, CoversEveryTexelNextToInkAndLeavesTheClearMiddleOut) {
     rows.push_back({"opaque", opaque, 0});
     rows.push_back({"clear", clear, (40 - 2) * (24 - 2 * 8)});
     rows.push_back({"narrow", narrow, 0});
+    rows.push_back({"vignette", vignette(256, 192), 256 * 192 / 3});
     for (Row& row : rows) {
         Picture& p = row.picture;
         const std::vector<TexelRect> rects = OverlayCover::visibleRects(p.alpha, p.width, p.height);
@@ -79,9 +94,24 @@ TEST(OverlayCoverTest, CoversEveryTexelNextToInkAndLeavesTheClearMiddleOut) {
 TEST(OverlayCoverTest, BandsWithTheSameGapShareTheirRectangles) {
     const Picture picture = frame(96, 64, 6);
     const std::vector<TexelRect> rects = OverlayCover::visibleRects(picture.alpha, 96, 64);
-    // Bottom band whole, the middle bands' left and right parts merged, top band whole.
-    const std::vector<TexelRect> expected = {{0, 0, 96, 8}, {0, 8, 7, 56}, {89, 8, 96, 56}, {0, 56, 96, 64}};
+    // Bottom band whole, the middle bands' left parts merged, top band whole, the middle bands' right parts
+    // merged.
+    const std::vector<TexelRect> expected = {{0, 0, 96, 8}, {0, 8, 7, 56}, {0, 56, 96, 64}, {89, 8, 96, 56}};
     EXPECT_EQ(rects, expected);
+}
+
+// Under an ellipse every band has a clear run of its own. Drawn band by band, each band's two rectangles
+// would have a diagonal as long as the band is wide, along which both triangles shade the same blocks:
+// bands go together instead, under one rectangle as wide as they all reach.
+TEST(OverlayCoverTest, BandsOfDifferentGapsShareTheWidthTheyAllReach) {
+    const Picture picture = vignette(1024, 768); // the window's default size
+    const std::vector<TexelRect> rects = OverlayCover::visibleRects(picture.alpha, picture.width, picture.height);
+    long diagonals = 0, bandByBand = 0;
+    for (const TexelRect& rect : rects) diagonals += rect.right - rect.left + rect.top - rect.bottom;
+    for (int y = 0; y < picture.height; y += OverlayCover::kBandRows)
+        for (const TexelRect& rect : rects)
+            if (rect.bottom <= y && y < rect.top) bandByBand += rect.right - rect.left;
+    EXPECT_LT(diagonals, bandByBand / 3);
 }
 
 TEST(OverlayCoverTest, TrianglesStretchThePictureOverTheWindowCounterClockwise) {

@@ -509,7 +509,8 @@ TEST_F(ToonShaderGLTest, GroundBesideTheShadowMapOrBehindTheLightIsLit) {
 TEST_F(ToonShaderGLTest, UnderAPointLightEverythingIsInTheDarkestBand) {
     auto& camera = SGCamera::instance();
     work->write("models/ground.mtl", "newmtl ground\nKd 1 1 1\nKs 1 1 1\nNs 24\nshader(toon)\n");
-    buildScene({"ground"}, {0, 0, 4}, {0.0f, -3.6f, 2.0f}, {0.0f, 0.0f, 0.0f});
+    // Looking almost straight down, where a highlight would be if the material thought the ground lit.
+    buildScene({"ground"}, {0, 0, 4}, {0.0f, -0.3f, 5.0f}, {0.0f, 0.0f, 0.0f});
     light.reset();
     vex::scenegraph::SGPointLight lamp;
     lamp.setPosition(0, 0, 2);
