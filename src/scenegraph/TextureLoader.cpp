@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <future>
 #include <mutex>
+#include <vector>
 
 namespace vex::loader {
 
@@ -65,6 +66,17 @@ FIBITMAP* readImage(const std::string& path, PixelLayout layout) {
     case ImageFault::None: break;
     }
     return image;
+}
+
+// The bottom row of the image as grey levels: the toon ramp, which the 1D texture and the bands read.
+std::vector<unsigned char> rampRow(const std::string& path) {
+    logInfo("Loading %s\n", path.c_str());
+    FIBITMAP* image = readImage(path, PixelLayout::Grey);
+    // The first width bytes of an 8-bit bitmap are its bottom row.
+    const unsigned char* row = FreeImage_GetBits(image);
+    std::vector<unsigned char> grey(row, row + FreeImage_GetWidth(image));
+    FreeImage_Unload(image);
+    return grey;
 }
 
 // The chains' rows are tightly packed; the unpack alignment is put back afterwards.
@@ -213,12 +225,9 @@ unsigned TextureLoader::loadTexture2D(bool sourceHasAlpha, bool storeAlpha, cons
 unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string& extension) {
     const std::string path = imagePath(name, extension);
     if (auto cached = textures.find(path); cached != textures.end()) return cached->second;
-    logInfo("Loading %s\n", path.c_str());
-    FIBITMAP* image = readImage(path, PixelLayout::Grey);
-    // The first width bytes of an 8-bit bitmap are its bottom row.
-    const scenegraph::MipChain chain(FreeImage_GetBits(image), static_cast<int>(FreeImage_GetWidth(image)), 1, 1,
-                                     static_cast<int>(FreeImage_GetPitch(image)));
-    FreeImage_Unload(image);
+    const std::vector<unsigned char> grey = rampRow(path);
+    const int width = static_cast<int>(grey.size());
+    const scenegraph::MipChain chain(grey.data(), width, 1, 1, width);
     const GLuint texture = textures[path] = beginTexture(GL_TEXTURE_1D);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -233,11 +242,8 @@ unsigned TextureLoader::loadTexture1D(const std::string& name, const std::string
 const scenegraph::ToonBands& TextureLoader::loadToonBands(const std::string& name, const std::string& extension) {
     const std::string path = imagePath(name, extension);
     if (auto cached = bands.find(path); cached != bands.end()) return cached->second;
-    logInfo("Loading %s\n", path.c_str());
-    FIBITMAP* image = readImage(path, PixelLayout::Grey);
-    // The first width bytes of an 8-bit bitmap are its bottom row.
-    const scenegraph::ToonBands found(FreeImage_GetBits(image), static_cast<int>(FreeImage_GetWidth(image)));
-    FreeImage_Unload(image);
+    const std::vector<unsigned char> grey = rampRow(path);
+    const scenegraph::ToonBands found(grey.data(), static_cast<int>(grey.size()));
     if (found.runs() > scenegraph::ToonBands::kMostBands)
         logError("Ramp '%s' has %d bands; the toon materials draw the first %d\n", path.c_str(), found.runs(),
                  scenegraph::ToonBands::kMostBands);
